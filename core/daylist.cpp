@@ -1,0 +1,49 @@
+#include "daylist.h"
+
+#include "entryline.h"
+#include "period.h"
+
+namespace pinora {
+
+QString MainCaption(const Ledger &L)
+{
+    return AppTitle() + QLatin1Char('-') + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");
+}
+
+DayView DayListCompute(const Ledger &L, int d, QVector<int> *map)
+{
+    DayView v;
+    v.caption = MainCaption(L);
+    map->clear();
+    const int s = L.MonthStartDay;
+    // Sums in 64 bits: a hand-edited file cannot make them wrap.
+    qint64 dayTotal = 0;
+    qint64 monthTotal = 0;
+    const int n = L.EntryTable.size();
+    for (int i = 0; i < n; ++i) {
+        const Entry &e = L.EntryTable.at(i);
+        if (e.Day == d) {
+            v.lines.append(EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks));
+            map->append(i);
+            dayTotal += e.Money;
+        }
+        if (e.Day >= 1) {
+            const bool counts = d >= s ? (e.Day >= s && e.Day <= d) : (e.Day >= s || e.Day <= d);
+            if (counts)
+                monthTotal += e.Money;
+        }
+    }
+    v.dayLine = EntryLine(QStringLiteral("日集計"), QString(), QString::number(dayTotal), QString());
+    v.monthLine = EntryLine(QStringLiteral("月集計"), QString(), QString::number(monthTotal), QString());
+    v.monthNegative = monthTotal < 0;
+    return v;
+}
+
+void DayListPrint(Ledger &L, int d)
+{
+    const DayView v = DayListCompute(L, d, &L.DayListMap);
+    if (L.view)
+        L.view->ShowDay(v);
+}
+
+} // namespace pinora

@@ -1,0 +1,18 @@
+// The main window's day list and its two totals lines.
+#pragma once
+
+#include "ledger.h"
+#include "prompter.h"
+
+namespace pinora {
+
+// The lines, map, caption and totals for day d, computed in one walk.
+DayView DayListCompute(const Ledger &L, int d, QVector<int> *map);
+
+// Rebuilds DayListMap and shows the day d (caption, list, totals).
+void DayListPrint(Ledger &L, int d);
+
+// The main window caption: ピノラ-yyyy年mm月分-
+QString MainCaption(const Ledger &L);
+
+} // namespace pinora

@@ -1,0 +1,31 @@
+// Reader of the comma-separated fields of the month files and the help file:
+// fields end at a comma or a line end, spaces before a field are skipped, a
+// field that begins with a double quotation mark runs to the next one
+// (commas and line breaks inside belong to it).
+#pragma once
+
+#include <QString>
+
+namespace pinora {
+
+class FieldReader {
+public:
+    explicit FieldReader(const QString &text) : m_text(text) {}
+
+    // True once nothing but line ends and spaces is left.
+    bool AtEnd();
+    // Reads the next field.  Returns false when the text ended before the
+    // field began (or, for a quoted field, before its closing mark).
+    bool Next(QString *field);
+    // The last quoted field had no closing quotation mark.
+    bool Unterminated() const { return m_unterminated; }
+    int Position() const { return m_pos; }
+
+private:
+    void skipFieldEnd();
+    const QString m_text;
+    int m_pos = 0;
+    bool m_unterminated = false;
+};
+
+} // namespace pinora

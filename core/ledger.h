@@ -1,0 +1,93 @@
+// The one in-memory ledger of the program: the rows of the open accounting
+// month, the two class lists, the working date and the flags.  Every window
+// works on the single instance owned by the application; nothing keeps a copy.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace pinora {
+
+class Prompter;
+class MainView;
+
+inline QString AppTitle() { return QStringLiteral("ピノラ"); }
+inline QString KindExpense() { return QStringLiteral("支出"); }
+inline QString KindIncome() { return QStringLiteral("収入"); }
+
+constexpr int VersionMajor = 0;
+constexpr int VersionMinor = 9;
+constexpr int VersionRevision = 4;
+constexpr int NoStartDay = 999;   // MonthStartDay before the first-run dialog
+
+// One row: a day entry (Day 1..31) or a plan row (Day 0).
+struct Entry {
+    qint32 Day = 0;
+    QString IorE;
+    QString Clas;
+    qint32 Money = 0;
+    QString Remarks;
+
+    bool operator==(const Entry &o) const
+    {
+        return Day == o.Day && IorE == o.IorE && Clas == o.Clas && Money == o.Money
+            && Remarks == o.Remarks;
+    }
+};
+
+// One class of one kind with the remarks offered for it (never stored).
+struct ClassItem {
+    QString Name;
+    QStringList RemarkList;
+    int RemarkCount() const { return RemarkList.size(); }
+};
+
+struct Ledger {
+    // Rows of the open month in table order (0-based internally).
+    QVector<Entry> EntryTable;
+    QVector<ClassItem> ExpenseClasses;   // kind 支出, settings section iClas
+    QVector<ClassItem> IncomeClasses;    // kind 収入, settings section eClas
+    QDate CurrentDate;
+    qint32 MonthStartDay = NoStartDay;
+    bool Modified = false;
+    bool RemarksAutoRead = false;
+    // List row r of the main window's day list shows EntryTable[DayListMap[r]].
+    QVector<int> DayListMap;
+    // List row r of the plan window's list shows EntryTable[PlanListMap[r]].
+    QVector<int> PlanListMap;
+
+    // The open month's file was damaged when it was read: it must not be
+    // replaced without asking first.
+    bool LoadedFileDamaged = false;
+
+    // Where the program file lives; Pinora.ini, data/ and Help.dat are here.
+    QString ProgramDir;
+
+    // Messages and questions, and the main window's controls that the shared
+    // procedures fill.  Never null once the application is set up; tests
+    // install scripted versions.
+    Prompter *prompt = nullptr;
+    MainView *view = nullptr;
+
+    // 支出 selects the expense classes, any other kind the income classes.
+    QVector<ClassItem> &ClassesFor(const QString &IorE)
+    {
+        return IorE == KindExpense() ? ExpenseClasses : IncomeClasses;
+    }
+    const QVector<ClassItem> &ClassesFor(const QString &IorE) const
+    {
+        return IorE == KindExpense() ? ExpenseClasses : IncomeClasses;
+    }
+
+    QString DataDir() const { return ProgramDir + QStringLiteral("/data"); }
+    QString IniPath() const { return ProgramDir + QStringLiteral("/Pinora.ini"); }
+    QString HelpPath() const { return ProgramDir + QStringLiteral("/Help.dat"); }
+    QString MonthPath(const QString &key) const
+    {
+        return DataDir() + QLatin1Char('/') + key + QStringLiteral(".dat");
+    }
+};
+
+} // namespace pinora

@@ -1,0 +1,305 @@
+#include "monthfile.h"
+
+#include "codepage.h"
+#include "daylist.h"
+#include "entryinput.h"
+#include "fields.h"
+#include "period.h"
+#include "prompter.h"
+#include "settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+
+namespace pinora {
+
+namespace {
+
+QString quoted(const QString &s)
+{
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString nativePath(const QString &p)
+{
+    return QDir::toNativeSeparators(p);
+}
+
+bool parseInt32(const QString &field, qint32 *out)
+{
+    bool ok = false;
+    const qlonglong v = field.trimmed().toLongLong(&ok, 10);
+    if (!ok || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    *out = static_cast<qint32>(v);
+    return true;
+}
+
+// Reads a month file; a file that cannot be opened or is too large counts
+// as damaged with nothing read.
+MonthFileData readMonthFile(const QString &path)
+{
+    MonthFileData data;
+    QFile f(path);
+    if (f.size() > MaxMonthFileSize) {
+        data.damaged = true;
+        data.problem = QStringLiteral("ファイルが大きすぎます");
+        return data;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        data.damaged = true;
+        data.problem = QStringLiteral("ファイルを開けません：%1").arg(f.errorString());
+        return data;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        data.damaged = true;
+        data.problem = QStringLiteral("ファイルを読みこめません：%1").arg(f.errorString());
+        return data;
+    }
+    return MonthFileParse(bytes);
+}
+
+void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
+{
+    L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
+                      + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n")
+                      + nativePath(path) + QStringLiteral("\r\n（") + data.problem
+                      + QStringLiteral("）\r\n読みこめた所までを表示します。このファイルは確認なしには上書きされません。"),
+                  Buttons::Ok, Icon::Exclamation);
+}
+
+} // namespace
+
+QByteArray MonthFileBytes(const QVector<Entry> &rows)
+{
+    // One walk to group the rows by Day, then the groups 0..31 in order.
+    std::array<QVector<int>, 32> groups;
+    int written = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const qint32 d = rows.at(i).Day;
+        if (d >= 0 && d <= 31) {
+            groups[static_cast<size_t>(d)].append(i);
+            ++written;
+        }
+    }
+    QString text;
+    text.reserve(16 + rows.size() * 40);
+    text += QString::number(written);
+    text += QStringLiteral("\r\n");
+    for (const QVector<int> &g : groups) {
+        for (int i : g) {
+            const Entry &e = rows.at(i);
+            text += QString::number(e.Day);
+            text += QLatin1Char(',');
+            text += quoted(e.IorE);
+            text += QLatin1Char(',');
+            text += quoted(e.Clas);
+            text += QLatin1Char(',');
+            text += QString::number(e.Money);
+            text += QLatin1Char(',');
+            text += quoted(e.Remarks);
+            text += QStringLiteral("\r\n");
+        }
+    }
+    return ToCp932(text);
+}
+
+MonthFileData MonthFileParse(const QByteArray &bytes)
+{
+    MonthFileData data;
+    bool valid = true;
+    const QString text = FromCp932(bytes, &valid);
+    auto fail = [&data](const QString &why) {
+        if (!data.damaged) {
+            data.damaged = true;
+            data.problem = why;
+        }
+    };
+    if (!valid)
+        fail(QStringLiteral("Shift_JISとして読めない文字があります"));
+    if (text.contains(QChar(0)))
+        fail(QStringLiteral("NUL文字が含まれています"));
+
+    FieldReader r(text);
+    QString field;
+    if (!r.Next(&field)) {
+        fail(QStringLiteral("件数の行がありません"));
+        return data;
+    }
+    qint32 count = 0;
+    if (!parseInt32(field, &count) || count < 0) {
+        fail(QStringLiteral("1行目の件数「%1」が正しくありません").arg(field.left(20)));
+        return data;
+    }
+    // No reservation from the count: a huge count in a short file costs nothing.
+    for (qint32 i = 0; i < count; ++i) {
+        QString f[5];
+        bool complete = true;
+        for (QString &x : f) {
+            if (!r.Next(&x)) {
+                complete = false;
+                break;
+            }
+        }
+        if (!complete) {
+            if (r.Unterminated())
+                fail(QStringLiteral("%1件目に閉じていない引用符があります").arg(i + 1));
+            else
+                fail(QStringLiteral("件数は%1件ですが、%2件しかありません").arg(count).arg(i));
+            break;
+        }
+        Entry e;
+        if (!parseInt32(f[0], &e.Day) || e.Day < 0 || e.Day > 31) {
+            fail(QStringLiteral("%1件目の日付「%2」が正しくありません").arg(i + 1).arg(f[0].left(20)));
+            continue;
+        }
+        if (!parseInt32(f[3], &e.Money)) {
+            fail(QStringLiteral("%1件目の金額「%2」が正しくありません").arg(i + 1).arg(f[3].left(20)));
+            continue;
+        }
+        e.IorE = f[1];
+        e.Clas = f[2];
+        e.Remarks = f[4];
+        data.rows.append(e);
+    }
+    return data;
+}
+
+void DayBoxFill(Ledger &L)
+{
+    const QVector<QDate> days = PeriodDays(L.CurrentDate, L.MonthStartDay);
+    QStringList labels;
+    int selected = -1;
+    for (int i = 0; i < days.size(); ++i) {
+        labels.append(QString::number(days.at(i).day()));
+        if (selected < 0 && days.at(i) == L.CurrentDate)
+            selected = i;
+    }
+    if (selected < 0)
+        selected = labels.indexOf(QString::number(L.CurrentDate.day()));
+    if (L.view)
+        L.view->SetDayBox(labels, selected);
+}
+
+bool MonthFileSave(Ledger &L)
+{
+    const QString key = FileKey(L.CurrentDate, L.MonthStartDay);
+    const QString path = L.MonthPath(key);
+    const QString month = MonthText(L.CurrentDate, L.MonthStartDay);
+    if (!QDir().mkpath(L.DataDir()) || !QFileInfo(L.DataDir()).isDir()) {
+        L.prompt->Ask(month + QStringLiteral("分のファイルを保存できませんでした。\r\nデータフォルダを作成できません：")
+                          + nativePath(L.DataDir()),
+                      Buttons::Ok, Icon::Stop);
+        return false;
+    }
+    if (L.LoadedFileDamaged && QFileInfo::exists(path)) {
+        const Answer a = L.prompt->Ask(
+            month + QStringLiteral("分のファイルは読みこみ時に異常があったため、全部を読みこめていない可能性があります。\r\n")
+                + nativePath(path) + QStringLiteral("\r\nこのファイルを今の内容で上書きしてよろしいですか？"),
+            Buttons::YesNo, Icon::Exclamation);
+        if (a != Answer::Yes)
+            return false;
+    }
+    QSaveFile f(path);
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok) {
+        const QByteArray bytes = MonthFileBytes(L.EntryTable);
+        ok = f.write(bytes) == bytes.size();
+        ok = f.commit() && ok;
+    }
+    if (!ok) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        L.prompt->Ask(month + QStringLiteral("分のファイルを保存できませんでした。変更は保存されていません。\r\n")
+                          + nativePath(path) + QStringLiteral("\r\n") + why,
+                      Buttons::Ok, Icon::Stop);
+        return false;
+    }
+    L.Modified = false;
+    L.LoadedFileDamaged = false;
+    return true;
+}
+
+void MonthFileLoad(Ledger &L)
+{
+    if (!QFileInfo(L.DataDir()).isDir()) {
+        ChooseStartDay(L);
+        if (!QDir().mkpath(L.DataDir()) || !QFileInfo(L.DataDir()).isDir()) {
+            L.prompt->Ask(QStringLiteral("データフォルダを作成できませんでした。\r\n") + nativePath(L.DataDir())
+                              + QStringLiteral("\r\n家計簿を保存するには、このフォルダを作成できるようにしてください。"),
+                          Buttons::Ok, Icon::Stop);
+        }
+    }
+    DayBoxFill(L);
+    const QString path = L.MonthPath(FileKey(L.CurrentDate, L.MonthStartDay));
+    if (QFileInfo::exists(path)) {
+        MonthFileData data = readMonthFile(path);
+        L.EntryTable = std::move(data.rows);
+        for (const Entry &e : qAsConst(L.EntryTable))
+            RemarkRegister(L, e.IorE, e.Clas, e.Remarks);
+        L.LoadedFileDamaged = data.damaged;
+        if (data.damaged)
+            tellDamaged(L, path, data);
+    } else {
+        L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
+                          + QStringLiteral("分のファイルが見つかりませんでした。新規作成します。"),
+                      Buttons::Ok, Icon::None);
+        CarryOverOffer(L);
+    }
+    DayListPrint(L, L.CurrentDate.day());
+    L.Modified = false;
+}
+
+void PrevRemarksRead(Ledger &L)
+{
+    if (!QFileInfo(L.DataDir()).isDir())
+        return;
+    const QString path = L.MonthPath(PrevFileKey(L.CurrentDate, L.MonthStartDay));
+    if (!QFileInfo::exists(path))
+        return;
+    // Only remarks are taken; what a damaged file holds is used as far as it reads.
+    const MonthFileData data = readMonthFile(path);
+    for (const Entry &e : data.rows)
+        RemarkRegister(L, e.IorE, e.Clas, e.Remarks);
+    if (L.view)
+        L.view->RemarkBoxClear();
+}
+
+void CarryOverOffer(Ledger &L)
+{
+    const QString prevPath = L.MonthPath(PrevFileKey(L.CurrentDate, L.MonthStartDay));
+    L.EntryTable.clear();
+    L.LoadedFileDamaged = false;
+    if (QFileInfo::exists(prevPath)) {
+        const Answer a = L.prompt->Ask(QStringLiteral("先月分の繰越金を自動的に入力しますか？"), Buttons::YesNo, Icon::None);
+        if (a == Answer::Yes) {
+            const MonthFileData data = readMonthFile(prevPath);
+            if (data.damaged) {
+                L.prompt->Ask(QStringLiteral("先月分のファイルを正しく読みこめなかったため、繰越金は入力しません。\r\n")
+                                  + nativePath(prevPath) + QStringLiteral("\r\n（") + data.problem + QStringLiteral("）"),
+                              Buttons::Ok, Icon::Exclamation);
+            } else {
+                qint64 balance = 0;
+                for (const Entry &e : data.rows)
+                    if (e.Day >= 1)
+                        balance += e.Money;
+                Entry row;
+                row.Day = L.MonthStartDay;
+                row.IorE = KindIncome();
+                row.Clas = QStringLiteral("繰越金");
+                row.Money = static_cast<qint32>(qBound(qint64(INT32_MIN), balance, qint64(INT32_MAX)));
+                row.Remarks = PrevCarryRemark(L.CurrentDate, L.MonthStartDay);
+                L.EntryTable.append(row);
+            }
+        }
+    }
+    DayListPrint(L, L.CurrentDate.day());
+    L.Modified = false;
+}
+
+} // namespace pinora

@@ -1,0 +1,45 @@
+// The month file data/yyyymm.dat: its format, and loading and saving the
+// open month.
+#pragma once
+
+#include "ledger.h"
+
+#include <QByteArray>
+#include <QVector>
+
+namespace pinora {
+
+// The bytes of a month file holding rows (count line, rows grouped by Day 0..31).
+QByteArray MonthFileBytes(const QVector<Entry> &rows);
+
+// Result of reading a month file's bytes.
+struct MonthFileData {
+    QVector<Entry> rows;     // the rows that could be read
+    bool damaged = false;    // anything not in the format
+    QString problem;         // what was wrong, in Japanese, for the message
+};
+MonthFileData MonthFileParse(const QByteArray &bytes);
+
+// Largest month file the program reads (bytes).
+constexpr qint64 MaxMonthFileSize = 512LL * 1024 * 1024;
+
+// Writes EntryTable to the month file of CurrentDate's period, atomically.
+// A failed save (or a damaged file the user does not want replaced) leaves
+// the file as it was, keeps Modified and returns false.
+bool MonthFileSave(Ledger &L);
+
+// Reads the month of CurrentDate's period (or sets up a new month), fills
+// the day box and the day list, clears Modified.
+void MonthFileLoad(Ledger &L);
+
+// Registers the remarks of the previous month's file; clears the remark box.
+void PrevRemarksRead(Ledger &L);
+
+// Sets up a new month, offering the previous month's balance.
+void CarryOverOffer(Ledger &L);
+
+// Fills the main window's day box with the period's labels and selects the
+// day of CurrentDate (none when the period does not hold it).
+void DayBoxFill(Ledger &L);
+
+} // namespace pinora

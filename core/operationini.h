@@ -1,0 +1,38 @@
+// The settings file: a profile (INI) file in code page 932 with CR LF lines,
+// read and written the way the Windows profile functions do.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace pinora {
+
+// The whole file in memory, edited line by line; lines the program does not
+// touch keep their bytes.
+class IniFile {
+public:
+    // Reads path; a missing or unreadable file gives an empty profile.
+    explicit IniFile(const QString &path);
+
+    // The value of key in section (names compared without regard to case),
+    // cut at 254 bytes of code page 932; def when the section or key is missing.
+    QString Value(const QString &section, const QString &key, const QString &def) const;
+    // Replaces the value, or appends key=value at the end of its section, or
+    // appends the section at the end of the file.
+    void SetValue(const QString &section, const QString &key, const QString &value);
+    // Replaces the file atomically.  False (with a reason) when it could not be written.
+    bool Save(QString *error = nullptr) const;
+
+    QByteArray Bytes() const;
+
+private:
+    QString m_path;
+    QList<QByteArray> m_lines;   // without line ends
+};
+
+// One read or one write of one key, as the profile functions do it.
+QString IniRead(const QString &path, const QString &section, const QString &key, const QString &def);
+bool IniWrite(const QString &path, const QString &section, const QString &key, const QString &value);
+
+} // namespace pinora

@@ -1,0 +1,52 @@
+// The two seams between the shared procedures and the windows.
+//
+// Prompter: every message box and question of the program, and the first-run
+// dialog.  The application implements it with real windows; tests implement
+// it with scripted answers and keep every text shown.
+//
+// MainView: the controls of the main window that the shared procedures fill
+// (day box, day list, totals, caption, remark box).  The default methods do
+// nothing so that the core runs without any window.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pinora {
+
+enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Icon { None, Information, Exclamation, Stop };
+enum class Answer { Ok, Yes, No, Cancel };
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    // A message box titled ピノラ.  Closing it without a choice answers
+    // Cancel for Yes/No/Cancel, No for Yes/No and Ok for Ok.
+    virtual Answer Ask(const QString &text, Buttons buttons, Icon icon) = 0;
+    // The first-run dialog: returns the chosen month start day, 1..31.
+    virtual int ChooseStartDay() = 0;
+};
+
+// What DayListPrint shows: the caption, the day's lines and the two totals.
+struct DayView {
+    QString caption;
+    QStringList lines;
+    QString dayLine;
+    QString monthLine;
+    bool monthNegative = false;
+};
+
+class MainView {
+public:
+    virtual ~MainView() = default;
+    // Replace the day box items by labels and select index selected (-1: none).
+    virtual void SetDayBox(const QStringList &labels, int selected) { (void)labels; (void)selected; }
+    virtual void ShowDay(const DayView &view) { (void)view; }
+    virtual void RemarkBoxAdd(const QString &remark) { (void)remark; }
+    virtual void RemarkBoxClear() {}
+    // Select kind 支出 and the first expense class again (after a settings edit).
+    virtual void ResetInputRow() {}
+};
+
+} // namespace pinora

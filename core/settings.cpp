@@ -1,0 +1,100 @@
+#include "settings.h"
+
+#include "operationini.h"
+#include "prompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace pinora {
+
+namespace {
+
+// Largest class list a settings file may ask for; beyond it "Num" falls back
+// to its default.
+constexpr int MaxClassCount = 999;
+
+bool readBool(const QString &text, bool def)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    return ok ? n != 0 : def;
+}
+
+int readCount(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= 0 && n <= MaxClassCount ? n : 1;
+}
+
+int readStartDay(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && ((n >= 1 && n <= 31) || n == NoStartDay) ? n : NoStartDay;
+}
+
+QVector<ClassItem> readClasses(const IniFile &ini, const QString &section, const QString &defName)
+{
+    const int n = readCount(ini.Value(section, QStringLiteral("Num"), QStringLiteral("1")));
+    QVector<ClassItem> list(n);
+    for (int i = 0; i < n; ++i)
+        list[i].Name = ini.Value(section, QString::number(i + 1), defName);
+    return list;
+}
+
+void writeClasses(IniFile &ini, const QString &section, const QVector<ClassItem> &list)
+{
+    ini.SetValue(section, QStringLiteral("Num"), QString::number(list.size()));
+    for (int i = 0; i < list.size(); ++i)
+        ini.SetValue(section, QString::number(i + 1), list.at(i).Name);
+}
+
+} // namespace
+
+void SettingsLoad(Ledger &L)
+{
+    const IniFile ini(L.IniPath());
+    L.RemarksAutoRead = readBool(ini.Value(QStringLiteral("Opt"), QStringLiteral("RRead"), QStringLiteral("False")), false);
+    L.ExpenseClasses = readClasses(ini, QStringLiteral("iClas"), QStringLiteral("食費"));
+    L.IncomeClasses = readClasses(ini, QStringLiteral("eClas"), QStringLiteral("給与"));
+    L.MonthStartDay = readStartDay(ini.Value(QStringLiteral("Opt"), QStringLiteral("mStart"), QStringLiteral("999")));
+    if (L.MonthStartDay == NoStartDay) {
+        ChooseStartDay(L);
+        if (!QFileInfo(L.DataDir()).isDir())
+            QDir().mkpath(L.DataDir());
+    }
+}
+
+bool SettingsSave(Ledger &L)
+{
+    IniFile ini(L.IniPath());
+    ini.SetValue(QStringLiteral("Opt"), QStringLiteral("RRead"),
+                 L.RemarksAutoRead ? QStringLiteral("True") : QStringLiteral("False"));
+    writeClasses(ini, QStringLiteral("iClas"), L.ExpenseClasses);
+    writeClasses(ini, QStringLiteral("eClas"), L.IncomeClasses);
+    ini.SetValue(QStringLiteral("Opt"), QStringLiteral("mStart"), QString::number(L.MonthStartDay));
+    QString error;
+    if (ini.Save(&error))
+        return true;
+    if (L.prompt)
+        L.prompt->Ask(QStringLiteral("設定ファイルを保存できませんでした。分類項目などの設定は保存されていません。\r\n")
+                          + QDir::toNativeSeparators(L.IniPath()) + QStringLiteral("\r\n") + error,
+                      Buttons::Ok, Icon::Exclamation);
+    return false;
+}
+
+void ChooseStartDay(Ledger &L)
+{
+    const int d = L.prompt ? L.prompt->ChooseStartDay() : 1;
+    L.MonthStartDay = qBound(1, d, 31);
+    SettingsSave(L);
+}
+
+} // namespace pinora

@@ -1,0 +1,21 @@
+// Moving the settings (option, class names, month start day) between the
+// settings file and the ledger.
+#pragma once
+
+#include "ledger.h"
+
+namespace pinora {
+
+// Reads the option, both class lists (names only, empty remark lists) and the
+// month start day; on the first start asks for the start day (first-run
+// dialog) and creates the data folder.
+void SettingsLoad(Ledger &L);
+
+// Writes every setting.  Returns false, after telling the user, when the
+// settings file could not be written.
+bool SettingsSave(Ledger &L);
+
+// The first-run dialog's work: ask for a start day, keep it and save.
+void ChooseStartDay(Ledger &L);
+
+} // namespace pinora

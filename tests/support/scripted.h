@@ -1,0 +1,116 @@
+// Scripted side of the message seam: answers queued by the test, every
+// message shown recorded with its buttons and icon.
+#pragma once
+
+#include "ledger.h"
+#include "prompter.h"
+#include "codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+struct ShownMessage {
+    QString text;
+    pinora::Buttons buttons;
+    pinora::Icon icon;
+};
+
+class ScriptedPrompter : public pinora::Prompter {
+public:
+    QList<pinora::Answer> answers;   // next answers, first first
+    QList<int> startDays;            // answers of the first-run dialog
+    QList<ShownMessage> shown;
+    int startDialogs = 0;
+
+    pinora::Answer Ask(const QString &text, pinora::Buttons b, pinora::Icon i) override
+    {
+        shown.append({text, b, i});
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        // Unscripted: the harmless answer.
+        switch (b) {
+        case pinora::Buttons::Ok: return pinora::Answer::Ok;
+        case pinora::Buttons::YesNo: return pinora::Answer::No;
+        case pinora::Buttons::YesNoCancel: return pinora::Answer::Cancel;
+        }
+        return pinora::Answer::Ok;
+    }
+    int ChooseStartDay() override
+    {
+        ++startDialogs;
+        return startDays.isEmpty() ? 1 : startDays.takeFirst();
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const ShownMessage &m : shown)
+            t.append(m.text);
+        return t;
+    }
+};
+
+class RecordingView : public pinora::MainView {
+public:
+    QStringList dayBox;
+    int daySelected = -1;
+    pinora::DayView day;
+    QStringList remarkBox;
+    int shows = 0;
+
+    void SetDayBox(const QStringList &labels, int selected) override
+    {
+        dayBox = labels;
+        daySelected = selected;
+    }
+    void ShowDay(const pinora::DayView &v) override
+    {
+        day = v;
+        ++shows;
+    }
+    void RemarkBoxAdd(const QString &r) override { remarkBox.append(r); }
+    void RemarkBoxClear() override { remarkBox.clear(); }
+};
+
+// A ledger in a fresh temporary program folder, wired to the scripted seams.
+struct TestBook {
+    QTemporaryDir dir;
+    ScriptedPrompter prompt;
+    RecordingView view;
+    pinora::Ledger L;
+
+    explicit TestBook(int startDay = 1, bool withDataDir = true)
+    {
+        L.ProgramDir = dir.path();
+        L.prompt = &prompt;
+        L.view = &view;
+        L.MonthStartDay = startDay;
+        L.ExpenseClasses = {{QStringLiteral("食費"), {}}};
+        L.IncomeClasses = {{QStringLiteral("給与"), {}}};
+        if (withDataDir)
+            QDir().mkpath(L.DataDir());
+    }
+    void writeFile(const QString &relative, const QByteArray &bytes)
+    {
+        const QString p = dir.path() + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(p).path());
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString &relative) const
+    {
+        QFile f(dir.path() + QLatin1Char('/') + relative);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return f.readAll();
+    }
+    bool exists(const QString &relative) const { return QFileInfo::exists(dir.path() + QLatin1Char('/') + relative); }
+};
+
+inline QByteArray sjis(const char *utf8)
+{
+    return pinora::ToCp932(QString::fromUtf8(utf8));
+}

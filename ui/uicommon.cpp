@@ -1,0 +1,60 @@
+#include "uicommon.h"
+
+#include <QPalette>
+
+namespace ui {
+
+void Place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(tw(left), tw(top), tw(width), tw(height));
+}
+
+namespace {
+QFont japaneseFont(const QStringList &families, double points)
+{
+    QFont f;
+    f.setFamilies(families);
+    // Sized in pixels as the design was at 96 dots per inch.
+    f.setPixelSize(qMax(1, qRound(points * 96.0 / 72.0)));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setKerning(false);
+    return f;
+}
+} // namespace
+
+QFont MinchoFont(double points)
+{
+    return japaneseFont({QStringLiteral("ＭＳ 明朝"), QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho"),
+                         QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")},
+                        points);
+}
+
+QFont GothicFont(double points)
+{
+    return japaneseFont({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
+                         QStringLiteral("IPAMincho"), QStringLiteral("Noto Sans Mono CJK JP")},
+                        points);
+}
+
+void FixClientSize(QWidget *content)
+{
+    QRect box;
+    for (QObject *o : content->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && !w->isWindow() && !(w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden()))
+            box = box.united(w->geometry());
+    }
+    content->setFixedSize(box.right() + 1, box.bottom() + 1);
+}
+
+void SetTextRed(QWidget *w, bool red)
+{
+    QPalette p = w->palette();
+    const QColor c = red ? NegativeRed() : QPalette().color(QPalette::Text);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+} // namespace ui

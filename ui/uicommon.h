@@ -1,0 +1,30 @@
+// Shared look of every window: twips, the fixed-pitch Japanese fonts.
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+namespace ui {
+
+// Twips to pixels at 96 dots per inch (15 twips to the pixel).
+inline int tw(int twips) { return (twips + 7) / 15; }
+
+// Places w at left, top with size width x height, all in twips.
+void Place(QWidget *w, int left, int top, int width, int height);
+
+// "ＭＳ 明朝": a fixed-pitch Japanese font in which a full-width character is
+// exactly two half-width cells (IPAMincho where the Windows font is missing).
+QFont MinchoFont(double points = 9.0);
+// "ＭＳ ゴシック", the same for the help window.
+QFont GothicFont(double points = 9.0);
+
+// Sizes a window's client area to hold all its child widgets (the menu bar
+// of a main window comes on top of that) and fixes it.
+void FixClientSize(QWidget *content);
+
+// The red of negative totals.
+inline QColor NegativeRed() { return QColor(255, 0, 0); }
+// Sets the text colour of an edit or label (red or the window-text colour).
+void SetTextRed(QWidget *w, bool red);
+
+} // namespace ui
