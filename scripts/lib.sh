@@ -1,0 +1,81 @@
+# Shared by scripts/run.sh and scripts/test.sh (sourced, not run).
+#
+#   ensure_packages   installs the Debian packages the build and the tests
+#                     need, but only those that are missing (sudo only when
+#                     not root, and only when something is missing)
+#   build_tree DIR [cmake options...]
+#                     configures DIR (once; an existing build keeps its
+#                     generator) and builds it
+
+set -euo pipefail
+
+PINORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# What a fresh Debian 12 needs to build and test the program.
+#   qt6-base-dev pulls in the OpenGL/EGL/Vulkan headers that Qt6Gui's CMake
+#   package looks for; libgl-dev is named as well so that it is obvious.
+#   qt6-translations-l10n holds Qt's own Japanese texts (dialog buttons).
+#   xvfb and xauth are for running the program on a virtual display.
+PINORA_PACKAGES=(
+    cmake
+    ninja-build
+    g++
+    qt6-base-dev
+    qt6-base-dev-tools
+    qt6-translations-l10n
+    libgl-dev
+    libicu-dev
+    fonts-ipafont-mincho
+    fonts-ipafont-gothic
+    xvfb
+    xauth
+)
+
+say() { printf '\n== %s\n' "$*"; }
+
+ensure_packages() {
+    local missing=() p status
+    for p in "${PINORA_PACKAGES[@]}"; do
+        status="$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)"
+        [[ "$status" == "install ok installed" ]] || missing+=("$p")
+    done
+    if ((${#missing[@]} == 0)); then
+        say "All needed packages are installed."
+        return 0
+    fi
+    say "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    if [[ "$(id -u)" -ne 0 ]]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "These packages are missing and sudo is not available:" >&2
+            echo "  ${missing[*]}" >&2
+            echo "Install them as root (apt-get install ${missing[*]}) and run this again." >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
+
+# Number of parallel build jobs: CMAKE_BUILD_PARALLEL_LEVEL if set, else all cores.
+build_jobs() {
+    echo "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
+}
+
+build_tree() {
+    local dir="$1"
+    shift
+    local gen=()
+    if [[ ! -f "$dir/CMakeCache.txt" ]]; then
+        if command -v ninja >/dev/null 2>&1; then
+            gen=(-G Ninja)
+        else
+            gen=(-G "Unix Makefiles")
+        fi
+    fi
+    say "Configuring $dir"
+    cmake -S "$PINORA_ROOT" -B "$dir" "${gen[@]}" "$@"
+    say "Building $dir"
+    cmake --build "$dir" --parallel "$(build_jobs)"
+}
