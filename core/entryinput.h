@@ -10,3 +10,27 @@ namespace pinora {
 void RemarkRegister(Ledger &L, const QString &IorE, const QString &Clas, const QString &Remarks);
 
 } // namespace pinora
+
+namespace pinora {
+
+// The amount box's change rule: a text that reads as a number becomes the
+// decimal text of that number rounded to a whole number (halves to even);
+// anything else becomes "0".
+QString AmountChangeRule(const QString &text);
+
+// Outcome of the add button.
+enum class AddResult { Ignored, Refused, Added };
+
+// Appends a day entry from the input row: kind (支出 makes the amount
+// negative, 収入 positive), class, amount text and remark, checked against
+// the one-billion limits.  Refusals are told through L.prompt.
+AddResult AddEntry(Ledger &L, int day, const QString &IorE, const QString &Clas, const QString &amountText,
+                   const QString &Remarks);
+
+// The limit message.
+QString LimitMessage();
+
+// The signed amount text of the add rule.
+QString SignedAmount(const QString &IorE, const QString &amountText);
+
+} // namespace pinora

@@ -133,7 +133,8 @@ void IniFile::SetValue(const QString &section, const QString &key, const QString
         if (sectionName(l, &name))
             break;
         if (keyValue(l, &k, &v) && sameName(k, key)) {
-            m_lines[i] = line;
+            // The key keeps its spelling in the file; only the value changes.
+            m_lines[i] = k + '=' + ToCp932(value);
             return;
         }
         if (!trimmed(l).isEmpty())

@@ -3,12 +3,21 @@
 #include "entryline.h"
 #include "period.h"
 
-#include <cmath>
-
 namespace pinora {
+
+qint64 FloorDiv(qint64 a, qint64 d)
+{
+    // Exact in whole numbers, rounded toward minus infinity.
+    qint64 q = a / d;
+    if (a % d != 0 && ((a < 0) != (d < 0)))
+        --q;
+    return q;
+}
 
 qint64 PlanRest(const Ledger &L, int index)
 {
+    if (index < 0 || index >= L.EntryTable.size())
+        return 0;
     const Entry &plan = L.EntryTable.at(index);
     const bool expense = plan.IorE == KindExpense();
     qint64 r = plan.Money;
@@ -64,7 +73,7 @@ PlanVotes PlanVotesCompute(const Ledger &L, const QString &restDaysText)
     const qlonglong d = restDaysText.trimmed().toLongLong(&ok);
     if (ok && d != 0) {
         v.perDayValid = true;
-        v.Q = static_cast<qint64>(std::floor(static_cast<double>(projected) / static_cast<double>(d)));
+        v.Q = FloorDiv(projected, d);
         v.perDayLine = EntryLine(QStringLiteral("１日分"), QString(), QString::number(v.Q), QString());
         v.perDayNegative = v.Q < 0;
     }

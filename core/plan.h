@@ -11,7 +11,8 @@ namespace pinora {
 
 // Remaining amount of the plan row at (0-based) index: its Money reduced by
 // the matching actual entries, stopping at 0 once the plan is used up.
-// 64-bit, so that no hand-made month can make it wrap.
+// 64-bit, so that no hand-made month can make it wrap.  An index outside
+// the table gives 0.
 qint64 PlanRest(const Ledger &L, int index);
 
 // The plan window's caption: 予定表 -yyyy年mm月分-
@@ -36,6 +37,9 @@ struct PlanVotes {
 };
 // restDaysText: the text of the remaining-days box.
 PlanVotes PlanVotesCompute(const Ledger &L, const QString &restDaysText);
+
+// a / d rounded toward minus infinity (d != 0): -1001 / 2 gives -501.
+qint64 FloorDiv(qint64 a, qint64 d);
 
 // Days from CurrentDate to the first day of the next period, CurrentDate
 // itself counted (at least 1).

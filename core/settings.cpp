@@ -98,3 +98,25 @@ void ChooseStartDay(Ledger &L)
 }
 
 } // namespace pinora
+
+namespace pinora {
+
+QString ProgramFolderProblem(const Ledger &L)
+{
+    const QFileInfo dir(L.ProgramDir);
+    const QFileInfo data(L.DataDir());
+    const QFileInfo ini(L.IniPath());
+    QString what;
+    if (!dir.isDir() || !dir.isWritable())
+        what = L.ProgramDir;
+    else if (data.exists() && (!data.isDir() || !data.isWritable()))
+        what = L.DataDir();
+    else if (ini.exists() && !ini.isWritable())
+        what = L.IniPath();
+    if (what.isEmpty())
+        return QString();
+    return QStringLiteral("ピノラのフォルダに書きこめません。\r\n") + QDir::toNativeSeparators(what)
+        + QStringLiteral("\r\nこのままでは設定と家計簿を保存できません。書きこめるフォルダにピノラを置くか、フォルダの権限を確認してください。");
+}
+
+} // namespace pinora

@@ -19,3 +19,11 @@ bool SettingsSave(Ledger &L);
 void ChooseStartDay(Ledger &L);
 
 } // namespace pinora
+
+namespace pinora {
+
+// Empty when the program folder can be written; otherwise the message that
+// says so (settings and month files could not be saved there).
+QString ProgramFolderProblem(const Ledger &L);
+
+} // namespace pinora

@@ -1,0 +1,45 @@
+#include "entryedit.h"
+
+#include "prompter.h"
+
+#include <utility>
+
+namespace pinora {
+
+QString EntryDeleteQuestion(const Entry &e, bool isDay)
+{
+    const QString prefix = isDay ? QString::number(e.Day) + QStringLiteral("日の") : QStringLiteral("予定の");
+    return prefix + e.IorE + QStringLiteral("\n\n\r")
+        + QStringLiteral("「分類」") + e.Clas + QStringLiteral("\n\r")
+        + QStringLiteral("「金額」") + QString::number(e.Money) + QStringLiteral("\n\r")
+        + QStringLiteral("「備考」") + e.Remarks + QStringLiteral("\n\n\r")
+        + QStringLiteral("を削除してよろしいですか？");
+}
+
+bool EntryDelete(Ledger &L, const QVector<int> &map, int selectedRow, bool isDay)
+{
+    if (selectedRow < 0 || selectedRow >= map.size())
+        return false;
+    // Keep the index: map may be one of the ledger's own maps.
+    const int i = map.at(selectedRow);
+    if (i < 0 || i >= L.EntryTable.size())
+        return false;
+    const QString question = EntryDeleteQuestion(L.EntryTable.at(i), isDay);
+    if (!L.prompt || L.prompt->Ask(question, Buttons::YesNo, Icon::Information) != Answer::Yes)
+        return false;
+    L.EntryTable.remove(i);
+    L.Modified = true;
+    return true;
+}
+
+bool EntrySwap(Ledger &L, int a, int b)
+{
+    const int n = L.EntryTable.size();
+    if (a < 0 || b < 0 || a >= n || b >= n || a == b)
+        return false;
+    std::swap(L.EntryTable[a], L.EntryTable[b]);
+    L.Modified = true;
+    return true;
+}
+
+} // namespace pinora

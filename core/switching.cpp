@@ -1,0 +1,114 @@
+#include "switching.h"
+
+#include "monthfile.h"
+#include "period.h"
+#include "prompter.h"
+
+#include <QFileInfo>
+
+namespace pinora {
+
+bool SaveConfirm(Ledger &L)
+{
+    if (!L.Modified)
+        return true;
+    const Answer a = L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
+                                       + QStringLiteral("分家計簿が変更されています。保存しますか？"),
+                                   Buttons::YesNoCancel, Icon::None);
+    if (a == Answer::Yes)
+        return MonthFileSave(L);
+    return a == Answer::No;
+}
+
+bool MonthOpen(Ledger &L, const QDate &date)
+{
+    if (!SaveConfirm(L))
+        return false;
+    L.CurrentDate = date;
+    DayBoxFill(L);
+    if (QFileInfo::exists(L.MonthPath(FileKey(L.CurrentDate, L.MonthStartDay)))) {
+        MonthFileLoad(L);
+        return true;
+    }
+    L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
+                      + QStringLiteral("分ファイルが見つかりませんでした。新規作成します。"),
+                  Buttons::Ok, Icon::None);
+    CarryOverOffer(L);
+    return true;
+}
+
+namespace {
+
+QString unquoted(const QString &path)
+{
+    QString p = path.trimmed();
+    if (p.size() >= 2 && p.startsWith(QLatin1Char('"')) && p.endsWith(QLatin1Char('"')))
+        p = p.mid(1, p.size() - 2);
+    return p;
+}
+
+QString slashes(const QString &p)
+{
+    QString s = p;
+    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return s;
+}
+
+bool allDigits(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QDate PathMonth(const Ledger &L, const QString &path)
+{
+    const QString p = slashes(unquoted(path));
+    const QString f = slashes(L.DataDir()) + QLatin1Char('/');
+    if (p.size() < f.size() || p.left(f.size()).toUpper() != f.toUpper())
+        return QDate();
+    const QString r = p.mid(f.size());
+    if (r.size() < 6 || !allDigits(r.left(4)) || !allDigits(r.mid(4, 2)))
+        return QDate();
+    const int year = r.left(4).toInt();
+    const int month = r.mid(4, 2).toInt();
+    if (month < 1 || month > 12 || year < 1)
+        return QDate();
+    return MakeDate(year, month, L.MonthStartDay);
+}
+
+bool PathOpen(Ledger &L, const QString &path)
+{
+    const QDate target = PathMonth(L, path);
+    if (target.isValid()) {
+        const QString r = slashes(unquoted(path)).mid(slashes(L.DataDir()).size() + 1);
+        L.prompt->Ask(r.left(4) + QStringLiteral("年") + r.mid(4, 2) + QStringLiteral("月分ファイルを開きます。"),
+                      Buttons::Ok, Icon::Information);
+    }
+    if (!SaveConfirm(L))
+        return false;
+    if (target.isValid())
+        L.CurrentDate = target;
+    MonthFileLoad(L);
+    return true;
+}
+
+void MonthReload(Ledger &L)
+{
+    if (!SaveConfirm(L))
+        return;
+    if (!L.Modified)
+        return;
+    const Answer a = L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
+                                       + QStringLiteral("分の変更を破棄して\r\n保存された所から読みこみ直しますよろしいですか？"),
+                                   Buttons::YesNo, Icon::Exclamation);
+    if (a == Answer::Yes)
+        MonthFileLoad(L);
+}
+
+} // namespace pinora

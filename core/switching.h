@@ -1,0 +1,31 @@
+// Leaving the open month and opening another.
+#pragma once
+
+#include "ledger.h"
+
+#include <QDate>
+
+namespace pinora {
+
+// True when the open month may be left: not modified, saved, or the user
+// chose to discard.  A Yes whose save fails keeps the month (false).
+bool SaveConfirm(Ledger &L);
+
+// Leaves the open month (after SaveConfirm) and opens the period of date.
+// Returns false when the user cancelled.
+bool MonthOpen(Ledger &L, const QDate &date);
+
+// Opens the month named by a month file's path (the data folder, then
+// yyyymm...).  Other paths reload the open month.  Returns false when the
+// user cancelled.
+bool PathOpen(Ledger &L, const QString &path);
+
+// The date PathOpen would open for path, or an invalid date when the path
+// names no month file of the data folder.
+QDate PathMonth(const Ledger &L, const QString &path);
+
+// The reload command: after SaveConfirm and the discard question, reads the
+// month file again.
+void MonthReload(Ledger &L);
+
+} // namespace pinora

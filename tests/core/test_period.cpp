@@ -1,0 +1,101 @@
+#include "period.h"
+
+#include <QtTest/QtTest>
+
+using namespace pinora;
+
+class TestPeriod : public QObject {
+    Q_OBJECT
+private slots:
+    void workedExamples_data();
+    void workedExamples();
+    void calendarOperations();
+    void periodBoundary();
+};
+
+void TestPeriod::workedExamples_data()
+{
+    QTest::addColumn<int>("S");
+    QTest::addColumn<QDate>("current");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("prevKey");
+    QTest::addColumn<QString>("labels");
+
+    auto range = [](int from, int to) {
+        QStringList l;
+        for (int i = from; i <= to; ++i)
+            l << QString::number(i);
+        return l;
+    };
+    QTest::newRow("S1 Jan") << 1 << QDate(2024, 1, 15) << "202401" << "2024年01月" << "202402" << "202312"
+                            << range(1, 31).join(',');
+    QTest::newRow("S1 Feb leap") << 1 << QDate(2024, 2, 10) << "202402" << "2024年02月" << "202403" << "202401"
+                                 << range(1, 29).join(',');
+    QTest::newRow("S25 year boundary") << 25 << QDate(2024, 1, 10) << "202312" << "2023年12月" << "202401" << "202311"
+                                       << (range(25, 31) + range(1, 24)).join(',');
+    QTest::newRow("S25 on start day") << 25 << QDate(2024, 1, 25) << "202401" << "2024年01月" << "202402" << "202312"
+                                      << (range(25, 31) + range(1, 24)).join(',');
+    QTest::newRow("S25 day before start") << 25 << QDate(2024, 1, 24) << "202312" << "2023年12月" << "202401"
+                                          << "202311" << (range(25, 31) + range(1, 24)).join(',');
+    QTest::newRow("S25 Feb leap") << 25 << QDate(2024, 2, 28) << "202402" << "2024年02月" << "202403" << "202401"
+                                  << (range(25, 29) + range(1, 24)).join(',');
+    QTest::newRow("S25 Dec 31") << 25 << QDate(2023, 12, 31) << "202312" << "2023年12月" << "202401" << "202311"
+                                << (range(25, 31) + range(1, 24)).join(',');
+    QTest::newRow("S31 carried start") << 31 << QDate(2024, 3, 5) << "202402" << "2024年02月" << "202403" << "202401"
+                                       << range(2, 30).join(',');
+    QTest::newRow("S31 32-label bound") << 31 << QDate(2024, 3, 31) << "202403" << "2024年03月" << "202404"
+                                        << "202402" << (QStringList{"31"} + range(1, 30) + QStringList{"1"}).join(',');
+    QTest::newRow("S29 Feb non-leap") << 29 << QDate(2023, 2, 10) << "202301" << "2023年01月" << "202302"
+                                      << "202212" << (range(29, 31) + range(1, 28) + QStringList{"1"}).join(',');
+    QTest::newRow("S30 March") << 30 << QDate(2023, 3, 1) << "202302" << "2023年02月" << "202303" << "202301"
+                               << (QStringList{"2"} + range(3, 29)).join(',');
+}
+
+void TestPeriod::workedExamples()
+{
+    QFETCH(int, S);
+    QFETCH(QDate, current);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, next);
+    QFETCH(QString, prevKey);
+    QFETCH(QString, labels);
+    QCOMPARE(FileKey(current, S), key);
+    QCOMPARE(MonthText(current, S), text);
+    QCOMPARE(FormatYm(PeriodMonth(current, S, +1)), next);
+    QCOMPARE(PrevFileKey(current, S), prevKey);
+    QCOMPARE(PeriodDayLabels(current, S).join(','), labels);
+    QVERIFY(PeriodDays(current, S).size() <= 32);
+}
+
+void TestPeriod::calendarOperations()
+{
+    QCOMPARE(MakeDate(2024, 2, 31), QDate(2024, 3, 2));
+    QCOMPARE(MakeDate(2023, 2, 31), QDate(2023, 3, 3));
+    QCOMPARE(MakeDate(2023, 13, 1), QDate(2024, 1, 1));
+    QCOMPARE(MakeDate(2002, 4, 31), QDate(2002, 5, 1));
+    QCOMPARE(QDate(2024, 1, 31).addMonths(1), QDate(2024, 2, 29));
+    QCOMPARE(QDate(2023, 1, 31).addMonths(1), QDate(2023, 2, 28));
+    QCOMPARE(PrevCarryRemark(QDate(2024, 3, 25), 25), QStringLiteral("2024年02月繰越金"));
+    QCOMPARE(PrevCarryRemark(QDate(2024, 3, 31), 31), QStringLiteral("2024年02月繰越金"));
+}
+
+void TestPeriod::periodBoundary()
+{
+    // With start day 1 every period is its calendar month; every day once.
+    for (QDate d(2023, 1, 1); d < QDate(2025, 1, 1); d = d.addDays(1)) {
+        QCOMPARE(FormatYm(PeriodMonth(d, 1, -1)), FormatYm(d));
+        QCOMPARE(PeriodDays(d, 1).size(), d.daysInMonth());
+    }
+    // Start days up to 28 list the whole period, ending the day before S.
+    for (int s = 2; s <= 28; ++s) {
+        const QVector<QDate> days = PeriodDays(QDate(2024, 2, 15), s);
+        QCOMPARE(days.first().day(), s);
+        QCOMPARE(days.last().addDays(1).day(), s);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestPeriod)
+#include "test_period.moc"

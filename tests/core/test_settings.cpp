@@ -1,0 +1,175 @@
+#include "operationini.h"
+#include "settings.h"
+#include "scripted.h"
+
+#include <QtTest/QtTest>
+#include <unistd.h>
+
+using namespace pinora;
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void exampleFileByteForByte();
+    void defaultsAndFirstRun();
+    void profileSemantics();
+    void valueCutAt254Bytes();
+    void windowsWrittenFile();
+    void unusableValues_data();
+    void unusableValues();
+    void shrinkKeepsOldKeys();
+    void unwritableSettingsFileIsReported();
+};
+
+void TestSettings::exampleFileByteForByte()
+{
+    TestBook b(25);
+    QVERIFY(SettingsSave(b.L));
+    const QByteArray expected = QByteArray("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=") + sjis("食費")
+        + "\r\n[eClas]\r\nNum=1\r\n1=" + sjis("給与") + "\r\n";
+    QCOMPARE(b.readFile("Pinora.ini"), expected);
+    QVERIFY(SettingsSave(b.L));
+    QCOMPARE(b.readFile("Pinora.ini"), expected);
+}
+
+void TestSettings::defaultsAndFirstRun()
+{
+    TestBook b(999, false);
+    b.L.RemarksAutoRead = true;
+    b.prompt.startDays = {25};
+    SettingsLoad(b.L);
+    QCOMPARE(b.prompt.startDialogs, 1);
+    QVERIFY(!b.L.RemarksAutoRead);
+    QCOMPARE(b.L.ExpenseClasses.size(), 1);
+    QCOMPARE(b.L.ExpenseClasses.at(0).Name, QStringLiteral("食費"));
+    QCOMPARE(b.L.IncomeClasses.at(0).Name, QStringLiteral("給与"));
+    QCOMPARE(b.L.MonthStartDay, 25);
+    QVERIFY(b.readFile("Pinora.ini").contains("mStart=25"));
+    QVERIFY(QFileInfo(b.L.DataDir()).isDir());
+    // The next start asks nothing.
+    SettingsLoad(b.L);
+    QCOMPARE(b.prompt.startDialogs, 1);
+}
+
+void TestSettings::profileSemantics()
+{
+    TestBook b;
+    const QString p = b.L.IniPath();
+    QCOMPARE(IniRead(p, "Opt", "RRead", "dflt"), QStringLiteral("dflt"));   // no file
+    QVERIFY(IniWrite(p, "Opt", "RRead", "True"));
+    QVERIFY(IniWrite(p, "iClas", "Num", "2"));
+    QVERIFY(IniWrite(p, "OPT", "mStart", "25"));      // existing section, other case
+    QVERIFY(IniWrite(p, "opt", "rread", "False"));    // existing key, other case
+    QCOMPARE(b.readFile("Pinora.ini"), QByteArray("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=2\r\n"));
+    QCOMPARE(IniRead(p, "oPt", "MSTART", ""), QStringLiteral("25"));
+    QCOMPARE(IniRead(p, "iClas", "1", "食費"), QStringLiteral("食費"));   // missing key
+    QCOMPARE(IniRead(p, "none", "Num", "x"), QStringLiteral("x"));         // missing section
+    QVERIFY(IniWrite(p, "iClas", "1", "娯楽費"));
+    QCOMPARE(IniRead(p, "iClas", "1", ""), QStringLiteral("娯楽費"));
+    QVERIFY(b.readFile("Pinora.ini").endsWith("1=" + sjis("娯楽費") + "\r\n"));
+}
+
+void TestSettings::valueCutAt254Bytes()
+{
+    TestBook b;
+    const QString p = b.L.IniPath();
+    b.writeFile("Pinora.ini", "[s]\r\na=" + QByteArray(300, 'x') + "\r\nb=" + QByteArray(253, 'y') + sjis("漢字")
+                                  + "\r\nc=ab\0cd\r\n");
+    QCOMPARE(IniRead(p, "s", "a", "").size(), 254);
+    // A double-byte character cut in half is dropped.
+    QCOMPARE(IniRead(p, "s", "b", ""), QString(253, 'y'));
+    QCOMPARE(IniRead(p, "s", "c", ""), QStringLiteral("ab"));
+}
+
+void TestSettings::windowsWrittenFile()
+{
+    TestBook b;
+    b.writeFile("Pinora.ini", "; comment\r\n\r\n[Opt]\r\nRRead = True \r\n\r\n[ iClas ]\r\nNum = 2\r\n1 = "
+                                  + sjis("食費") + "\r\n2=\"" + sjis("交通費") + "\"\r\n\r\n[eClas]\r\nNum=1\r\n");
+    SettingsLoad(b.L);
+    QVERIFY(b.L.RemarksAutoRead);
+    QCOMPARE(b.L.ExpenseClasses.size(), 2);
+    QCOMPARE(b.L.ExpenseClasses.at(1).Name, QStringLiteral("交通費"));
+    QCOMPARE(b.L.IncomeClasses.at(0).Name, QStringLiteral("給与"));
+    QCOMPARE(b.prompt.startDialogs, 1);   // no mStart yet
+    // A new key goes to the end of its section, before the blank line.
+    IniFile ini(b.L.IniPath());
+    ini.SetValue("Opt", "New", "1");
+    QVERIFY(ini.Bytes().startsWith("; comment\r\n\r\n[Opt]\r\nRRead=True\r\nmStart=1\r\nNew=1\r\n\r\n[ iClas ]"));
+}
+
+void TestSettings::unusableValues_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("rread");
+    QTest::addColumn<int>("expenseCount");
+    QTest::addColumn<int>("start");
+    QTest::newRow("empty values") << QByteArray("[Opt]\r\nRRead=\r\nmStart=\r\n[iClas]\r\nNum=\r\n") << false << 1 << 999;
+    QTest::newRow("non-numeric") << QByteArray("[Opt]\r\nRRead=yes\r\nmStart=abc\r\n[iClas]\r\nNum=x\r\n") << false << 1 << 999;
+    QTest::newRow("negative") << QByteArray("[Opt]\r\nmStart=-5\r\n[iClas]\r\nNum=-3\r\n") << false << 1 << 999;
+    QTest::newRow("absurdly large") << QByteArray("[Opt]\r\nmStart=2147483647\r\n[iClas]\r\nNum=2147483647\r\n") << false << 1 << 999;
+    QTest::newRow("start 32") << QByteArray("[Opt]\r\nmStart=32\r\n") << false << 1 << 999;
+    QTest::newRow("numeric RRead, zero classes") << QByteArray("[Opt]\r\nRRead=-1\r\nmStart=31\r\n[iClas]\r\nNum=0\r\n") << true << 0 << 31;
+    QTest::newRow("true in lower case") << QByteArray("[Opt]\r\nRRead=true\r\nmStart=1\r\n") << true << 1 << 1;
+}
+
+void TestSettings::unusableValues()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, rread);
+    QFETCH(int, expenseCount);
+    QFETCH(int, start);
+    TestBook b(999);
+    b.writeFile("Pinora.ini", file);
+    b.prompt.startDays = {7};
+    QElapsedTimer t;
+    t.start();
+    SettingsLoad(b.L);
+    QVERIFY(t.elapsed() < 2000);
+    QCOMPARE(b.L.RemarksAutoRead, rread);
+    QCOMPARE(b.L.ExpenseClasses.size(), expenseCount);
+    QCOMPARE(b.L.MonthStartDay, start == 999 ? 7 : start);
+    QCOMPARE(b.prompt.startDialogs, start == 999 ? 1 : 0);
+}
+
+void TestSettings::shrinkKeepsOldKeys()
+{
+    TestBook b(1);
+    b.L.ExpenseClasses = {{"Ａ", {}}, {"Ｂ", {}}, {"Ｃ", {}}};
+    QVERIFY(SettingsSave(b.L));
+    b.L.ExpenseClasses.removeLast();
+    b.L.RemarksAutoRead = true;
+    QVERIFY(SettingsSave(b.L));
+    const QByteArray f = b.readFile("Pinora.ini");
+    QVERIFY(f.contains("Num=2\r\n"));
+    QVERIFY(f.contains("3=" + sjis("Ｃ")));
+    QVERIFY(f.contains("RRead=True\r\n"));
+    b.L.ExpenseClasses.clear();
+    b.L.ExpenseClasses.append(ClassItem{"x", {"remark"}});
+    SettingsLoad(b.L);
+    QCOMPARE(b.L.ExpenseClasses.size(), 2);
+    QVERIFY(b.L.ExpenseClasses.at(0).RemarkList.isEmpty());
+    QVERIFY(b.L.RemarksAutoRead);
+}
+
+void TestSettings::unwritableSettingsFileIsReported()
+{
+    if (geteuid() == 0)
+        QSKIP("permissions do not bind root");
+    TestBook b(1);
+    QVERIFY(SettingsSave(b.L));
+    const QByteArray before = b.readFile("Pinora.ini");
+    QFile::setPermissions(b.dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    b.L.RemarksAutoRead = true;
+    const bool ok = SettingsSave(b.L);
+    const QString problem = ProgramFolderProblem(b.L);
+    QFile::setPermissions(b.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!ok);
+    QCOMPARE(b.prompt.shown.size(), 1);
+    QVERIFY(b.prompt.shown.at(0).text.startsWith(QStringLiteral("設定ファイルを保存できませんでした。")));
+    QVERIFY(problem.startsWith(QStringLiteral("ピノラのフォルダに書きこめません。")));
+    QCOMPARE(b.readFile("Pinora.ini"), before);
+}
+
+QTEST_APPLESS_MAIN(TestSettings)
+#include "test_settings.moc"
