@@ -1,6 +1,663 @@
 #include "frmMain.h"
 
-frmMain::frmMain(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
+#include "appinfo.h"
+#include "codepage.h"
+#include "daylist.h"
+#include "entryedit.h"
+#include "entryinput.h"
+#include "frmAbout.h"
+#include "frmClas.h"
+#include "frmDate.h"
+#include "frmGraph.h"
+#include "frmHelp.h"
+#include "frmNums.h"
+#include "frmPlan.h"
+#include "frmPrint.h"
+#include "frmRemarks.h"
+#include "frmVotes.h"
+#include "monthfile.h"
+#include "period.h"
+#include "remarkbox.h"
+#include "settings.h"
+#include "switching.h"
+#include "uicommon.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QUrl>
+
+using namespace pinora;
+
+namespace {
+// Heights of the remark box in twips: before the first focus, with the
+// focus (its list open over the entry list) and after.
+constexpr int kRemarkStart = 300;
+constexpr int kRemarkTall = 2340;
+constexpr int kRemarkShort = 350;
+} // namespace
+
+frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 {
-    setWindowTitle(pinora::AppTitle());
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(AppTitle());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setAcceptDrops(true);
+    buildControls();
+    buildMenus();
+    connect(qApp, &QApplication::focusChanged, this, &frmMain::focusChanged);
+}
+
+frmMain::~frmMain()
+{
+    if (L.view == this)
+        L.view = nullptr;
+}
+
+QAction *frmMain::addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    return a;
+}
+
+void frmMain::buildControls()
+{
+    auto *content = new QWidget(this);
+    content->setFont(ui::MinchoFont());
+
+    cmbDay = new QComboBox(content);
+    cmbDay->setObjectName(QStringLiteral("cmbDay"));
+    ui::Place(cmbDay, 30, 30, 795, 300);
+    connect(cmbDay, qOverload<int>(&QComboBox::currentIndexChanged), this, &frmMain::chooseDay);
+
+    auto *label4 = new QLabel(QStringLiteral("日の収支一覧を表示"), content);
+    label4->setObjectName(QStringLiteral("Label4"));
+    ui::Place(label4, 840, 90, 2400, 240);
+
+    comNums = new QPushButton(QStringLiteral("数字入力"), content);
+    comNums->setObjectName(QStringLiteral("comNums"));
+    comNums->setAutoDefault(false);
+    ui::Place(comNums, 5970, 30, 945, 255);
+    connect(comNums, &QPushButton::clicked, this, &frmMain::comNums_Click);
+
+    const struct {
+        const char *name;
+        const char *caption;
+        int left, width;
+    } heads[] = {{"Label6", "支出/収入", 0, 765},
+                 {"Label7", "分類", 780, 1455},
+                 {"Label8", "金額", 2250, 1335},
+                 {"Label9", "備考", 3600, 2685}};
+    for (const auto &h : heads) {
+        auto *l = new QLabel(QString::fromUtf8(h.caption), content);
+        l->setObjectName(QString::fromLatin1(h.name));
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        l->setFont(ui::MinchoFont(8.25));
+        ui::Place(l, h.left, 330, h.width, 195);
+    }
+
+    cmbIorE = new QComboBox(content);
+    cmbIorE->setObjectName(QStringLiteral("cmbIorE"));
+    cmbIorE->addItems({KindExpense(), KindIncome()});
+    ui::Place(cmbIorE, 0, 525, 765, 300);
+    connect(cmbIorE, qOverload<int>(&QComboBox::activated), this, &frmMain::chooseKind);
+
+    cmbClas = new QComboBox(content);
+    cmbClas->setObjectName(QStringLiteral("cmbClas"));
+    ui::Place(cmbClas, 780, 525, 1455, 300);
+    connect(cmbClas, qOverload<int>(&QComboBox::activated), this, &frmMain::chooseClass);
+
+    txtMoney = new QLineEdit(QStringLiteral("0"), content);
+    txtMoney->setObjectName(QStringLiteral("txtMoney"));
+    txtMoney->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtMoney->setMaxLength(9);
+    ui::Place(txtMoney, 2250, 525, 1335, 300);
+    txtMoney->installEventFilter(this);
+    connect(txtMoney, &QLineEdit::textChanged, this, &frmMain::amountChanged);
+
+    comAdd = new QPushButton(QStringLiteral("追加"), content);
+    comAdd->setObjectName(QStringLiteral("comAdd"));
+    comAdd->setDefault(true);
+    ui::Place(comAdd, 6300, 540, 615, 285);
+    connect(comAdd, &QPushButton::clicked, this, &frmMain::comAdd_Click);
+
+    lstPrint = new QListWidget(content);
+    lstPrint->setObjectName(QStringLiteral("lstPrint"));
+    lstPrint->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstPrint->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lstPrint->setUniformItemSizes(true);
+    ui::Place(lstPrint, 0, 840, 6915, 3840);
+    lstPrint->viewport()->installEventFilter(this);
+    lstPrint->viewport()->setAcceptDrops(true);
+    lstPrint->setAcceptDrops(true);
+    lstPrint->setDragDropMode(QAbstractItemView::DropOnly);
+    connect(lstPrint, &QListWidget::itemDoubleClicked, this, [this] { mnuEditEdit_Click(); });
+
+    txtDVotes = new QLineEdit(QStringLiteral("日集計｜"), content);
+    txtDVotes->setObjectName(QStringLiteral("txtDVotes"));
+    txtDVotes->setReadOnly(true);
+    ui::Place(txtDVotes, 0, 4680, 6915, 315);
+
+    txtMVotes = new QLineEdit(QStringLiteral("月集計｜"), content);
+    txtMVotes->setObjectName(QStringLiteral("txtMVotes"));
+    txtMVotes->setReadOnly(true);
+    ui::Place(txtMVotes, 0, 4980, 6915, 315);
+
+    // Created last so that, when tall, it lies over the entry list.
+    cmbRemarks = new RemarkBox(content);
+    cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
+    ui::Place(cmbRemarks, 3600, 525, 2685, kRemarkStart);
+    cmbRemarks->edit()->installEventFilter(this);
+    connect(cmbRemarks->edit(), &QLineEdit::textEdited, this, &frmMain::remarkEdited);
+    connect(cmbRemarks->edit(), &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (IsStorable(t))
+            m_lastRemark = t;
+    });
+
+    ui::FixClientSize(content);
+    setCentralWidget(content);
+
+    // Enter presses the default button anywhere in the window.
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto *sc = new QShortcut(QKeySequence(key), this);
+        sc->setContext(Qt::WindowShortcut);
+        connect(sc, &QShortcut::activated, this, [this] {
+            if (!cmbDay->view()->isVisible())
+                comAdd->click();
+        });
+    }
+    setTabOrder(cmbDay, cmbIorE);
+    setTabOrder(cmbIorE, cmbClas);
+    setTabOrder(cmbClas, txtMoney);
+    setTabOrder(txtMoney, cmbRemarks->edit());
+    setTabOrder(cmbRemarks->edit(), comAdd);
+}
+
+void frmMain::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setFont(ui::MinchoFont());
+
+    QMenu *file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    file->menuAction()->setObjectName(QStringLiteral("mnuFile"));
+    connect(addItem(file, "mnuFileRead", QStringLiteral("再読みこみ(&R)")), &QAction::triggered, this,
+            [this] { MonthReload(L); });
+    connect(addItem(file, "mnuFileSave", QStringLiteral("保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] { MonthFileSave(L); });
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileBer1"));
+    connect(addItem(file, "mnuFileNew", QStringLiteral("作成年月指定(&N)")), &QAction::triggered, this, [this] {
+        if (SaveConfirm(L)) {
+            frmDate dlg(L, this);
+            dlg.exec();
+        }
+    });
+    connect(addItem(file, "mnuFileNext", QStringLiteral("来月分を作成(&T)")), &QAction::triggered, this,
+            [this] { MonthOpen(L, L.CurrentDate.addMonths(1)); });
+    connect(addItem(file, "mnuFileBack", QStringLiteral("先月分を表示(&B)")), &QAction::triggered, this,
+            [this] { MonthOpen(L, L.CurrentDate.addMonths(-1)); });
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileBer2"));
+    connect(addItem(file, "mnuFileExit", QStringLiteral("終了(&X)")), &QAction::triggered, this, &QWidget::close);
+
+    QMenu *view = bar->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    view->menuAction()->setObjectName(QStringLiteral("mnuView"));
+    connect(addItem(view, "mnuViewVotes", QStringLiteral("集計(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, [this] { ShowModeless(m_votes); });
+    connect(addItem(view, "mnuViewPlan", QStringLiteral("予定表(&P)"), QKeySequence(Qt::CTRL | Qt::Key_P)),
+            &QAction::triggered, this, [this] { ShowModeless(m_plan); });
+    view->addSeparator()->setObjectName(QStringLiteral("mnuViewbar"));
+    connect(addItem(view, "mnuViewAll", QStringLiteral("今月分一覧(&A)"), QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, this, [this] { ShowModeless(m_print); });
+    view->addSeparator()->setObjectName(QStringLiteral("mnuViewbar2"));
+    connect(addItem(view, "mnuViewGraph", QStringLiteral("ｸﾞﾗﾌ(&G)"), QKeySequence(Qt::CTRL | Qt::Key_G)),
+            &QAction::triggered, this, [this] { ShowModeless(m_graph); });
+
+    mnuEdit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEdit->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
+    connect(addItem(mnuEdit, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered, this,
+            &frmMain::mnuClipCopy_Click);
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber1"));
+    connect(addItem(mnuEdit, "mnuEditEdit", QStringLiteral("項目の参照(&T)")), &QAction::triggered, this,
+            &frmMain::mnuEditEdit_Click);
+    connect(addItem(mnuEdit, "mnuEditUp", QStringLiteral("項目を上に移動(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U)),
+            &QAction::triggered, this, &frmMain::mnuEditUp_Click);
+    connect(addItem(mnuEdit, "mnuEditDown", QStringLiteral("項目を下に移動(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D)),
+            &QAction::triggered, this, &frmMain::mnuEditDown_Click);
+    mnuEditDel = addItem(mnuEdit, "mnuEditDel", QStringLiteral("項目を削除(&L)"), QKeySequence(Qt::Key_Delete));
+    connect(mnuEditDel, &QAction::triggered, this, &frmMain::mnuEditDel_Click);
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber2"));
+    connect(addItem(mnuEdit, "mnuEditClas", QStringLiteral("分類項目設定(&A)")), &QAction::triggered, this, [this] {
+        frmClas dlg(L, this);
+        dlg.exec();
+    });
+    QAction *remarks = addItem(mnuEdit, "mnuEditRemarks", QStringLiteral("備考項目設定(&S)"));
+    remarks->setVisible(false);   // kept in the menu, never shown
+    connect(remarks, &QAction::triggered, this, [this] {
+        frmRemarks dlg(L, this);
+        dlg.exec();
+    });
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber3"));
+    mnuEditRRead = addItem(mnuEdit, "mnuEditRRead", QStringLiteral("先月分の備考を読みこむ(&R)"));
+    mnuEditRRead->setCheckable(true);
+    connect(mnuEditRRead, &QAction::triggered, this, [this](bool checked) { L.RemarksAutoRead = checked; });
+
+    QMenu *help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->menuAction()->setObjectName(QStringLiteral("mnuHelp"));
+    connect(addItem(help, "mnuHelphelp", QStringLiteral("ﾍﾙﾌﾟ(&H)"), QKeySequence(Qt::Key_F1)), &QAction::triggered,
+            this, [this] { ShowModeless(m_help); });
+    connect(addItem(help, "mnuHelpVer", QStringLiteral("ﾊﾞｰｼﾞｮﾝ(&V)")), &QAction::triggered, this, [this] {
+        frmAbout dlg(L, this);
+        dlg.exec();
+    });
+    help->addSeparator()->setObjectName(QStringLiteral("mnuHelpBer"));
+    connect(addItem(help, "mnuHelpHP", QStringLiteral("作者のHPへ(&U)")), &QAction::triggered, this,
+            [] { QDesktopServices::openUrl(QUrl(AuthorHomePage())); });
+}
+
+template <class W> W *frmMain::ShowModeless(QPointer<W> &slot)
+{
+    if (!slot) {
+        slot = new W(L, this);
+        slot->setWindowFlag(Qt::Window, true);
+        slot->setAttribute(Qt::WA_DeleteOnClose, true);
+    }
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+    return slot.data();
+}
+
+template frmPlan *frmMain::ShowModeless<frmPlan>(QPointer<frmPlan> &);
+template frmVotes *frmMain::ShowModeless<frmVotes>(QPointer<frmVotes> &);
+template frmPrint *frmMain::ShowModeless<frmPrint>(QPointer<frmPrint> &);
+template frmGraph *frmMain::ShowModeless<frmGraph>(QPointer<frmGraph> &);
+template frmHelp *frmMain::ShowModeless<frmHelp>(QPointer<frmHelp> &);
+
+// ---------------------------------------------------------------- start, close
+
+void frmMain::Start(const QString &path, const QDate &today)
+{
+    const QString problem = ProgramFolderProblem(L);
+    if (!problem.isEmpty())
+        L.prompt->Ask(problem, Buttons::Ok, Icon::Exclamation);
+    SettingsLoad(L);
+    mnuEditRRead->setChecked(L.RemarksAutoRead);
+    L.CurrentDate = today;
+    if (!path.isEmpty())
+        PathOpen(L, path);
+    else
+        MonthFileLoad(L);
+    if (L.RemarksAutoRead)
+        PrevRemarksRead(L);
+    chooseKind(0);
+    L.Modified = false;
+}
+
+void frmMain::closeEvent(QCloseEvent *e)
+{
+    SettingsSave(L);
+    if (!SaveConfirm(L)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    // Every other window goes with the main window.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && (w->parentWidget() == this))
+            w->hide();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+// ---------------------------------------------------------------- drops
+
+void frmMain::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent *e)
+{
+    if (e->mimeData()->hasUrls()) {
+        e->acceptProposedAction();
+        OpenDropped(e->mimeData()->urls());
+    }
+}
+
+void frmMain::OpenDropped(const QList<QUrl> &urls)
+{
+    for (const QUrl &u : urls) {
+        if (u.isLocalFile()) {
+            PathOpen(L, u.toLocalFile());
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- MainView
+
+void frmMain::SetDayBox(const QStringList &labels, int selected)
+{
+    const QSignalBlocker block(cmbDay);
+    cmbDay->clear();
+    cmbDay->addItems(labels);
+    cmbDay->setCurrentIndex(selected);
+}
+
+void frmMain::ShowDay(const DayView &v)
+{
+    setWindowTitle(v.caption);
+    lstPrint->setUpdatesEnabled(false);
+    lstPrint->clear();
+    lstPrint->addItems(v.lines);
+    lstPrint->setCurrentRow(-1);
+    lstPrint->setUpdatesEnabled(true);
+    txtDVotes->setText(v.dayLine);
+    txtMVotes->setText(v.monthLine);
+    ui::SetTextRed(txtMVotes, v.monthNegative);
+}
+
+void frmMain::RemarkBoxAdd(const QString &remark)
+{
+    cmbRemarks->addItem(remark);
+}
+
+void frmMain::RemarkBoxClear()
+{
+    cmbRemarks->clearItems();
+}
+
+void frmMain::ResetInputRow()
+{
+    chooseKind(0);
+}
+
+// ---------------------------------------------------------------- input row
+
+void frmMain::chooseKind(int index)
+{
+    {
+        const QSignalBlocker block(cmbIorE);
+        cmbIorE->setCurrentIndex(index);
+    }
+    const QVector<ClassItem> &classes = index == 0 ? L.ExpenseClasses : L.IncomeClasses;
+    {
+        const QSignalBlocker block(cmbClas);
+        cmbClas->clear();
+        for (const ClassItem &c : classes)
+            cmbClas->addItem(c.Name);
+    }
+    chooseClass(0);
+}
+
+void frmMain::chooseClass(int index)
+{
+    {
+        const QSignalBlocker block(cmbClas);
+        cmbClas->setCurrentIndex(index < cmbClas->count() ? index : -1);
+    }
+    cmbRemarks->clearItems();
+    cmbRemarks->setText(QString());
+    const QVector<ClassItem> &classes = cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+    const int i = cmbClas->currentIndex();
+    if (i >= 0 && i < classes.size())
+        for (const QString &r : classes.at(i).RemarkList)
+            cmbRemarks->addItem(r);
+}
+
+void frmMain::chooseDay(int index)
+{
+    if (index < 0)
+        return;
+    const int a = cmbDay->itemText(index).toInt();
+    const int c = L.CurrentDate.day();
+    const int s = L.MonthStartDay;
+    QDate base = L.CurrentDate;
+    if ((a < s) != (c < s))
+        base = c < s ? base.addMonths(-1) : base.addMonths(1);
+    const QDate chosen(base.year(), base.month(), a);
+    // A day the calendar month lacks cannot be in the day box; keep the date then.
+    if (chosen.isValid())
+        L.CurrentDate = chosen;
+    DayListPrint(L, L.CurrentDate.day());
+}
+
+void frmMain::amountChanged()
+{
+    const QString t = txtMoney->text();
+    const QString r = AmountChangeRule(t);
+    // An expense of nine digits keeps its minus sign.
+    txtMoney->setMaxLength(r.startsWith(QLatin1Char('-')) ? 10 : 9);
+    if (r.size() > txtMoney->maxLength()) {
+        txtMoney->setText(QStringLiteral("0"));
+        return;
+    }
+    if (r != t) {
+        txtMoney->setText(r);
+        txtMoney->setCursorPosition(r.size());
+    }
+}
+
+void frmMain::remarkEdited(const QString &text)
+{
+    const QString problem = StorableProblem(text);
+    if (problem.isEmpty())
+        return;
+    // Refused where it is typed or pasted: the edit goes back.
+    const QString before = m_lastRemark;
+    cmbRemarks->setText(before);
+    L.prompt->Ask(problem, Buttons::Ok, Icon::Exclamation);
+}
+
+void frmMain::comAdd_Click()
+{
+    const int day = cmbDay->currentIndex() >= 0 ? cmbDay->currentText().toInt() : L.CurrentDate.day();
+    const AddResult r = AddEntry(L, day, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(),
+                                 cmbRemarks->text());
+    if (r != AddResult::Added)
+        return;
+    chooseKind(0);
+    txtMoney->setText(QStringLiteral("0"));
+    cmbRemarks->setText(QString());
+    DayListPrint(L, L.CurrentDate.day());
+    L.Modified = true;
+    cmbIorE->setFocus();
+}
+
+void frmMain::comNums_Click()
+{
+    if (!m_nums) {
+        m_nums = new frmNums(txtMoney, this);
+        m_nums->setAttribute(Qt::WA_DeleteOnClose, true);
+    }
+    m_nums->PlaceBeside(this);
+    m_nums->show();
+    m_nums->raise();
+}
+
+void frmMain::setRemarkBoxTall(bool tall)
+{
+    const QRect g = cmbRemarks->geometry();
+    cmbRemarks->setGeometry(g.x(), g.y(), g.width(), ui::tw(tall ? kRemarkTall : kRemarkShort));
+    if (tall)
+        cmbRemarks->raise();
+}
+
+void frmMain::focusChanged(QWidget *, QWidget *now)
+{
+    if (!now || now->window() != this)
+        return;   // another window took the focus: keep the state of this one
+    const bool remark = cmbRemarks->owns(now);
+    const bool amount = now == txtMoney;
+    if (remark != m_remarkFocused) {
+        m_remarkFocused = remark;
+        setRemarkBoxTall(remark);
+    }
+    if (amount && !m_amountFocused)
+        QTimer::singleShot(0, txtMoney, &QLineEdit::selectAll);
+    m_amountFocused = amount;
+    mnuEditDel->setEnabled(!remark && !amount);
+}
+
+bool frmMain::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == txtMoney && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        const QString t = k->text();
+        const bool control = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!control && !t.isEmpty() && t.at(0).isPrint()) {
+            if (!(t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')))
+                return true;   // only digits and Backspace are typed
+        }
+    }
+    if ((o == txtMoney || o == cmbRemarks->edit()) && e->type() == QEvent::ShortcutOverride) {
+        // The menu's Ctrl+A wins over the edit field's select-all.
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->matches(QKeySequence::SelectAll)) {
+            e->ignore();
+            return true;
+        }
+    }
+    if (o == lstPrint->viewport()) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The right button does not change the selection.
+            if (static_cast<QMouseEvent *>(e)->button() == Qt::RightButton)
+                return true;
+            break;
+        case QEvent::MouseButtonRelease: {
+            auto *m = static_cast<QMouseEvent *>(e);
+            if (m->button() == Qt::RightButton) {
+                if (lstPrint->currentRow() >= 0 && lstPrint->currentItem() && lstPrint->currentItem()->isSelected())
+                    mnuEdit->popup(m->globalPosition().toPoint());
+                return true;
+            }
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *d = static_cast<QDragMoveEvent *>(e);
+            if (d->mimeData()->hasUrls()) {
+                d->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto *d = static_cast<QDropEvent *>(e);
+            if (d->mimeData()->hasUrls()) {
+                d->acceptProposedAction();
+                OpenDropped(d->mimeData()->urls());
+            }
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- edit menu
+
+namespace {
+int selectedRow(QListWidget *list)
+{
+    const int r = list->currentRow();
+    if (r < 0 || !list->currentItem() || !list->currentItem()->isSelected())
+        return -1;
+    return r;
+}
+} // namespace
+
+void frmMain::mnuEditEdit_Click()
+{
+    const int r = selectedRow(lstPrint);
+    if (r < 0 || r >= L.DayListMap.size())
+        return;
+    const Entry e = L.EntryTable.value(L.DayListMap.at(r));
+    const int kind = cmbIorE->findText(e.IorE);
+    if (kind >= 0)
+        chooseKind(kind);
+    const int clas = cmbClas->findText(e.Clas);
+    if (clas >= 0)
+        chooseClass(clas);
+    const QString money = QString::number(e.Money);
+    txtMoney->setMaxLength(money.startsWith(QLatin1Char('-')) ? 10 : 9);
+    txtMoney->setText(money);
+    cmbRemarks->setText(e.Remarks);
+}
+
+void frmMain::mnuEditUp_Click()
+{
+    const int r = selectedRow(lstPrint);
+    if (r <= 0 || r >= L.DayListMap.size())
+        return;
+    const int b = L.DayListMap.at(r);
+    const int c = L.DayListMap.at(r - 1);
+    std::swap(L.EntryTable[b], L.EntryTable[c]);
+    QListWidgetItem *item = lstPrint->takeItem(r);
+    lstPrint->insertItem(r - 1, item);
+    lstPrint->setCurrentRow(r - 1);
+    L.Modified = true;
+}
+
+void frmMain::mnuEditDown_Click()
+{
+    const int r = selectedRow(lstPrint);
+    if (r < 0 || r + 1 >= lstPrint->count() || r + 1 >= L.DayListMap.size())
+        return;
+    const int b = L.DayListMap.at(r);
+    const int c = L.DayListMap.at(r + 1);
+    std::swap(L.EntryTable[b], L.EntryTable[c]);
+    QListWidgetItem *item = lstPrint->takeItem(r);
+    lstPrint->insertItem(r + 1, item);
+    lstPrint->setCurrentRow(r + 1);
+    L.Modified = true;
+}
+
+void frmMain::mnuEditDel_Click()
+{
+    const int r = selectedRow(lstPrint);
+    if (r < 0)
+        return;
+    if (EntryDelete(L, L.DayListMap, r, true)) {
+        delete lstPrint->takeItem(r);
+        DayListPrint(L, L.CurrentDate.day());
+    }
+}
+
+void frmMain::mnuClipCopy_Click()
+{
+    QString text;
+    for (int i = 0; i < lstPrint->count(); ++i)
+        text += lstPrint->item(i)->text() + QStringLiteral("\r\n");
+    text += txtDVotes->text() + QStringLiteral("\r\n");
+    text += txtMVotes->text() + QStringLiteral("\r\n");
+    QClipboard *cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(text);
 }

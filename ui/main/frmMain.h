@@ -4,12 +4,100 @@
 #include "prompter.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class RemarkBox;
+class frmNums;
+class frmPlan;
+class frmVotes;
+class frmPrint;
+class frmGraph;
+class frmHelp;
+
+// The main window: the day list with its totals, the input row, the menu bar.
 class frmMain : public QMainWindow, public pinora::MainView {
     Q_OBJECT
 public:
     explicit frmMain(pinora::Ledger &L, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Start-up after the single-instance check: settings, today's month (or
+    // the month named by path), remarks of the previous month, input row.
+    void Start(const QString &path, const QDate &today);
+
+    // The controls the shared procedures fill.
+    void SetDayBox(const QStringList &labels, int selected) override;
+    void ShowDay(const pinora::DayView &view) override;
+    void RemarkBoxAdd(const QString &remark) override;
+    void RemarkBoxClear() override;
+    void ResetInputRow() override;
+
+    // Opens a month file as a drop or the command line does.
+    void OpenDropped(const QList<QUrl> &urls);
+
+    // Opens (or brings forward) a window of the view and help menus.
+    template <class W> W *ShowModeless(QPointer<W> &slot);
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void buildControls();
+    void buildMenus();
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {});
+
+    // Input row
+    void chooseKind(int index);
+    void chooseClass(int index);
+    void chooseDay(int index);
+    void amountChanged();
+    void remarkEdited(const QString &text);
+    void comAdd_Click();
+    void comNums_Click();
+    void focusChanged(QWidget *old, QWidget *now);
+    void setRemarkBoxTall(bool tall);
+
+    // Edit menu
+    void mnuEditEdit_Click();
+    void mnuEditUp_Click();
+    void mnuEditDown_Click();
+    void mnuEditDel_Click();
+    void mnuClipCopy_Click();
+
     pinora::Ledger &L;
+    QComboBox *cmbDay = nullptr;
+    QPushButton *comNums = nullptr;
+    QComboBox *cmbIorE = nullptr;
+    QComboBox *cmbClas = nullptr;
+    QLineEdit *txtMoney = nullptr;
+    RemarkBox *cmbRemarks = nullptr;
+    QPushButton *comAdd = nullptr;
+    QListWidget *lstPrint = nullptr;
+    QLineEdit *txtDVotes = nullptr;
+    QLineEdit *txtMVotes = nullptr;
+
+    QMenu *mnuEdit = nullptr;
+    QAction *mnuEditDel = nullptr;
+    QAction *mnuEditRRead = nullptr;
+
+    QPointer<frmNums> m_nums;
+    QPointer<frmPlan> m_plan;
+    QPointer<frmVotes> m_votes;
+    QPointer<frmPrint> m_print;
+    QPointer<frmGraph> m_graph;
+    QPointer<frmHelp> m_help;
+
+    QString m_lastRemark;     // the remark text before the last edit
+    bool m_remarkFocused = false;
+    bool m_amountFocused = false;
 };

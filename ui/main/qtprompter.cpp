@@ -1,0 +1,62 @@
+#include "qtprompter.h"
+
+#include "frmStart.h"
+#include "ledger.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+QString QtPrompter::DisplayText(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+pinora::Answer QtPrompter::Ask(const QString &text, pinora::Buttons buttons, pinora::Icon icon)
+{
+    QMessageBox::Icon qi = QMessageBox::NoIcon;
+    switch (icon) {
+    case pinora::Icon::None: qi = QMessageBox::NoIcon; break;
+    case pinora::Icon::Information: qi = QMessageBox::Information; break;
+    case pinora::Icon::Exclamation: qi = QMessageBox::Warning; break;
+    case pinora::Icon::Stop: qi = QMessageBox::Critical; break;
+    }
+    QMessageBox::StandardButtons sb = QMessageBox::Ok;
+    QMessageBox::StandardButton esc = QMessageBox::Ok;
+    switch (buttons) {
+    case pinora::Buttons::Ok: sb = QMessageBox::Ok; esc = QMessageBox::Ok; break;
+    case pinora::Buttons::YesNo: sb = QMessageBox::Yes | QMessageBox::No; esc = QMessageBox::No; break;
+    case pinora::Buttons::YesNoCancel:
+        sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        esc = QMessageBox::Cancel;
+        break;
+    }
+    QMessageBox box(qi, pinora::AppTitle(), DisplayText(text), sb, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(esc);
+    box.setDefaultButton(buttons == pinora::Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+    const int r = box.exec();
+    switch (r) {
+    case QMessageBox::Yes: return pinora::Answer::Yes;
+    case QMessageBox::No: return pinora::Answer::No;
+    case QMessageBox::Cancel: return pinora::Answer::Cancel;
+    case QMessageBox::Ok: return pinora::Answer::Ok;
+    default: break;
+    }
+    switch (buttons) {
+    case pinora::Buttons::Ok: return pinora::Answer::Ok;
+    case pinora::Buttons::YesNo: return pinora::Answer::No;
+    case pinora::Buttons::YesNoCancel: return pinora::Answer::Cancel;
+    }
+    return pinora::Answer::Cancel;
+}
+
+int QtPrompter::ChooseStartDay()
+{
+    frmStart dlg;
+    dlg.exec();
+    return dlg.StartDay();
+}

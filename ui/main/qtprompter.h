@@ -1,0 +1,15 @@
+// Message boxes and the first-run dialog as real windows.
+#pragma once
+
+#include "prompter.h"
+
+class QWidget;
+
+class QtPrompter : public pinora::Prompter {
+public:
+    pinora::Answer Ask(const QString &text, pinora::Buttons buttons, pinora::Icon icon) override;
+    int ChooseStartDay() override;
+
+    // Line breaks of the program's texts (CR LF, LF CR, LF LF CR) as shown.
+    static QString DisplayText(const QString &text);
+};
