@@ -148,7 +148,8 @@ void TestPlan::votesSumIn64Bits()
 {
     // Sums that leave 32 bits are carried in full, not wrapped.
     Ledger L;
-    L.EntryTable = {spend(0, -2000000000), spend(0, -2000000000), spend(1, -2000000000)};
+    L.EntryTable = {spend(0, -2000000000), spend(0, -2000000000),
+                    row(1, KindExpense(), QStringLiteral("住居費"), -2000000000)};
     const PlanVotes v = PlanVotesCompute(L, QStringLiteral("3"));
     QCOMPARE(v.P, qint64(-4000000000));
     QCOMPARE(v.A, qint64(-2000000000));
