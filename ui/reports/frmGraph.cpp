@@ -1,6 +1,185 @@
 #include "frmGraph.h"
 
+#include "reportwindow.h"
+#include "uicommon.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalBlocker>
+
+namespace {
+
+QComboBox *combo(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(false);
+    c->setFont(ui::MinchoFont(9));
+    ui::Place(c, left, top, width, height);
+    return c;
+}
+
+} // namespace
+
 frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 {
+    setObjectName(QStringLiteral("frmGraph"));
     setWindowTitle(QStringLiteral("グラフ"));
+    reports::SetupViewingWindow(this);
+
+    auto *content = new QWidget(this);
+    reports::ColumnLabel(content, "Label6", QStringLiteral("支出/収入"), 0, 0, 765, 225);
+    reports::ColumnLabel(content, "Label7", QStringLiteral("分類"), 930, 0, 1065, 135);
+    reports::ColumnLabel(content, "Label1", QStringLiteral("グラフの種類"), 2610, 0, 1065, 135);
+    cmbIorE = combo(content, "cmbIorE", 0, 150, 765, 300);
+    cmbClas = combo(content, "cmbClas", 780, 150, 1455, 300);
+    cmbGraph = combo(content, "cmbGraph", 2280, 150, 2685, 300);
+    cmbIorE->addItems({QStringLiteral("全て"), QStringLiteral("支出"), QStringLiteral("収入")});
+    cmbGraph->addItems({QStringLiteral("総金額グラフ（折線）"), QStringLiteral("総金額グラフ（棒）"),
+                        QStringLiteral("収支グラフ（折線）"), QStringLiteral("収支グラフ（棒）")});
+
+    // 445 x 333 with its single border; the drawing area inside it.
+    picGraph = new QLabel(content);
+    picGraph->setObjectName(QStringLiteral("picGraph"));
+    picGraph->setFrameStyle(QFrame::Box | QFrame::Plain);
+    picGraph->setLineWidth(1);
+    picGraph->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picGraph->setAutoFillBackground(true);
+    QPalette pal = picGraph->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    picGraph->setPalette(pal);
+    ui::Place(picGraph, 0, 480, 6675, 4995);
+    canvas = QImage(picGraph->width() - 2, picGraph->height() - 2, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+
+    connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,
+            &QWidget::close);
+    connect(reports::MenuBarItem(this, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered,
+            this, [this] {
+                QClipboard *cb = QGuiApplication::clipboard();
+                cb->clear();
+                cb->setImage(canvas);
+            });
+
+    reports::FinishViewingWindow(this, content);
+
+    connect(cmbIorE, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ClasFill(); });
+    connect(cmbClas, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { GraphPrintMain(); });
+    connect(cmbGraph, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { GraphPrintMain(); });
+
+    setWindowTitle(pinora::GraphCaption(L));
+    {
+        const QSignalBlocker b1(cmbIorE), b2(cmbGraph);
+        cmbIorE->setCurrentIndex(0);
+        cmbGraph->setCurrentIndex(0);
+    }
+    ClasFill();
+}
+
+void frmGraph::ClasFill()
+{
+    {
+        const QSignalBlocker block(cmbClas);
+        cmbClas->clear();
+        switch (cmbIorE->currentIndex()) {
+        case 0:
+            cmbClas->addItems({QStringLiteral("全て"), QStringLiteral("支出"), QStringLiteral("収入")});
+            break;
+        case 1:
+            for (const pinora::ClassItem &c : L.ExpenseClasses)
+                cmbClas->addItem(c.Name);
+            break;
+        case 2:
+            for (const pinora::ClassItem &c : L.IncomeClasses)
+                cmbClas->addItem(c.Name);
+            break;
+        default:
+            break;
+        }
+        // An empty class list leaves nothing selected: the frame and an
+        // empty series are drawn.
+        if (cmbClas->count() > 0)
+            cmbClas->setCurrentIndex(0);
+    }
+    GraphPrintMain();
+}
+
+void frmGraph::GraphPrintMain()
+{
+    Paint(pinora::GraphFrameOps(L));
+    GraphPrint(cmbGraph->currentIndex(), cmbIorE->currentText(), cmbClas->currentText());
+    Show();
+}
+
+void frmGraph::GraphPrint(int gNo, const QString &gIorE, const QString &gClas)
+{
+    Paint(pinora::GraphPrintCompute(L, gNo, gIorE, gClas).ops);
+    Show();
+}
+
+void frmGraph::Paint(const QVector<pinora::GraphOp> &ops)
+{
+    const QColor buttonFace = palette().color(QPalette::Button);
+    const QColor labelBack = palette().color(QPalette::Window);
+    const QColor labelText = palette().color(QPalette::WindowText);
+    const QFont labelFont = ui::MinchoFont(8.25);
+    const auto colour = [&](pinora::GraphColor c) {
+        switch (c) {
+        case pinora::GraphColor::Black: return QColor(Qt::black);
+        case pinora::GraphColor::ButtonFace: return buttonFace;
+        case pinora::GraphColor::Red: return QColor(255, 0, 0);
+        case pinora::GraphColor::Blue: return QColor(0, 0, 255);
+        }
+        return QColor(Qt::black);
+    };
+    const auto pen = [&](const pinora::GraphOp &op) {
+        QPen p(colour(op.color));
+        p.setWidth(op.penWidth);
+        if (op.dotted)
+            p.setDashPattern({1.0, 1.0});
+        return p;
+    };
+
+    QPainter p(&canvas);
+    for (const pinora::GraphOp &op : ops) {
+        switch (op.kind) {
+        case pinora::GraphOp::Clear:
+            p.fillRect(canvas.rect(), Qt::white);
+            break;
+        case pinora::GraphOp::Line:
+            p.setPen(pen(op));
+            p.drawLine(op.x1, op.y1, op.x2, op.y2);
+            break;
+        case pinora::GraphOp::Rect: {
+            // Bars filled in their colour.
+            p.setPen(pen(op));
+            p.setBrush(colour(op.color));
+            p.drawRect(QRect(QPoint(op.x1, op.y1), QPoint(op.x2, op.y2)).normalized());
+            p.setBrush(Qt::NoBrush);
+            break;
+        }
+        case pinora::GraphOp::Label: {
+            const QRect box(op.x1, op.y1, op.w, op.h);
+            p.save();
+            p.setClipRect(box);
+            p.fillRect(box, labelBack);
+            p.setPen(labelText);
+            p.setFont(labelFont);
+            p.drawText(QRect(op.x1, op.y1, 1000, 100), Qt::AlignLeft | Qt::AlignTop, op.text);
+            p.restore();
+            break;
+        }
+        }
+    }
+}
+
+void frmGraph::Show()
+{
+    picGraph->setPixmap(QPixmap::fromImage(canvas));
 }

@@ -1,14 +1,37 @@
+// The graph window: the month day by day as a line or bar graph.
 #pragma once
 
+#include "graph.h"
 #include "ledger.h"
 
+#include <QImage>
 #include <QMainWindow>
+
+class QComboBox;
+class QLabel;
 
 class frmGraph : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmGraph(pinora::Ledger &L, QWidget *parent = nullptr);
 
+    // Clears the canvas, draws the frame and the graph of the selections.
+    void GraphPrintMain();
+    // Draws the amount grid and the series over what is on the canvas.
+    void GraphPrint(int gNo, const QString &gIorE, const QString &gClas);
+
+    // The drawing area (without the border), as copied to the clipboard.
+    const QImage &Canvas() const { return canvas; }
+
 private:
+    void ClasFill();
+    void Paint(const QVector<pinora::GraphOp> &ops);
+    void Show();
+
     pinora::Ledger &L;
+    QComboBox *cmbIorE = nullptr;
+    QComboBox *cmbClas = nullptr;
+    QComboBox *cmbGraph = nullptr;
+    QLabel *picGraph = nullptr;
+    QImage canvas;
 };

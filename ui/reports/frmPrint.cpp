@@ -1,6 +1,39 @@
 #include "frmPrint.h"
 
+#include "listing.h"
+#include "reportwindow.h"
+
+#include <QAction>
+#include <QListWidget>
+
 frmPrint::frmPrint(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 {
+    setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("今月分収支一覧"));
+    reports::SetupViewingWindow(this);
+
+    // The labels stand over the columns of lines that begin with the day.
+    auto *content = new QWidget(this);
+    reports::ColumnLabel(content, "Label6", QStringLiteral("支出/収入"), 120, 0, 765, 225);
+    reports::ColumnLabel(content, "Label7", QStringLiteral("分類"), 1230, 0, 1065, 135);
+    reports::ColumnLabel(content, "Label8", QStringLiteral("金額"), 2700, 0, 1065, 135);
+    reports::ColumnLabel(content, "Label9", QStringLiteral("備考"), 4740, 0, 1065, 135);
+    lstPrint = reports::ReportList(content, 0, 150, 7500, 5280);
+
+    connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,
+            &QWidget::close);
+    connect(reports::MenuBarItem(this, "mnuReLoad", QStringLiteral("再読み込み(&R)")), &QAction::triggered, this,
+            &frmPrint::MonthListPrint);
+    connect(reports::MenuBarItem(this, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered,
+            this, [this] { reports::CopyListToClipboard(lstPrint); });
+
+    reports::FinishViewingWindow(this, content);
+    MonthListPrint();
+}
+
+void frmPrint::MonthListPrint()
+{
+    const pinora::MonthListing m = pinora::MonthListCompute(L);
+    setWindowTitle(m.caption);
+    reports::FillList(lstPrint, m.lines);
 }

@@ -1,14 +1,21 @@
+// The month listing window: every day entry of the month, day 1 to 31.
 #pragma once
 
 #include "ledger.h"
 
 #include <QMainWindow>
 
+class QListWidget;
+
 class frmPrint : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmPrint(pinora::Ledger &L, QWidget *parent = nullptr);
 
+    // Sets the caption and rebuilds the listing from the ledger.
+    void MonthListPrint();
+
 private:
     pinora::Ledger &L;
+    QListWidget *lstPrint = nullptr;
 };

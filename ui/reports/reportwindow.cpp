@@ -1,0 +1,86 @@
+#include "reportwindow.h"
+
+#include "uicommon.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+
+namespace reports {
+
+void SetupViewingWindow(QMainWindow *w)
+{
+    w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                      | Qt::MSWindowsFixedSizeDialogHint);
+    w->setFont(ui::MinchoFont(9));
+}
+
+void FinishViewingWindow(QMainWindow *w, QWidget *content)
+{
+    ui::FixClientSize(content);
+    w->setCentralWidget(content);
+    w->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    w->adjustSize();
+}
+
+QLabel *ColumnLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width,
+                    int height)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFont(ui::MinchoFont(8.25));
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setMargin(0);
+    ui::Place(l, left, top, width, height);
+    return l;
+}
+
+QListWidget *ReportList(QWidget *parent, int left, int top, int width, int height)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("lstPrint"));
+    list->setFont(ui::MinchoFont(9));
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui::Place(list, left, top, width, height);
+    return list;
+}
+
+QAction *MenuBarItem(QMainWindow *w, const char *name, const QString &text)
+{
+    QAction *a = w->menuBar()->addAction(text);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+void FillList(QListWidget *list, const QStringList &lines)
+{
+    list->clear();
+    list->addItems(lines);
+}
+
+QString ListText(const QListWidget *list)
+{
+    QString text;
+    for (int i = 0; i < list->count(); ++i) {
+        text += list->item(i)->text();
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void CopyListToClipboard(const QListWidget *list)
+{
+    QClipboard *cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(ListText(list));
+}
+
+} // namespace reports

@@ -1,0 +1,39 @@
+// What the three report windows share: the window frame, column labels,
+// menu bar items that act at once, and the list copied as text.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMainWindow;
+class QWidget;
+
+namespace reports {
+
+// A fixed-size window with a title bar and a close button only.
+void SetupViewingWindow(QMainWindow *w);
+
+// Lays out the window's content (placed in twips) and fixes its size.
+void FinishViewingWindow(QMainWindow *w, QWidget *content);
+
+// A centred column label in 8.25 pt, placed in twips.
+QLabel *ColumnLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width,
+                    int height);
+
+// The list of a report window, placed in twips, in the list font.
+QListWidget *ReportList(QWidget *parent, int left, int top, int width, int height);
+
+// A menu bar item without submenu: it acts when chosen.
+QAction *MenuBarItem(QMainWindow *w, const char *name, const QString &text);
+
+void FillList(QListWidget *list, const QStringList &lines);
+
+// Every line of the list followed by CR LF.
+QString ListText(const QListWidget *list);
+// Empties the clipboard and puts the list on it as plain text.
+void CopyListToClipboard(const QListWidget *list);
+
+} // namespace reports
