@@ -55,8 +55,7 @@ void TestFullWidth::everyAsciiCharacter()
     for (ushort c = 0x21; c <= 0x7E; ++c) {
         const QString wide = pinora::ToFullWidth(QString(QChar(c)));
         QCOMPARE(wide, QString(QChar(c - 0x21 + 0xFF01)));
-        if (c != '"')
-            QVERIFY2(pinora::IsStorable(wide), qPrintable(wide));
+        QVERIFY2(pinora::IsStorable(wide), qPrintable(wide));
     }
     QCOMPARE(pinora::ToFullWidth(QStringLiteral(" ")), QString(QChar(0x3000)));
     QVERIFY(pinora::IsStorable(pinora::ToFullWidth(QStringLiteral("ｱﾞﾞﾟ"))));

@@ -1,6 +1,177 @@
 #include "frmAbout.h"
 
-frmAbout::frmAbout(pinora::Ledger &L, QWidget *parent) : QDialog(parent), L(L)
+#include "appinfo.h"
+#include "uicommon.h"
+
+#include <QDesktopServices>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+std::function<void(const QUrl &)> frmAbout::UrlOpener;
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    ui::Place(l, left, top, width, height);
+    return l;
+}
+
+// A rule of the etched line: a strip of one colour.
+void rule(QWidget *parent, const char *name, int left, int top, int right, int pixels, const QColor &colour)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setGeometry(ui::tw(left), ui::tw(top), ui::tw(right) - ui::tw(left), pixels);
+}
+
+QLineEdit *link(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    e->setFrame(false);
+    e->setTextMargins(0, 0, 0, 0);
+    e->setCursor(Qt::PointingHandCursor);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    p.setColor(QPalette::Text, QColor(0, 0, 255));
+    e->setPalette(p);
+    QFont f = e->font();
+    f.setUnderline(true);
+    e->setFont(f);
+    ui::Place(e, left, top, width, height);
+    return e;
+}
+
+} // namespace
+
+frmAbout::frmAbout(pinora::Ledger &L, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      L(L)
 {
     setWindowTitle(QStringLiteral("ピノラのﾊﾞｰｼﾞｮﾝ情報"));
+    const QPixmap icon = QPixmap::fromImage(ProgramIconImage());
+    setWindowIcon(QIcon(icon));
+
+    auto *content = new QWidget(this);
+    content->setFont(ui::MinchoFont(9));
+
+    auto *picIcon = label(content, "picIcon", QString(), 240, 240, 540, 540);
+    picIcon->setPixmap(icon);
+    picIcon->setAlignment(Qt::AlignCenter);
+
+    QLabel *lblTitle = label(content, "lblTitle", pinora::AppTitle(), 1050, 240, 3225, 480);
+    QFont titleFont = ui::MinchoFont(20.25);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+    QPalette black = lblTitle->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    lblTitle->setPalette(black);
+
+    QLabel *lblVersion = label(content, "lblVersion", QString(), 1050, 780, 3225, 225);
+    QFont bold = ui::MinchoFont(9);
+    bold.setBold(true);
+    lblVersion->setFont(bold);
+
+    rule(content, "Line1(1)", 270, 1155, 4260, 1, QColor(128, 128, 128));
+    rule(content, "Line1(0)", 285, 1170, 4260, 2, Qt::white);
+
+    label(content, "Label1", QStringLiteral("製作者：ほのり"), 60, 1320, 1665, 225);
+    label(content, "Label2", QStringLiteral("ほのり喫茶　："), 60, 1590, 1335, 225);
+    txtUrl = link(content, "txtUrl", pinora::AuthorHomePage(), 1440, 1590, 3015, 225);
+    label(content, "Label3", QStringLiteral("メールアドレス　："), 60, 1860, 1335, 225);
+    txtMail = link(content, "txtMail", pinora::AuthorMail(), 1440, 1860, 3015, 225);
+
+    auto *cmdOK = new QPushButton(QStringLiteral("OK"), content);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    ui::Place(cmdOK, 3120, 2190, 1305, 345);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Enough room on the right and below for the margins of the design.
+    auto *margin = new QWidget(content);
+    ui::Place(margin, 4425, 2535, 60, 60);
+
+    ui::FixClientSize(content);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    txtUrl->installEventFilter(this);
+    txtMail->installEventFilter(this);
+
+    // Loading sets the version text.
+    lblVersion->setText(VersionText());
+    cmdOK->setFocus();
+}
+
+QString frmAbout::VersionText()
+{
+    return QStringLiteral("ﾊﾞｰｼﾞｮﾝ ") + QString::number(pinora::VersionMajor) + QLatin1Char('.')
+        + QString::number(pinora::VersionMinor) + QLatin1Char('.') + QString::number(pinora::VersionRevision);
+}
+
+void frmAbout::OpenAddress(const QString &address)
+{
+    const QUrl url(address);
+    if (UrlOpener)
+        UrlOpener(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+bool frmAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == txtUrl)
+            OpenAddress(txtUrl->text());
+        else if (watched == txtMail)
+            OpenAddress(QStringLiteral("mailto:") + txtMail->text());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QImage frmAbout::ProgramIconImage()
+{
+    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The page of the account book.
+    p.setPen(QPen(QColor(40, 70, 140), 1.5));
+    p.setBrush(QColor(255, 252, 230));
+    p.drawRoundedRect(QRectF(3.5, 2.5, 22, 27), 2, 2);
+    p.setPen(QPen(QColor(150, 170, 210), 1));
+    for (int y = 9; y <= 25; y += 4)
+        p.drawLine(QPointF(7, y + 0.5), QPointF(22, y + 0.5));
+    p.setPen(QPen(QColor(200, 60, 60), 1));
+    p.drawLine(QPointF(10.5, 5), QPointF(10.5, 27));
+    // A yen coin on it.
+    p.setPen(QPen(QColor(150, 100, 0), 1.2));
+    p.setBrush(QColor(250, 200, 40));
+    p.drawEllipse(QRectF(16.5, 16.5, 14, 14));
+    p.setPen(QPen(QColor(120, 70, 0), 1.4));
+    const QPointF c(23.5, 23.5);
+    p.drawLine(c + QPointF(-3.5, -4), c + QPointF(0, 0.5));
+    p.drawLine(c + QPointF(3.5, -4), c + QPointF(0, 0.5));
+    p.drawLine(c + QPointF(0, 0.5), c + QPointF(0, 4.5));
+    p.drawLine(c + QPointF(-3, 0.8), c + QPointF(3, 0.8));
+    p.drawLine(c + QPointF(-3, 2.8), c + QPointF(3, 2.8));
+    p.end();
+    return img;
 }

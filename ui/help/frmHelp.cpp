@@ -1,6 +1,101 @@
 #include "frmHelp.h"
 
+#include "prompter.h"
+#include "uicommon.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+namespace {
+// Outer size of the window in twips, and what the frame and the caption
+// take of it, in pixels.
+constexpr int OuterWidth = 10380;
+constexpr int OuterHeight = 6750;
+constexpr int FrameWidth = 8;
+constexpr int FrameHeight = 30;
+
+constexpr int ListLeft = 15, ListTop = 15, ListWidth = 1725;
+constexpr int TextLeft = 1785, TextTop = 15, Gap = 50;
+} // namespace
+
 frmHelp::frmHelp(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 {
-    setWindowTitle(QStringLiteral("ヘルプ"));
+    QAction *mnuQuit = menuBar()->addAction(QStringLiteral("閉じる(&Q)"));
+    mnuQuit->setObjectName(QStringLiteral("mnuQuit"));
+    connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
+
+    content = new QWidget(this);
+    lstSelect = new QListWidget(content);
+    lstSelect->setObjectName(QStringLiteral("lstSelect"));
+    lstSelect->setFont(ui::GothicFont(9));
+    lstSelect->setSelectionMode(QAbstractItemView::SingleSelection);
+    txtPrint = new QPlainTextEdit(content);
+    txtPrint->setObjectName(QStringLiteral("txtPrint"));
+    txtPrint->setFont(ui::GothicFont(9.75));
+    txtPrint->setReadOnly(true);
+    txtPrint->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    txtPrint->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtPrint->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtPrint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setCentralWidget(content);
+
+    // Small enough for any screen, large enough that both controls show.
+    content->setMinimumSize(ui::tw(TextLeft + 1500), ui::tw(1500));
+    content->installEventFilter(this);
+    resize(ui::tw(OuterWidth) - FrameWidth, ui::tw(OuterHeight) - FrameHeight);
+
+    connect(lstSelect, &QListWidget::currentRowChanged, this, [this](int row) { showTopic(row); });
+    load();
+}
+
+QString frmHelp::Caption()
+{
+    return QStringLiteral("ヘルプ　【 ") + pinora::AppTitle() + QStringLiteral("　Ver ")
+        + QString::number(pinora::VersionMajor) + QLatin1Char('.') + QString::number(pinora::VersionMinor)
+        + QLatin1Char('.') + QString::number(pinora::VersionRevision) + QStringLiteral(" 】");
+}
+
+void frmHelp::load()
+{
+    // The caption is the same whether or not the file is there.
+    setWindowTitle(Caption());
+    if (!pinora::HelpFileRead(L.HelpPath(), &m_topics)) {
+        if (L.prompt)
+            L.prompt->Ask(QStringLiteral("ヘルプファイルが見つかりません。") + QLatin1Char('\n') + QLatin1Char('\r')
+                              + QStringLiteral("『Help.dat』を入手してから実行してください。"),
+                          pinora::Buttons::Ok, pinora::Icon::None);
+        return;
+    }
+    for (const pinora::HelpTopic &t : m_topics)
+        lstSelect->addItem(t.title);
+    if (!m_topics.isEmpty())
+        lstSelect->setCurrentRow(0);
+}
+
+void frmHelp::showTopic(int row)
+{
+    if (row < 0 || row >= m_topics.size())
+        return;
+    txtPrint->setPlainText(m_topics.at(row).text);
+}
+
+bool frmHelp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == content && event->type() == QEvent::Resize)
+        layoutControls();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmHelp::layoutControls()
+{
+    if (isMinimized())
+        return;
+    const int w = content->width();
+    const int h = content->height();
+    lstSelect->setGeometry(ui::tw(ListLeft), ui::tw(ListTop), ui::tw(ListWidth), h);
+    txtPrint->setGeometry(ui::tw(TextLeft), ui::tw(TextTop), qMax(0, w - ui::tw(ListWidth) - ui::tw(Gap)), h);
 }

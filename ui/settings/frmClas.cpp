@@ -1,6 +1,88 @@
 #include "frmClas.h"
 
-frmClas::frmClas(pinora::Ledger &L, QWidget *parent) : QDialog(parent), L(L)
+#include "codepage.h"
+#include "fullwidth.h"
+#include "prompter.h"
+#include "uicommon.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+// Longest class name the day list has a column for.
+constexpr int ClassNameMaxLength = 7;
+
+frmClas::frmClas(pinora::Ledger &L, QWidget *parent)
+    : ListEditorDialog(L, QStringLiteral("分類項目設定"), parent)
 {
-    setWindowTitle(QStringLiteral("分類項目設定"));
+    cmbIorE = new QComboBox(content);
+    cmbIorE->setObjectName(QStringLiteral("cmbIorE"));
+    cmbIorE->addItems({pinora::KindExpense(), pinora::KindIncome()});
+    txtInput->setMaxLength(ClassNameMaxLength);
+
+    ui::Place(cmbIorE, 0, 0, 765, 300);
+    ui::Place(txtInput, 780, 0, 1875, 300);
+    ui::Place(comAdd, 2700, 30, 615, 285);
+    ui::Place(lstPrint, 0, 330, 3315, 3660);
+    ui::Place(comCancel, 90, 4080, 1365, 285);
+    ui::Place(comOK, 1950, 4080, 1365, 285);
+    setTabOrder(cmbIorE, txtInput);
+    setTabOrder(txtInput, comAdd);
+    setTabOrder(comAdd, lstPrint);
+    setTabOrder(lstPrint, comCancel);
+    setTabOrder(comCancel, comOK);
+    finishLayout();
+
+    cmbIorE->setCurrentIndex(0);
+    fillList();
+    connect(cmbIorE, &QComboBox::currentIndexChanged, this, [this] { fillList(); });
+}
+
+QVector<pinora::ClassItem> &frmClas::classes()
+{
+    return cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+}
+
+const QVector<pinora::ClassItem> &frmClas::classes() const
+{
+    return cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+}
+
+void frmClas::fillList()
+{
+    lstPrint->clear();
+    for (const pinora::ClassItem &c : classes())
+        lstPrint->addItem(c.Name);
+}
+
+int frmClas::itemCount() const
+{
+    return classes().size();
+}
+
+void frmClas::swapItems(int a, int b)
+{
+    // The whole class moves, its remark list with it.
+    classes().swapItemsAt(a, b);
+}
+
+void frmClas::removeItem(int row)
+{
+    classes().removeAt(row);
+}
+
+void frmClas::addItem()
+{
+    const QString name = pinora::ToFullWidth(txtInput->text());
+    const QString problem = pinora::StorableProblem(name);
+    if (!problem.isEmpty()) {
+        if (L.prompt)
+            L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
+        txtInput->setFocus();
+        return;
+    }
+    lstPrint->addItem(name);
+    classes().append(pinora::ClassItem{name, {}});
+    txtInput->clear();
 }

@@ -1,14 +1,26 @@
+// The class list editor: appends, deletes and orders the expense and income
+// classes.  OK writes the settings file, Cancel reads it again.
 #pragma once
 
-#include "ledger.h"
+#include "listeditor.h"
 
-#include <QDialog>
+class QComboBox;
 
-class frmClas : public QDialog {
+class frmClas : public ListEditorDialog {
     Q_OBJECT
 public:
     explicit frmClas(pinora::Ledger &L, QWidget *parent = nullptr);
 
+protected:
+    int itemCount() const override;
+    void swapItems(int a, int b) override;
+    void removeItem(int row) override;
+    void addItem() override;
+
 private:
-    pinora::Ledger &L;
+    QVector<pinora::ClassItem> &classes();
+    const QVector<pinora::ClassItem> &classes() const;
+    void fillList();
+
+    QComboBox *cmbIorE;
 };

@@ -1,6 +1,111 @@
 #include "frmRemarks.h"
 
-frmRemarks::frmRemarks(pinora::Ledger &L, QWidget *parent) : QDialog(parent), L(L)
+#include "codepage.h"
+#include "prompter.h"
+#include "uicommon.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+frmRemarks::frmRemarks(pinora::Ledger &L, QWidget *parent)
+    : ListEditorDialog(L, QStringLiteral("備考項目設定"), parent)
 {
-    setWindowTitle(QStringLiteral("備考項目設定"));
+    cmbIorE = new QComboBox(content);
+    cmbIorE->setObjectName(QStringLiteral("cmbIorE"));
+    cmbIorE->addItems({pinora::KindExpense(), pinora::KindIncome()});
+    cmbClas = new QComboBox(content);
+    cmbClas->setObjectName(QStringLiteral("cmbClas"));
+
+    ui::Place(cmbIorE, 0, 0, 765, 300);
+    ui::Place(cmbClas, 780, 0, 1455, 300);
+    ui::Place(txtInput, 15, 300, 2670, 300);
+    ui::Place(comAdd, 2700, 300, 645, 285);
+    ui::Place(lstPrint, 0, 615, 3315, 3300);
+    ui::Place(comCancel, 90, 4080, 1365, 285);
+    ui::Place(comOK, 1950, 4080, 1365, 285);
+    setTabOrder(cmbIorE, cmbClas);
+    setTabOrder(cmbClas, txtInput);
+    setTabOrder(txtInput, comAdd);
+    setTabOrder(comAdd, lstPrint);
+    setTabOrder(lstPrint, comCancel);
+    setTabOrder(comCancel, comOK);
+    finishLayout();
+
+    cmbIorE->setCurrentIndex(0);
+    fillClasses();
+    connect(cmbIorE, &QComboBox::currentIndexChanged, this, [this] { fillClasses(); });
+    connect(cmbClas, &QComboBox::currentIndexChanged, this, [this] { classChosen(); });
+}
+
+pinora::ClassItem *frmRemarks::target()
+{
+    QVector<pinora::ClassItem> &list = cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+    return m_class >= 0 && m_class < list.size() ? &list[m_class] : nullptr;
+}
+
+const pinora::ClassItem *frmRemarks::target() const
+{
+    const QVector<pinora::ClassItem> &list = cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+    return m_class >= 0 && m_class < list.size() ? &list[m_class] : nullptr;
+}
+
+void frmRemarks::fillClasses()
+{
+    const QSignalBlocker block(cmbClas);
+    cmbClas->clear();
+    const QVector<pinora::ClassItem> &list = cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+    for (const pinora::ClassItem &c : list)
+        cmbClas->addItem(c.Name);
+    cmbClas->setCurrentIndex(list.isEmpty() ? -1 : 0);
+    classChosen();
+}
+
+void frmRemarks::classChosen()
+{
+    m_class = cmbClas->currentIndex();
+    lstPrint->clear();
+    const pinora::ClassItem *c = target();
+    if (c)
+        lstPrint->addItems(c->RemarkList);
+    // Without a class there is nothing to add a remark to.
+    txtInput->setEnabled(c != nullptr);
+    comAdd->setEnabled(c != nullptr);
+}
+
+int frmRemarks::itemCount() const
+{
+    const pinora::ClassItem *c = target();
+    return c ? c->RemarkList.size() : 0;
+}
+
+void frmRemarks::swapItems(int a, int b)
+{
+    if (pinora::ClassItem *c = target())
+        c->RemarkList.swapItemsAt(a, b);
+}
+
+void frmRemarks::removeItem(int row)
+{
+    if (pinora::ClassItem *c = target())
+        c->RemarkList.removeAt(row);
+}
+
+void frmRemarks::addItem()
+{
+    pinora::ClassItem *c = target();
+    if (!c)
+        return;
+    const QString text = txtInput->text();
+    const QString problem = pinora::StorableProblem(text);
+    if (!problem.isEmpty()) {
+        if (L.prompt)
+            L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
+        txtInput->setFocus();
+        return;
+    }
+    lstPrint->addItem(text);
+    c->RemarkList.append(text);
+    txtInput->clear();
 }

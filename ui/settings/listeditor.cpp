@@ -1,0 +1,155 @@
+#include "listeditor.h"
+
+#include "prompter.h"
+#include "settings.h"
+#include "uicommon.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ListEditorDialog::ListEditorDialog(pinora::Ledger &L, const QString &caption, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      L(L)
+{
+    setWindowTitle(caption);
+
+    menuBar = new QMenuBar(this);
+    mnuEdit = menuBar->addMenu(QStringLiteral("編集(&E)"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditUp = mnuEdit->addAction(QStringLiteral("項目の上移動(&U)"));
+    mnuEditUp->setObjectName(QStringLiteral("mnuEditUp"));
+    mnuEditUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    mnuEditDown = mnuEdit->addAction(QStringLiteral("項目の下移動(&D)"));
+    mnuEditDown->setObjectName(QStringLiteral("mnuEditDown"));
+    mnuEditDown->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    mnuEditDel = mnuEdit->addAction(QStringLiteral("項目の削除(&L)"));
+    mnuEditDel->setObjectName(QStringLiteral("mnuEditDel"));
+    mnuEditDel->setShortcut(QKeySequence(Qt::Key_Delete));
+
+    content = new QWidget(this);
+    content->setFont(ui::MinchoFont(9));
+
+    txtInput = new QLineEdit(content);
+    txtInput->setObjectName(QStringLiteral("txtInput"));
+    comAdd = new QPushButton(QStringLiteral("追加"), content);
+    comAdd->setObjectName(QStringLiteral("comAdd"));
+    comAdd->setDefault(true);
+    lstPrint = new QListWidget(content);
+    lstPrint->setObjectName(QStringLiteral("lstPrint"));
+    lstPrint->setSelectionMode(QAbstractItemView::SingleSelection);
+    comCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), content);
+    comCancel->setObjectName(QStringLiteral("comCancel"));
+    comOK = new QPushButton(QStringLiteral("OK"), content);
+    comOK->setObjectName(QStringLiteral("comOK"));
+
+    // Del must edit the text box while the user types in it.
+    txtInput->installEventFilter(this);
+    lstPrint->viewport()->installEventFilter(this);
+
+    connect(comAdd, &QPushButton::clicked, this, [this] { addItem(); });
+    connect(lstPrint, &QListWidget::itemDoubleClicked, this, [this] { deleteSelected(); });
+    connect(mnuEditDel, &QAction::triggered, this, [this] { deleteSelected(); });
+    connect(mnuEditUp, &QAction::triggered, this, [this] { moveUp(); });
+    connect(mnuEditDown, &QAction::triggered, this, [this] { moveDown(); });
+    connect(comOK, &QPushButton::clicked, this, [this] { ok(); });
+    connect(comCancel, &QPushButton::clicked, this, [this] { cancel(); });
+}
+
+void ListEditorDialog::finishLayout()
+{
+    ui::FixClientSize(content);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(content);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool ListEditorDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtInput) {
+        if (event->type() == QEvent::FocusIn)
+            mnuEditDel->setEnabled(false);
+        else if (event->type() == QEvent::FocusOut)
+            mnuEditDel->setEnabled(true);
+    } else if (watched == lstPrint->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::RightButton)
+            mnuEdit->popup(me->globalPosition().toPoint());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ListEditorDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Esc is Cancel; the window's close button closes without either.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        comCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+int ListEditorDialog::selectedRow() const
+{
+    const QList<QListWidgetItem *> sel = lstPrint->selectedItems();
+    return sel.isEmpty() ? -1 : lstPrint->row(sel.first());
+}
+
+void ListEditorDialog::deleteSelected()
+{
+    const int r = selectedRow();
+    if (r < 0 || r >= itemCount())
+        return;
+    const QString text = lstPrint->item(r)->text() + QStringLiteral("を削除してよろしいですか？");
+    if (!L.prompt || L.prompt->Ask(text, pinora::Buttons::YesNo, pinora::Icon::None) != pinora::Answer::Yes)
+        return;
+    removeItem(r);
+    delete lstPrint->takeItem(r);
+    lstPrint->clearSelection();
+    lstPrint->setCurrentRow(-1);
+}
+
+void ListEditorDialog::moveUp()
+{
+    const int r = selectedRow();
+    if (r <= 0 || r >= itemCount())
+        return;
+    swapItems(r - 1, r);
+    lstPrint->insertItem(r - 1, lstPrint->takeItem(r));
+    lstPrint->setCurrentRow(r - 1);
+}
+
+void ListEditorDialog::moveDown()
+{
+    const int r = selectedRow();
+    if (r < 0 || r + 1 >= itemCount())
+        return;
+    swapItems(r, r + 1);
+    lstPrint->insertItem(r + 1, lstPrint->takeItem(r));
+    lstPrint->setCurrentRow(r + 1);
+}
+
+void ListEditorDialog::ok()
+{
+    pinora::SettingsSave(L);
+    if (L.view)
+        L.view->ResetInputRow();
+    accept();
+}
+
+void ListEditorDialog::cancel()
+{
+    // Every edit is undone by reading the settings file again; the remark
+    // lists start empty until the next month file is read.
+    pinora::SettingsLoad(L);
+    reject();
+}
