@@ -1,6 +1,641 @@
 #include "frmPlan.h"
 
+#include "codepage.h"
+#include "entryedit.h"
+#include "entryinput.h"
+#include "entryline.h"
+#include "period.h"
+#include "plan.h"
+#include "prompter.h"
+#include "uicommon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <limits>
+#include <utility>
+
+using pinora::Entry;
+
+namespace {
+// Heights of the remark box in twips: before it was first used, while it has
+// the focus (its list open over the plan list) and after.
+constexpr int kRemarksTop = 165;
+constexpr int kRemarksStartHeight = 300;
+constexpr int kRemarksOpenHeight = 2340;
+constexpr int kRemarksClosedHeight = 350;
+constexpr int kAmountDigits = 8;
+constexpr int kRestDayDigits = 2;
+} // namespace
+
+// ---------------------------------------------------------------- PlanDigitEdit
+
+PlanDigitEdit::PlanDigitEdit(QWidget *parent) : QLineEdit(parent)
+{
+    // Typed text is digits only; pasted text may keep a leading minus (an
+    // amount copied from an expense row shows one).
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this));
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void PlanDigitEdit::setTypedLimit(int n)
+{
+    limit_ = n;
+    setMaxLength(qMax(n, text().size()));
+}
+
+void PlanDigitEdit::setProgramText(const QString &text)
+{
+    setMaxLength(qMax(limit_, int(text.size())));
+    setText(text);
+}
+
+void PlanDigitEdit::keyPressEvent(QKeyEvent *e)
+{
+    const QString t = e->text();
+    if (!t.isEmpty()) {
+        const QChar c = t.at(0);
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (digit) {
+            // A longer text set by the program may be shortened, not lengthened.
+            if (text().size() - selectedText().size() >= limit_)
+                return;
+        } else if (c.isPrint()) {
+            return;   // every other character is dropped
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void PlanDigitEdit::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    // After the mouse press that may have brought the focus has placed the cursor.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus())
+            selectAll();
+    });
+}
+
+// -------------------------------------------------------------- PlanRemarkBox
+
+PlanRemarkBox::PlanRemarkBox(pinora::Ledger &L, QWidget *parent) : QWidget(parent), L(L)
+{
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(QStringLiteral("cmbRemarksEdit"));
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("cmbRemarksList"));
+    list_->setSortingEnabled(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusProxy(edit_);
+    edit_->installEventFilter(this);
+
+    connect(edit_, &QLineEdit::textEdited, this, &PlanRemarkBox::onEdited);
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { pickRow(list_->row(it)); });
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (list_->hasFocus())
+            pickRow(row);
+    });
+}
+
+QString PlanRemarkBox::text() const
+{
+    return edit_->text();
+}
+
+void PlanRemarkBox::setText(const QString &text)
+{
+    edit_->setText(text);
+    lastGood_ = text;
+}
+
+void PlanRemarkBox::setItems(const QStringList &items)
+{
+    clearAll();
+    list_->addItems(items);
+}
+
+void PlanRemarkBox::clearAll()
+{
+    const QSignalBlocker block(list_);
+    list_->clear();
+    setText(QString());
+}
+
+void PlanRemarkBox::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    const int editHeight = qMin(height(), ui::tw(kRemarksStartHeight));
+    edit_->setGeometry(0, 0, width(), editHeight);
+    list_->setGeometry(0, editHeight, width(), qMax(0, height() - editHeight));
+    list_->setVisible(height() > editHeight);
+}
+
+bool PlanRemarkBox::eventFilter(QObject *o, QEvent *e)
+{
+    // Up and Down in the edit field walk the list, as in a simple combo box.
+    if (o == edit_ && e->type() == QEvent::KeyPress && list_->count() > 0) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->modifiers() == Qt::NoModifier && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
+            int row = list_->currentRow();
+            if (k->key() == Qt::Key_Down)
+                row = row < 0 ? 0 : qMin(row + 1, list_->count() - 1);
+            else
+                row = qMax(row - 1, 0);
+            const QSignalBlocker block(list_);
+            list_->setCurrentRow(row);
+            pickRow(row);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void PlanRemarkBox::onEdited(const QString &text)
+{
+    const QString problem = pinora::StorableProblem(text);
+    if (!problem.isEmpty()) {
+        // The files cannot carry it: give the text back as it was.
+        const int pos = qMin(edit_->cursorPosition(), int(lastGood_.size()));
+        edit_->setText(lastGood_);
+        edit_->setCursorPosition(pos);
+        if (L.prompt)
+            L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
+        return;
+    }
+    lastGood_ = text;
+    // Show the first item that begins with the text.
+    const QSignalBlocker block(list_);
+    for (int i = 0; i < list_->count(); ++i) {
+        if (!text.isEmpty() && list_->item(i)->text().startsWith(text)) {
+            list_->setCurrentRow(i);
+            list_->scrollToItem(list_->item(i));
+            return;
+        }
+    }
+    list_->setCurrentRow(-1);
+}
+
+void PlanRemarkBox::pickRow(int row)
+{
+    if (row < 0 || row >= list_->count())
+        return;
+    setText(list_->item(row)->text());
+    edit_->selectAll();
+}
+
+// ------------------------------------------------------------------ frmPlan
+
 frmPlan::frmPlan(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 {
+    setObjectName(QStringLiteral("frmPlan"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("予定表"));
+    buildControls();
+    buildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+
+    // Load: the first kind and class, the remaining days (which computes
+    // the totals), the plan list, and the main window's remark box emptied.
+    selectKind(0);
+    txtRestDay->setProgramText(QString::number(pinora::RestDays(L)));
+    PlanListPrint();
+    if (L.view)
+        L.view->RemarkBoxClear();
+}
+
+void frmPlan::buildControls()
+{
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("frmPlanContent"));
+    content->setFont(ui::MinchoFont(9));
+
+    auto label = [content](const char *name, const QString &text, int l, int t, int w, int h, double pt,
+                           Qt::Alignment align) {
+        auto *lb = new QLabel(text, content);
+        lb->setObjectName(QLatin1String(name));
+        lb->setFont(ui::MinchoFont(pt));
+        lb->setAlignment(align);
+        ui::Place(lb, l, t, w, h);
+        return lb;
+    };
+    // The column headings are given the height of the first one so that
+    // their text is not cut; the boxes below lie over their empty lower part.
+    label("Label6", QStringLiteral("支出/収入"), 0, 15, 765, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
+    label("Label7", QStringLiteral("分類"), 930, 15, 1065, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
+    label("Label8", QStringLiteral("金額"), 2400, 15, 1065, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
+    label("Label9", QStringLiteral("備考"), 4440, 15, 1065, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
+
+    cmbIorE = new QComboBox(content);
+    cmbIorE->setObjectName(QStringLiteral("cmbIorE"));
+    cmbIorE->addItems({pinora::KindExpense(), pinora::KindIncome()});
+    ui::Place(cmbIorE, 0, 165, 765, 300);
+    connect(cmbIorE, &QComboBox::activated, this, [this](int) { kindChosen(); });
+
+    cmbClas = new QComboBox(content);
+    cmbClas->setObjectName(QStringLiteral("cmbClas"));
+    ui::Place(cmbClas, 780, 165, 1455, 300);
+    connect(cmbClas, &QComboBox::activated, this, [this](int) { classChosen(); });
+
+    txtMoney = new PlanDigitEdit(content);
+    txtMoney->setObjectName(QStringLiteral("txtMoney"));
+    txtMoney->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtMoney->setTypedLimit(kAmountDigits);
+    txtMoney->setProgramText(QStringLiteral("0"));
+    ui::Place(txtMoney, 2250, 165, 1335, 300);
+
+    cmbRemarks = new PlanRemarkBox(L, content);
+    cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
+    ui::Place(cmbRemarks, 3585, kRemarksTop, 2685, kRemarksStartHeight);
+
+    comAdd = new QPushButton(QStringLiteral("追加"), content);
+    comAdd->setObjectName(QStringLiteral("comAdd"));
+    comAdd->setDefault(true);
+    ui::Place(comAdd, 6330, 180, 615, 285);
+    connect(comAdd, &QPushButton::clicked, this, &frmPlan::AddPlan);
+    // The default button: Enter anywhere in the window adds.
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto *sc = new QShortcut(QKeySequence(key), this);
+        sc->setContext(Qt::WindowShortcut);
+        connect(sc, &QShortcut::activated, this, &frmPlan::AddPlan);
+    }
+
+    lstPrint = new QListWidget(content);
+    lstPrint->setObjectName(QStringLiteral("lstPrint"));
+    lstPrint->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstPrint->setUniformItemSizes(true);
+    lstPrint->setContextMenuPolicy(Qt::PreventContextMenu);
+    lstPrint->viewport()->installEventFilter(this);
+    ui::Place(lstPrint, 0, 495, 6915, 3660);
+    connect(lstPrint, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *) { EditReference(); });
+
+    auto total = [content](const char *name, const QString &text, int t, int w) {
+        auto *e = new QLineEdit(text, content);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+        ui::Place(e, 0, t, w, 315);
+        return e;
+    };
+    txtPlan = total("txtPlan", QStringLiteral("予定金｜"), 4140, 6915);
+    txtPlanV = total("txtPlanV", QStringLiteral("予定計｜"), 4440, 6915);
+    txtPlanDay = total("txtPlanDay", QStringLiteral("１日分｜"), 4740, 5235);
+
+    label("Label1", QStringLiteral("残り"), 5370, 4860, 645, 195, 9, Qt::AlignRight | Qt::AlignTop);
+    txtRestDay = new PlanDigitEdit(content);
+    txtRestDay->setObjectName(QStringLiteral("txtRestDay"));
+    txtRestDay->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtRestDay));
+    txtRestDay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtRestDay->setTypedLimit(kRestDayDigits);
+    txtRestDay->setProgramText(QStringLiteral("0"));
+    txtRestDay->installEventFilter(this);
+    ui::Place(txtRestDay, 6030, 4800, 645, 270);
+    connect(txtRestDay, &QLineEdit::textChanged, this, &frmPlan::restDayChanged);
+    label("Label4", QStringLiteral("日"), 6690, 4890, 195, 195, 9, Qt::AlignLeft | Qt::AlignTop);
+
+    setTabOrder(cmbIorE, cmbClas);
+    setTabOrder(cmbClas, txtMoney);
+    setTabOrder(txtMoney, cmbRemarks->lineEdit());
+    setTabOrder(cmbRemarks->lineEdit(), comAdd);
+    setTabOrder(comAdd, lstPrint);
+    setTabOrder(lstPrint, txtRestDay);
+
+    ui::FixClientSize(content);
+    setCentralWidget(content);
+}
+
+void frmPlan::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    QAction *mnuExit = bar->addAction(QStringLiteral("閉じる(&E)"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+
+    mnuEdit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEdit->menuAction()->setObjectName(QStringLiteral("mnuEditMenu"));
+    auto item = [this](const char *name, const QString &text, const QKeySequence &key, void (frmPlan::*slot)()) {
+        QAction *a = mnuEdit->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    item("mnuEditEdit", QStringLiteral("項目の参照(&T)"), QKeySequence(), &frmPlan::EditReference);
+    item("mnuEditUp", QStringLiteral("項目の上移動(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U), &frmPlan::EditUp);
+    item("mnuEditDown", QStringLiteral("項目の下移動(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D), &frmPlan::EditDown);
+    mnuEditDel = item("mnuEditDel", QStringLiteral("項目の削除(&L)"), QKeySequence(Qt::Key_Delete), &frmPlan::EditDelete);
+
+    QAction *mnuReLoad = bar->addAction(QStringLiteral("再読み込み(&R)"));
+    mnuReLoad->setObjectName(QStringLiteral("mnuReLoad"));
+    connect(mnuReLoad, &QAction::triggered, this, &frmPlan::ReLoad);
+
+    QAction *mnuClipCopy = bar->addAction(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)"));
+    mnuClipCopy->setObjectName(QStringLiteral("mnuClipCopy"));
+    connect(mnuClipCopy, &QAction::triggered, this, &frmPlan::ClipCopy);
+}
+
+// ------------------------------------------------------------ input boxes
+
+void frmPlan::selectKind(int index)
+{
+    {
+        const QSignalBlocker block(cmbIorE);
+        cmbIorE->setCurrentIndex(index);
+    }
+    kindChosen();
+}
+
+void frmPlan::kindChosen()
+{
+    const QVector<pinora::ClassItem> &classes =
+        cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+    {
+        const QSignalBlocker block(cmbClas);
+        cmbClas->clear();
+        for (const pinora::ClassItem &c : classes)
+            cmbClas->addItem(c.Name);
+        cmbClas->setCurrentIndex(cmbClas->count() > 0 ? 0 : -1);
+    }
+    classChosen();
+}
+
+void frmPlan::classChosen()
+{
+    cmbRemarks->clearAll();
+    if (cmbClas->currentIndex() < 0)
+        return;
+    const QString name = cmbClas->currentText();
+    for (const pinora::ClassItem &c : L.ClassesFor(cmbIorE->currentText())) {
+        if (c.Name == name) {
+            cmbRemarks->setItems(c.RemarkList);
+            return;
+        }
+    }
+}
+
+void frmPlan::focusMoved(QWidget *now)
+{
+    const bool inMoney = now && now == txtMoney;
+    const bool inRemarks = now && (now == cmbRemarks || cmbRemarks->isAncestorOf(now));
+    // Del edits the text while one of the two input boxes has the focus.
+    mnuEditDel->setEnabled(!inMoney && !inRemarks);
+    if (inRemarks && !remarksFocused_) {
+        ui::Place(cmbRemarks, 3585, kRemarksTop, 2685, kRemarksOpenHeight);
+        cmbRemarks->raise();
+    } else if (!inRemarks && remarksFocused_) {
+        ui::Place(cmbRemarks, 3585, kRemarksTop, 2685, kRemarksClosedHeight);
+    }
+    remarksFocused_ = inRemarks;
+}
+
+void frmPlan::restDayChanged(const QString &text)
+{
+    bool ok = false;
+    const qlonglong days = text.toLongLong(&ok);
+    if (ok && days != 0)
+        PlanVotesPrint();
+}
+
+bool frmPlan::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == txtRestDay && e->type() == QEvent::ShortcutOverride) {
+        // Del stays the delete command while the remaining-days box has the
+        // focus: leave the key to the shortcut instead of the text.
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier)
+            return true;
+    }
+    if (o == lstPrint->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            // The right button does not move the selection.
+            if (static_cast<QMouseEvent *>(e)->button() == Qt::RightButton)
+                return true;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            auto *m = static_cast<QMouseEvent *>(e);
+            if (m->button() == Qt::RightButton) {
+                if (SelectedLine() >= 0)
+                    mnuEdit->popup(m->globalPosition().toPoint());
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+// ----------------------------------------------------------- the plan list
+
+void frmPlan::PlanListPrint()
+{
+    setWindowTitle(pinora::PlanCaption(L));
+    const pinora::PlanList list = pinora::PlanListCompute(L);
+    lstPrint->clear();
+    lstPrint->addItems(list.lines);
+    lstPrint->setCurrentRow(-1);
+    lstPrint->clearSelection();
+    map_ = list.map;
+    shown_.clear();
+    for (int i : map_)
+        shown_.append(L.EntryTable.at(i));
+    builtMonth_ = pinora::FileKey(L.CurrentDate, L.MonthStartDay);
+    L.PlanListMap = map_;
+    PlanVotesPrint();
+}
+
+void frmPlan::PlanVotesPrint()
+{
+    const pinora::PlanVotes v = pinora::PlanVotesCompute(L, txtRestDay->text());
+    txtPlan->setText(v.planLine);
+    txtPlanV->setText(v.projectedLine);
+    ui::SetTextRed(txtPlanV, v.projectedNegative);
+    if (v.perDayValid) {
+        txtPlanDay->setText(v.perDayLine);
+        ui::SetTextRed(txtPlanDay, v.perDayNegative);
+    } else {
+        // No number of days to divide by: the amount is left blank.
+        txtPlanDay->setText(pinora::EntryLine(QStringLiteral("１日分"), QString(), QString(), QString()));
+        ui::SetTextRed(txtPlanDay, false);
+    }
+    for (QLineEdit *e : {txtPlan, txtPlanV, txtPlanDay})
+        e->setCursorPosition(0);
+}
+
+int frmPlan::SelectedLine() const
+{
+    const QModelIndexList rows = lstPrint->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QString frmPlan::StaleMessage()
+{
+    return QStringLiteral("予定表の表示が現在の内容と合っていません。\r\n表示を読み込み直しますので、操作をやり直してください。");
+}
+
+bool frmPlan::lineMatches(int r) const
+{
+    if (r < 0 || r >= map_.size() || r >= shown_.size() || r >= lstPrint->count())
+        return false;
+    const int i = map_.at(r);
+    if (i < 0 || i >= L.EntryTable.size())
+        return false;
+    const Entry &e = L.EntryTable.at(i);
+    return e.Day == 0 && e == shown_.at(r);
+}
+
+bool frmPlan::lineCurrent(int r)
+{
+    // The list is only rebuilt here, so the ledger may have been changed
+    // elsewhere (rows deleted in the main window, another month opened).
+    if (builtMonth_ == pinora::FileKey(L.CurrentDate, L.MonthStartDay) && lineMatches(r))
+        return true;
+    if (L.prompt)
+        L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
+    PlanListPrint();
+    return false;
+}
+
+// -------------------------------------------------------------- commands
+
+void frmPlan::AddPlan()
+{
+    const QString typed = txtMoney->text();
+    bool ok = false;
+    const qlonglong amount = typed.toLongLong(&ok);
+    if (typed.isEmpty() || !ok || amount == 0)
+        return;
+
+    const QString kind = cmbIorE->currentText();
+    if (cmbClas->currentIndex() < 0) {
+        const QString text = cmbClas->count() == 0
+            ? QStringLiteral("「%1」の分類がありません。\r\nメイン画面の「編集」メニューの「分類項目設定」で分類を追加してから入力してください。").arg(kind)
+            : QStringLiteral("分類が選ばれていません。\r\n分類を選んでから追加してください。");
+        L.prompt->Ask(text, pinora::Buttons::Ok, pinora::Icon::Exclamation);
+        cmbClas->setFocus();
+        return;
+    }
+    const QString remarks = cmbRemarks->text();
+    const QString problem = pinora::StorableProblem(remarks);
+    if (!problem.isEmpty()) {
+        L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
+        cmbRemarks->setFocus();
+        return;
+    }
+    const qlonglong money = pinora::SignedAmount(kind, typed).toLongLong(&ok);
+    if (!ok || money < std::numeric_limits<qint32>::min() || money > std::numeric_limits<qint32>::max()) {
+        L.prompt->Ask(QStringLiteral("金額が大きすぎるため追加できません。"), pinora::Buttons::Ok,
+                      pinora::Icon::Exclamation);
+        txtMoney->setFocus();
+        return;
+    }
+
+    Entry e;
+    e.Day = 0;
+    e.IorE = kind;
+    e.Clas = cmbClas->currentText();
+    e.Money = static_cast<qint32>(money);
+    e.Remarks = remarks;
+    L.EntryTable.append(e);
+    pinora::RemarkRegister(L, e.IorE, e.Clas, e.Remarks);
+
+    selectKind(0);
+    txtMoney->setProgramText(QStringLiteral("0"));
+    cmbRemarks->setText(QString());
+    PlanListPrint();
+    L.Modified = true;
+    cmbIorE->setFocus();
+}
+
+void frmPlan::EditReference()
+{
+    const int r = SelectedLine();
+    if (r < 0 || !lineCurrent(r))
+        return;
+    const Entry e = L.EntryTable.at(map_.at(r));
+    // Any kind but 支出 is looked up among the income classes.
+    selectKind(e.IorE == pinora::KindExpense() ? 0 : 1);
+    {
+        // A class no longer in the list leaves the class box empty, so that
+        // "追加" asks for a class instead of taking another one.
+        const QSignalBlocker block(cmbClas);
+        cmbClas->setCurrentIndex(cmbClas->findText(e.Clas, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    classChosen();
+    txtMoney->setProgramText(QString::number(e.Money));
+    cmbRemarks->setText(e.Remarks);
+}
+
+void frmPlan::EditUp()
+{
+    const int s = SelectedLine();
+    if (s <= 0)
+        return;
+    if (!lineCurrent(s) || !lineCurrent(s - 1))
+        return;
+    pinora::EntrySwap(L, map_.at(s), map_.at(s - 1));
+    std::swap(shown_[s], shown_[s - 1]);
+    lstPrint->insertItem(s - 1, lstPrint->takeItem(s));
+    lstPrint->setCurrentRow(s - 1);
+}
+
+void frmPlan::EditDown()
+{
+    const int s = SelectedLine();
+    if (s < 0 || s >= lstPrint->count() - 1)
+        return;
+    if (!lineCurrent(s) || !lineCurrent(s + 1))
+        return;
+    pinora::EntrySwap(L, map_.at(s), map_.at(s + 1));
+    std::swap(shown_[s], shown_[s + 1]);
+    lstPrint->insertItem(s + 1, lstPrint->takeItem(s));
+    lstPrint->setCurrentRow(s + 1);
+}
+
+void frmPlan::EditDelete()
+{
+    const int r = SelectedLine();
+    if (r < 0 || !lineCurrent(r))
+        return;
+    L.PlanListMap = map_;
+    if (!pinora::EntryDelete(L, L.PlanListMap, r, false))
+        return;
+    delete lstPrint->takeItem(r);
+    PlanListPrint();
+}
+
+void frmPlan::ReLoad()
+{
+    txtRestDay->setProgramText(QString::number(pinora::RestDays(L)));
+    PlanListPrint();
+}
+
+void frmPlan::ClipCopy()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    for (int i = 0; i < lstPrint->count(); ++i)
+        text += lstPrint->item(i)->text() + crlf;
+    text += txtPlan->text() + crlf + txtPlanV->text() + crlf + txtPlanDay->text() + crlf;
+    QClipboard *cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(text);
 }

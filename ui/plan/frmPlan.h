@@ -1,14 +1,131 @@
+// The plan window: the plan rows of the open month with what is still
+// outstanding of each, the three totals and the remaining days.
 #pragma once
 
 #include "ledger.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QVector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+// A text box that takes only the digits 0-9 and Backspace from the keyboard
+// (pasted text must be digits too, an optional leading minus kept) and
+// selects its whole text when it gets the focus.
+class PlanDigitEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit PlanDigitEdit(QWidget *parent = nullptr);
+    // Sets the text even when it is longer than the box takes from the
+    // keyboard (an amount copied from a row, e.g. -99999999).
+    void setProgramText(const QString &text);
+    void setTypedLimit(int n);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+
+private:
+    int limit_ = 32767;
+};
+
+// An editable box with its sorted item list always open under the edit field.
+// The widget's height decides how much of the list shows.
+class PlanRemarkBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlanRemarkBox(pinora::Ledger &L, QWidget *parent = nullptr);
+    QLineEdit *lineEdit() const { return edit_; }
+    QListWidget *list() const { return list_; }
+    QString text() const;
+    void setText(const QString &text);
+    // Replaces the items (shown sorted) and empties the edit text.
+    void setItems(const QStringList &items);
+    void clearAll();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void onEdited(const QString &text);
+    void pickRow(int row);
+
+    pinora::Ledger &L;
+    QLineEdit *edit_;
+    QListWidget *list_;
+    QString lastGood_;
+};
 
 class frmPlan : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmPlan(pinora::Ledger &L, QWidget *parent = nullptr);
 
+    // Rebuilds the caption, the plan lines, the plan list map and the totals
+    // from the ledger.  Other windows may call it after changing the ledger.
+    void PlanListPrint();
+    // Recomputes the three totals lines (the per-day line from the
+    // remaining-days box).
+    void PlanVotesPrint();
+
+    // The selected line of the plan list, -1 when none.
+    int SelectedLine() const;
+
+    // The commands of the window, as the menu items run them.
+    void AddPlan();
+    void EditReference();
+    void EditUp();
+    void EditDown();
+    void EditDelete();
+    void ReLoad();
+    void ClipCopy();
+
+    // The text of the message shown when the list no longer matches the ledger.
+    static QString StaleMessage();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
+    void buildControls();
+    void buildMenus();
+    void kindChosen();        // cmbIorE: refill the classes
+    void classChosen();       // cmbClas: refill the remarks
+    void selectKind(int index);
+    void focusMoved(QWidget *now);
+    void restDayChanged(const QString &text);
+    // True when line r (and the ledger row behind it) is still what the
+    // list shows; otherwise tells the user, rebuilds the list and returns false.
+    bool lineCurrent(int r);
+    bool lineMatches(int r) const;
+
     pinora::Ledger &L;
+
+    QComboBox *cmbIorE = nullptr;
+    QComboBox *cmbClas = nullptr;
+    PlanDigitEdit *txtMoney = nullptr;
+    PlanRemarkBox *cmbRemarks = nullptr;
+    QPushButton *comAdd = nullptr;
+    QListWidget *lstPrint = nullptr;
+    QLineEdit *txtPlan = nullptr;
+    QLineEdit *txtPlanV = nullptr;
+    QLineEdit *txtPlanDay = nullptr;
+    PlanDigitEdit *txtRestDay = nullptr;
+
+    QMenu *mnuEdit = nullptr;
+    QAction *mnuEditDel = nullptr;
+
+    // What the list was built from: per line the table index and the row,
+    // and the month that was open then.
+    QVector<int> map_;
+    QVector<pinora::Entry> shown_;
+    QString builtMonth_;
+    bool remarksFocused_ = false;
 };
