@@ -58,3 +58,25 @@ void SetTextRed(QWidget *w, bool red)
 }
 
 } // namespace ui
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace ui {
+
+bool InstallJapanese(QCoreApplication *app)
+{
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    auto *qt = new QTranslator(app);
+    const bool ok = qt->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (ok)
+        app->installTranslator(qt);
+    else
+        delete qt;
+    return ok;
+}
+
+} // namespace ui

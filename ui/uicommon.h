@@ -28,3 +28,10 @@ inline QColor NegativeRed() { return QColor(255, 0, 0); }
 void SetTextRed(QWidget *w, bool red);
 
 } // namespace ui
+
+class QCoreApplication;
+
+namespace ui {
+// Qt's own texts (message box buttons, edit menus) in Japanese.
+bool InstallJapanese(QCoreApplication *app);
+} // namespace ui

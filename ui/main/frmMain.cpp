@@ -532,7 +532,7 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
                 return true;   // only digits and Backspace are typed
         }
     }
-    if ((o == txtMoney || o == cmbRemarks->edit()) && e->type() == QEvent::ShortcutOverride) {
+    if ((o == txtMoney || (cmbRemarks && o == cmbRemarks->edit())) && e->type() == QEvent::ShortcutOverride) {
         // The menu's Ctrl+A wins over the edit field's select-all.
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->matches(QKeySequence::SelectAll)) {
@@ -540,7 +540,7 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    if (o == lstPrint->viewport()) {
+    if (lstPrint && o == lstPrint->viewport()) {
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

@@ -1,0 +1,182 @@
+#include "monthfile.h"
+#include "switching.h"
+#include "scripted.h"
+
+#include <QtTest/QtTest>
+#include <unistd.h>
+
+using namespace pinora;
+
+class TestSwitching : public QObject {
+    Q_OBJECT
+private slots:
+    void saveConfirm_data();
+    void saveConfirm();
+    void saveConfirmYesWithFailedSaveStays();
+    void monthOpenMessagesAndClamping();
+    void monthOpenStartDay31SamePeriod();
+    void pathOpen_data();
+    void pathOpen();
+    void reload();
+};
+
+namespace {
+Entry food(int day, int money) { return {day, KindExpense(), QStringLiteral("食費"), money, QString()}; }
+} // namespace
+
+void TestSwitching::saveConfirm_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("not modified") << false << int(Answer::Yes) << true << false;
+    QTest::newRow("yes saves") << true << int(Answer::Yes) << true << true;
+    QTest::newRow("no discards") << true << int(Answer::No) << true << false;
+    QTest::newRow("cancel stops") << true << int(Answer::Cancel) << false << false;
+}
+
+void TestSwitching::saveConfirm()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, result);
+    QFETCH(bool, written);
+    TestBook b(1);
+    b.L.CurrentDate = QDate(2024, 1, 15);
+    b.L.EntryTable = {food(15, -100)};
+    b.L.Modified = modified;
+    b.prompt.answers = {Answer(answer)};
+    QCOMPARE(SaveConfirm(b.L), result);
+    QCOMPARE(b.exists("data/202401.dat"), written);
+    if (!modified) {
+        QVERIFY(b.prompt.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(b.prompt.texts(), QStringList{"2024年01月分家計簿が変更されています。保存しますか？"});
+    QCOMPARE(b.prompt.shown.at(0).buttons, Buttons::YesNoCancel);
+    QCOMPARE(b.prompt.shown.at(0).icon, Icon::None);
+    QCOMPARE(b.L.Modified, Answer(answer) != Answer::Yes);
+}
+
+void TestSwitching::saveConfirmYesWithFailedSaveStays()
+{
+    TestBook b(1);
+    b.L.CurrentDate = QDate(2024, 1, 15);
+    b.L.EntryTable = {food(15, -100)};
+    b.L.Modified = true;
+    // The data folder is a file: nothing can be saved.
+    QDir(b.L.DataDir()).removeRecursively();
+    b.writeFile("data", "not a folder");
+    b.prompt.answers = {Answer::Yes};
+    QVERIFY(!MonthOpen(b.L, QDate(2024, 2, 15)));
+    QCOMPARE(b.L.CurrentDate, QDate(2024, 1, 15));
+    QVERIFY(b.L.Modified);
+    QCOMPARE(b.L.EntryTable.size(), 1);
+    QCOMPARE(b.prompt.shown.size(), 2);
+    QCOMPARE(b.prompt.shown.at(1).icon, Icon::Stop);
+    QCOMPARE(b.readFile("data"), QByteArray("not a folder"));
+}
+
+void TestSwitching::monthOpenMessagesAndClamping()
+{
+    TestBook b(25);
+    b.L.CurrentDate = QDate(2024, 1, 30);   // period named January 2024
+    QVERIFY(MonthOpen(b.L, b.L.CurrentDate.addMonths(1)));
+    QCOMPARE(b.L.CurrentDate, QDate(2024, 2, 29));
+    QCOMPARE(b.prompt.texts(), QStringList{"2024年02月分ファイルが見つかりませんでした。新規作成します。"});
+    QCOMPARE(b.view.dayBox.at(b.view.daySelected), QStringLiteral("29"));
+    QCOMPARE(b.view.day.caption, QStringLiteral("ピノラ-2024年02月分-"));
+    // An existing month is loaded without a message.
+    b.writeFile("data/202401.dat", MonthFileBytes({food(30, -5)}));
+    b.prompt.shown.clear();
+    QVERIFY(MonthOpen(b.L, b.L.CurrentDate.addMonths(-1)));
+    QCOMPARE(b.L.CurrentDate, QDate(2024, 1, 29));
+    QVERIFY(b.prompt.shown.isEmpty());
+    QCOMPARE(b.L.EntryTable.size(), 1);
+}
+
+void TestSwitching::monthOpenStartDay31SamePeriod()
+{
+    TestBook b(31);
+    b.L.CurrentDate = QDate(2024, 1, 31);
+    b.writeFile("data/202401.dat", MonthFileBytes({food(31, -5)}));
+    b.L.EntryTable = {food(31, -5), food(31, -6)};
+    b.L.Modified = true;
+    b.prompt.answers = {Answer::No};
+    QVERIFY(MonthOpen(b.L, b.L.CurrentDate.addMonths(1)));
+    QCOMPARE(b.L.CurrentDate, QDate(2024, 2, 29));
+    QCOMPARE(b.view.day.caption, QStringLiteral("ピノラ-2024年01月分-"));
+    QCOMPARE(b.L.EntryTable.size(), 1);   // the same period, read again
+}
+
+void TestSwitching::pathOpen_data()
+{
+    QTest::addColumn<QString>("relative");   // after the program folder; "" = outside
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("month file") << "/data/202312.dat" << "2023年12月分ファイルを開きます。" << "ピノラ-2023年12月分-";
+    QTest::newRow("copy of a month file") << "/data/202312-copy.dat" << "2023年12月分ファイルを開きます。" << "ピノラ-2023年12月分-";
+    QTest::newRow("other case") << "/DATA/202312.DAT" << "2023年12月分ファイルを開きます。" << "ピノラ-2023年12月分-";
+    QTest::newRow("backslashes") << "\\data\\202312.dat" << "2023年12月分ファイルを開きます。" << "ピノラ-2023年12月分-";
+    QTest::newRow("quoted") << "\"/data/202312.dat\"" << "2023年12月分ファイルを開きます。" << "ピノラ-2023年12月分-";
+    QTest::newRow("month 13") << "/data/202313.dat" << "" << "ピノラ-2024年05月分-";
+    QTest::newRow("not a month") << "/data/notes.txt" << "" << "ピノラ-2024年05月分-";
+    QTest::newRow("outside data") << "/202312.dat" << "" << "ピノラ-2024年05月分-";
+}
+
+void TestSwitching::pathOpen()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, message);
+    QFETCH(QString, caption);
+    TestBook b(25);
+    b.L.CurrentDate = QDate(2024, 5, 30);
+    b.writeFile("data/202312.dat", MonthFileBytes({food(25, -5)}));
+    b.writeFile("data/202405.dat", MonthFileBytes({}));
+    QString path = relative;
+    if (path.startsWith(QLatin1Char('"')))
+        path.insert(1, b.dir.path());
+    else
+        path.prepend(b.dir.path());
+    QVERIFY(PathOpen(b.L, path));
+    if (message.isEmpty()) {
+        QVERIFY(b.prompt.shown.isEmpty());
+    } else {
+        QCOMPARE(b.prompt.texts(), QStringList{message});
+        QCOMPARE(b.prompt.shown.at(0).icon, Icon::Information);
+        QCOMPARE(b.L.CurrentDate, QDate(2023, 12, 25));
+    }
+    QCOMPARE(b.view.day.caption, caption);
+}
+
+void TestSwitching::reload()
+{
+    TestBook b(1);
+    b.L.CurrentDate = QDate(2024, 1, 15);
+    b.writeFile("data/202401.dat", MonthFileBytes({food(15, -5)}));
+    MonthFileLoad(b.L);
+    MonthReload(b.L);   // not modified: nothing at all
+    QVERIFY(b.prompt.shown.isEmpty());
+    b.L.EntryTable.append(food(15, -6));
+    b.L.Modified = true;
+    b.prompt.answers = {Answer::No, Answer::Yes};
+    MonthReload(b.L);
+    QCOMPARE(b.prompt.texts().at(1),
+             QStringLiteral("2024年01月分の変更を破棄して\r\n保存された所から読みこみ直しますよろしいですか？"));
+    QCOMPARE(b.prompt.shown.at(1).buttons, Buttons::YesNo);
+    QCOMPARE(b.prompt.shown.at(1).icon, Icon::Exclamation);
+    QCOMPARE(b.L.EntryTable.size(), 1);
+    QVERIFY(!b.L.Modified);
+    // Yes to the save question saves and does not reload.
+    b.L.EntryTable.append(food(15, -7));
+    b.L.Modified = true;
+    b.prompt.shown.clear();
+    b.prompt.answers = {Answer::Yes};
+    MonthReload(b.L);
+    QCOMPARE(b.prompt.shown.size(), 1);
+    QCOMPARE(MonthFileParse(b.readFile("data/202401.dat")).rows.size(), 2);
+}
+
+QTEST_APPLESS_MAIN(TestSwitching)
+#include "test_switching.moc"
