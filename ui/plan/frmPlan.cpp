@@ -237,12 +237,13 @@ void frmPlan::buildControls()
         ui::Place(lb, l, t, w, h);
         return lb;
     };
-    // The column headings are given the height of the first one so that
-    // their text is not cut; the boxes below lie over their empty lower part.
-    label("Label6", QStringLiteral("支出/収入"), 0, 15, 765, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
-    label("Label7", QStringLiteral("分類"), 930, 15, 1065, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
-    label("Label8", QStringLiteral("金額"), 2400, 15, 1065, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
-    label("Label9", QStringLiteral("備考"), 4440, 15, 1065, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
+    // The column headings start one pixel higher and get the height of the
+    // first one, so that the boxes below do not cut off the foot of their
+    // text; the boxes lie over their empty lower part.
+    label("Label6", QStringLiteral("支出/収入"), 0, 0, 765, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
+    label("Label7", QStringLiteral("分類"), 930, 0, 1065, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
+    label("Label8", QStringLiteral("金額"), 2400, 0, 1065, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
+    label("Label9", QStringLiteral("備考"), 4440, 0, 1065, 225, 8.25, Qt::AlignHCenter | Qt::AlignTop);
 
     cmbIorE = new QComboBox(content);
     cmbIorE->setObjectName(QStringLiteral("cmbIorE"));
