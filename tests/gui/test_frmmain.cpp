@@ -1,0 +1,452 @@
+#include "frmDate.h"
+#include "frmMain.h"
+#include "frmNums.h"
+#include "frmStart.h"
+#include "monthfile.h"
+#include "scripted.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest/QtTest>
+
+using namespace pinora;
+
+// The main window over a ledger in a temporary program folder.
+struct MainFixture {
+    TestBook b{25};
+    frmMain *w = nullptr;
+
+    explicit MainFixture(const QDate &today = QDate(2024, 2, 10), const QString &path = QString())
+    {
+        b.writeFile("Pinora.ini", sjis("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=2\r\n1=食費\r\n2=交通費\r\n"
+                                       "[eClas]\r\nNum=1\r\n1=給与\r\n"));
+        b.L.view = nullptr;
+        w = new frmMain(b.L);
+        b.L.view = w;
+        w->Start(path, today);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    ~MainFixture()
+    {
+        b.L.view = nullptr;
+        delete w;
+    }
+    template <class T> T *get(const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
+    QAction *action(const char *name) { return get<QAction>(name); }
+    QStringList rows()
+    {
+        QStringList out;
+        auto *l = get<QListWidget>("lstPrint");
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    void add(int kind, int clas, const QString &amount, const QString &remark = QString())
+    {
+        auto *k = get<QComboBox>("cmbIorE");
+        k->setCurrentIndex(kind);
+        emit k->activated(kind);
+        auto *c = get<QComboBox>("cmbClas");
+        c->setCurrentIndex(clas);
+        emit c->activated(clas);
+        auto *m = get<QLineEdit>("txtMoney");
+        m->setFocus();
+        m->selectAll();
+        QTest::keyClicks(m, amount);
+        auto *r = get<QLineEdit>("cmbRemarksEdit");
+        r->setText(remark);
+        QTest::mouseClick(get<QPushButton>("comAdd"), Qt::LeftButton);
+    }
+    void chooseDay(const QString &label)
+    {
+        auto *d = get<QComboBox>("cmbDay");
+        d->setCurrentIndex(d->findText(label));
+    }
+};
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStart();
+    void addEntriesAndTotals();
+    void amountBox();
+    void limitAndRefusedText();
+    void dayChoice();
+    void keypad();
+    void editList();
+    void saveSwitchAndClose();
+    void monthPicker();
+    void drops();
+    void menuBar();
+};
+
+void TestFrmMain::firstStart()
+{
+    TestBook b(999, false);
+    b.prompt.startDays = {25};
+    frmMain w(b.L);
+    b.L.view = &w;
+    w.Start(QString(), QDate(2024, 2, 10));
+    QCOMPARE(b.prompt.startDialogs, 1);
+    QVERIFY(b.readFile("Pinora.ini").contains("mStart=25"));
+    QVERIFY(QFileInfo(b.L.DataDir()).isDir());
+    QCOMPARE(b.prompt.texts(), QStringList{"2024年01月分のファイルが見つかりませんでした。新規作成します。"});
+    QCOMPARE(w.windowTitle(), QStringLiteral("ピノラ-2024年01月分-"));
+    QVERIFY(!b.L.Modified);
+    QVERIFY(QDir(b.L.DataDir()).entryList(QDir::Files).isEmpty());
+    b.L.view = nullptr;
+
+    // The first-run dialog offers 1..31, starts on 1 and cannot be dismissed without OK.
+    frmStart s;
+    auto *days = s.findChild<QComboBox *>("cmbDay");
+    QCOMPARE(days->count(), 31);
+    QCOMPARE(days->currentText(), QStringLiteral("1"));
+    s.reject();
+    QCOMPARE(s.result(), 0);
+    days->setCurrentIndex(24);
+    QTest::mouseClick(s.findChild<QPushButton *>("comOK"), Qt::LeftButton);
+    QCOMPARE(s.StartDay(), 25);
+}
+
+void TestFrmMain::addEntriesAndTotals()
+{
+    MainFixture f;
+    f.b.prompt.answers = {Answer::Ok};
+    QCOMPARE(f.get<QComboBox>("cmbDay")->currentText(), QStringLiteral("10"));
+    QCOMPARE(f.get<QComboBox>("cmbDay")->itemText(0), QStringLiteral("25"));
+    f.add(1, 0, "250000", "給料");
+    f.add(0, 1, "420", "バス");
+    QCOMPARE(f.rows().size(), 2);
+    QVERIFY(f.rows().at(0).startsWith(QStringLiteral("収入　 | 給与　　　　　 |      250,000 | 給料")));
+    QVERIFY(f.rows().at(1).endsWith(QStringLiteral("|         -420 | バス")));
+    QVERIFY(f.get<QLineEdit>("txtDVotes")->text().contains(QStringLiteral("249,580")));
+    QVERIFY(f.b.L.Modified);
+    // The row is reset: 支出, first class, 0, empty remark, day unchanged, focus on the kind.
+    QCOMPARE(f.get<QComboBox>("cmbIorE")->currentText(), KindExpense());
+    QCOMPARE(f.get<QComboBox>("cmbClas")->currentText(), QStringLiteral("食費"));
+    QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("0"));
+    QCOMPARE(f.get<QLineEdit>("cmbRemarksEdit")->text(), QString());
+    QCOMPARE(f.get<QComboBox>("cmbDay")->currentText(), QStringLiteral("10"));
+    QCOMPARE(QApplication::focusWidget(), f.get<QComboBox>("cmbIorE"));
+    // The remark joined its class and shows when the class is chosen.
+    f.add(0, 1, "0");
+    auto *c = f.get<QComboBox>("cmbClas");
+    c->setCurrentIndex(1);
+    emit c->activated(1);
+    auto *list = f.get<QListWidget>("cmbRemarksList");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("バス"));
+    QCOMPARE(f.rows().size(), 2);   // amount 0 added nothing
+    // The month total turns red below 0.
+    f.add(0, 0, "300000");
+    const QColor red = f.get<QLineEdit>("txtMVotes")->palette().color(QPalette::Text);
+    QCOMPARE(red, QColor(255, 0, 0));
+}
+
+void TestFrmMain::amountBox()
+{
+    MainFixture f;
+    auto *m = f.get<QLineEdit>("txtMoney");
+    m->setFocus();
+    QVERIFY(!f.action("mnuEditDel")->isEnabled());
+    m->selectAll();
+    QTest::keyClicks(m, "0a-5.,x7");
+    QCOMPARE(m->text(), QStringLiteral("57"));
+    QTest::keyClicks(m, "1234567890");
+    QCOMPARE(m->text().size(), 9);
+    m->setText(QString());
+    QCOMPARE(m->text(), QStringLiteral("0"));
+    m->setText(QStringLiteral("007"));
+    QCOMPARE(m->text(), QStringLiteral("7"));
+    f.get<QListWidget>("lstPrint")->setFocus();
+    QVERIFY(f.action("mnuEditDel")->isEnabled());
+    // The remark box opens its list while it has the focus.
+    auto *r = f.get<QWidget>("cmbRemarks");
+    f.get<QLineEdit>("cmbRemarksEdit")->setFocus();
+    QCOMPARE(r->height(), 156);
+    QVERIFY(!f.action("mnuEditDel")->isEnabled());
+    f.get<QListWidget>("lstPrint")->setFocus();
+    QCOMPARE(r->height(), 23);
+}
+
+void TestFrmMain::limitAndRefusedText()
+{
+    MainFixture f;
+    f.add(0, 0, "999999999");
+    f.add(0, 1, "2");
+    QCOMPARE(f.rows().size(), 1);
+    QCOMPARE(f.b.prompt.shown.last().icon, Icon::Stop);
+    QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("2"));   // the row keeps its values
+    // A double quote typed into the remark is refused with a message.
+    auto *r = f.get<QLineEdit>("cmbRemarksEdit");
+    r->setText(QStringLiteral("ab"));
+    r->setFocus();
+    r->end(false);
+    const int before = f.b.prompt.shown.size();
+    QTest::keyClicks(r, "\"");
+    QCOMPARE(r->text(), QStringLiteral("ab"));
+    QCOMPARE(f.b.prompt.shown.size(), before + 1);
+    QVERIFY(f.b.prompt.shown.last().text.contains(QStringLiteral("ダブルクォーテーション")));
+}
+
+void TestFrmMain::dayChoice()
+{
+    MainFixture f;   // start day 25, today 10 February 2024
+    f.chooseDay("28");
+    QCOMPARE(f.b.L.CurrentDate, QDate(2024, 1, 28));
+    f.chooseDay("3");
+    QCOMPARE(f.b.L.CurrentDate, QDate(2024, 2, 3));
+    f.add(0, 0, "100");
+    QCOMPARE(f.b.L.EntryTable.last().Day, 3);
+    f.chooseDay("25");
+    QVERIFY(f.rows().isEmpty());
+    QCOMPARE(f.w->windowTitle(), QStringLiteral("ピノラ-2024年01月分-"));
+}
+
+void TestFrmMain::keypad()
+{
+    MainFixture f;
+    QTest::mouseClick(f.get<QPushButton>("comNums"), Qt::LeftButton);
+    auto *nums = f.w->findChild<frmNums *>();
+    QVERIFY(nums && nums->isVisible());
+    QCOMPARE(nums->windowTitle(), QStringLiteral("数字入力"));
+    QCOMPARE(nums->frameGeometry().left(), f.w->frameGeometry().left() + f.w->frameGeometry().width());
+    auto *m = f.get<QLineEdit>("txtMoney");
+    QPushButton *byIndex[13] = {};
+    for (QPushButton *b : nums->findChildren<QPushButton *>("comNum"))
+        byIndex[b->property("Index").toInt()] = b;
+    QCOMPARE(byIndex[12]->text(), QStringLiteral("←"));
+    QTest::mouseClick(byIndex[0], Qt::LeftButton);
+    QCOMPARE(m->text(), QStringLiteral("0"));
+    QTest::mouseClick(byIndex[10], Qt::LeftButton);
+    QCOMPARE(m->text(), QStringLiteral("0"));
+    QTest::mouseClick(byIndex[7], Qt::LeftButton);
+    QCOMPARE(m->text(), QStringLiteral("7"));
+    QTest::mouseClick(byIndex[12], Qt::LeftButton);
+    QCOMPARE(m->text(), QStringLiteral("0"));
+    QTest::keyClicks(nums, "12.34");
+    QCOMPARE(m->text(), QStringLiteral("120034"));
+    QTest::keyClick(nums, Qt::Key_Backspace);
+    QCOMPARE(m->text(), QStringLiteral("12003"));
+    QTest::keyClicks(nums, "99999");
+    QCOMPARE(m->text(), QStringLiteral("120039999"));
+    QTest::mouseClick(byIndex[5], Qt::LeftButton);   // a tenth digit is dropped
+    QCOMPARE(m->text(), QStringLiteral("120039999"));
+    QTest::keyClick(nums, Qt::Key_C);   // no key clears
+    QCOMPARE(m->text(), QStringLiteral("120039999"));
+    QTest::mouseClick(byIndex[11], Qt::LeftButton);
+    QCOMPARE(m->text(), QStringLiteral("0"));
+    nums->findChild<QAction *>("mnuClose")->trigger();
+    QVERIFY(!nums->isVisible());
+}
+
+void TestFrmMain::editList()
+{
+    MainFixture f;
+    f.add(0, 0, "100", "A");
+    f.chooseDay("11");
+    f.add(0, 0, "5", "X");
+    f.chooseDay("10");
+    f.add(0, 0, "200", "B");
+    f.add(1, 0, "300", "C");
+    auto *list = f.get<QListWidget>("lstPrint");
+    QCOMPARE(f.rows().size(), 3);
+    f.b.L.Modified = false;
+    // Move B up: records A and B swap, X of another day stays where it is.
+    list->setCurrentRow(1);
+    f.action("mnuEditUp")->trigger();
+    QCOMPARE(list->currentRow(), 0);
+    QVERIFY(f.rows().at(0).endsWith("| B"));
+    QCOMPARE(f.b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
+    QCOMPARE(f.b.L.EntryTable.at(1).Remarks, QStringLiteral("X"));
+    QCOMPARE(f.b.L.EntryTable.at(2).Remarks, QStringLiteral("A"));
+    QVERIFY(f.b.L.Modified);
+    f.action("mnuEditUp")->trigger();   // first row: nothing
+    QCOMPARE(f.b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
+    list->setCurrentRow(1);
+    f.action("mnuEditDown")->trigger();
+    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(f.b.L.EntryTable.at(3).Remarks, QStringLiteral("A"));
+    // Reference: the expense comes back with its minus sign.
+    list->setCurrentRow(0);
+    f.action("mnuEditEdit")->trigger();
+    QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("-200"));
+    QCOMPARE(f.get<QLineEdit>("cmbRemarksEdit")->text(), QStringLiteral("B"));
+    QTest::mouseClick(f.get<QPushButton>("comAdd"), Qt::LeftButton);
+    QCOMPARE(f.b.L.EntryTable.last().Money, -200);
+    // A nine-digit expense keeps its sign in the row.
+    f.b.L.EntryTable.append({10, KindExpense(), "食費", -123456789, ""});
+    f.chooseDay("11");
+    f.chooseDay("10");
+    list->setCurrentRow(f.rows().size() - 1);
+    f.action("mnuEditEdit")->trigger();
+    QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("-123456789"));
+    f.b.L.EntryTable.removeLast();
+    f.chooseDay("11");
+    f.chooseDay("10");
+    // Delete asks, piece by piece; No keeps the row.
+    list->setCurrentRow(0);
+    f.b.prompt.answers = {Answer::No};
+    f.action("mnuEditDel")->trigger();
+    QCOMPARE(f.rows().size(), 4);
+    QCOMPARE(f.b.prompt.shown.last().text,
+             QStringLiteral("10日の支出\n\n\r「分類」食費\n\r「金額」-200\n\r「備考」B\n\n\rを削除してよろしいですか？"));
+    QCOMPARE(f.b.prompt.shown.last().icon, Icon::Information);
+    f.b.prompt.answers = {Answer::Yes};
+    f.action("mnuEditDel")->trigger();
+    QCOMPARE(f.rows().size(), 3);
+    QCOMPARE(f.b.L.EntryTable.size(), 4);
+    // Copy: every row and the two totals, each with CR LF.
+    f.action("mnuClipCopy")->trigger();
+    const QString clip = QGuiApplication::clipboard()->text();
+    QCOMPARE(clip.count(QStringLiteral("\r\n")), 5);
+    QVERIFY(clip.endsWith(f.get<QLineEdit>("txtMVotes")->text() + "\r\n"));
+}
+
+void TestFrmMain::saveSwitchAndClose()
+{
+    MainFixture f;
+    f.add(0, 0, "1234");
+    f.action("mnuFileSave")->trigger();
+    QVERIFY(!f.b.L.Modified);
+    QCOMPARE(f.b.readFile("data/202401.dat"), sjis("1\r\n10,\"支出\",\"食費\",-1234,\"\"\r\n"));
+    // Next month after the save question (Yes writes the changes first).
+    f.add(0, 0, "1");
+    f.b.prompt.shown.clear();
+    f.b.prompt.answers = {Answer::Yes, Answer::Ok, Answer::Yes};
+    f.action("mnuFileNext")->trigger();
+    QCOMPARE(f.b.prompt.texts(), (QStringList{"2024年01月分家計簿が変更されています。保存しますか？",
+                                              "2024年02月分ファイルが見つかりませんでした。新規作成します。",
+                                              "先月分の繰越金を自動的に入力しますか？"}));
+    QCOMPARE(f.b.L.CurrentDate, QDate(2024, 3, 10));
+    QCOMPARE(f.b.L.EntryTable.size(), 1);
+    QCOMPARE(f.b.L.EntryTable.at(0).Money, -1235);
+    QCOMPARE(f.b.L.EntryTable.at(0).Day, 25);
+    f.chooseDay("25");
+    QCOMPARE(f.rows().size(), 1);
+    f.action("mnuFileBack")->trigger();
+    QCOMPARE(f.w->windowTitle(), QStringLiteral("ピノラ-2024年01月分-"));
+    // Closing: the settings are written; Cancel keeps the program running.
+    f.add(0, 0, "5");
+    QFile::remove(f.b.L.IniPath());
+    f.b.prompt.answers = {Answer::Cancel};
+    QVERIFY(!f.w->close());
+    QVERIFY(f.w->isVisible());
+    QVERIFY(f.b.exists("Pinora.ini"));
+    f.b.prompt.answers = {Answer::No};
+    QVERIFY(f.w->close());
+    QCOMPARE(MonthFileParse(f.b.readFile("data/202401.dat")).rows.size(), 2);
+}
+
+void TestFrmMain::monthPicker()
+{
+    MainFixture f(QDate(2024, 1, 10));
+    frmDate d(f.b.L, f.w);
+    auto *year = d.findChild<QComboBox *>("cmbYear");
+    auto *month = d.findChild<QComboBox *>("cmbMonth");
+    QCOMPARE(year->count(), 5);
+    QCOMPARE(year->itemText(0), QStringLiteral("2021"));
+    QCOMPARE(year->currentText(), QStringLiteral("2024"));
+    QCOMPARE(month->currentText(), QStringLiteral("1"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("作成年月の指定"));
+    year->setCurrentIndex(2);
+    month->setCurrentIndex(5);
+    QTest::mouseClick(d.findChild<QPushButton *>("comOK"), Qt::LeftButton);
+    QCOMPARE(f.b.L.CurrentDate, QDate(2023, 6, 25));
+    QCOMPARE(f.w->windowTitle(), QStringLiteral("ピノラ-2023年06月分-"));
+}
+
+void TestFrmMain::drops()
+{
+    MainFixture f;
+    f.b.writeFile("data/202312.dat", MonthFileBytes({{25, KindExpense(), "食費", -9, "drop"}}));
+    f.b.writeFile("data/202311.dat", MonthFileBytes({}));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(f.b.L.DataDir() + "/202312.dat"), QUrl::fromLocalFile(f.b.L.DataDir() + "/202311.dat")});
+    auto *viewport = f.get<QListWidget>("lstPrint")->viewport();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QCOMPARE(f.b.prompt.texts().last(), QStringLiteral("2023年12月分ファイルを開きます。"));
+    QCOMPARE(f.w->windowTitle(), QStringLiteral("ピノラ-2023年12月分-"));
+    QCOMPARE(f.rows().size(), 1);
+    // The command line path opens its month at start.
+    MainFixture g(QDate(2024, 2, 10), QString());
+    g.b.writeFile("data/202312.dat", MonthFileBytes({}));
+    g.w->Start(QStringLiteral("\"") + g.b.L.DataDir() + "/202312.dat\"", QDate(2024, 2, 10));
+    g.b.prompt.shown.removeFirst();
+    QCOMPARE(g.w->windowTitle(), QStringLiteral("ピノラ-2023年12月分-"));
+    QCOMPARE(g.b.prompt.texts(), QStringList{"2023年12月分ファイルを開きます。"});
+}
+
+void TestFrmMain::menuBar()
+{
+    MainFixture f;
+    struct Item {
+        const char *name;
+        const char *caption;
+        QKeySequence key;
+    };
+    const QList<Item> expected = {
+        {"mnuFileRead", "再読みこみ(&R)", {}}, {"mnuFileSave", "保存(&S)", QKeySequence("Ctrl+S")},
+        {"mnuFileNew", "作成年月指定(&N)", {}}, {"mnuFileNext", "来月分を作成(&T)", {}},
+        {"mnuFileBack", "先月分を表示(&B)", {}}, {"mnuFileExit", "終了(&X)", {}},
+        {"mnuViewVotes", "集計(&O)", QKeySequence("Ctrl+O")}, {"mnuViewPlan", "予定表(&P)", QKeySequence("Ctrl+P")},
+        {"mnuViewAll", "今月分一覧(&A)", QKeySequence("Ctrl+A")}, {"mnuViewGraph", "ｸﾞﾗﾌ(&G)", QKeySequence("Ctrl+G")},
+        {"mnuClipCopy", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)", {}}, {"mnuEditEdit", "項目の参照(&T)", {}},
+        {"mnuEditUp", "項目を上に移動(&U)", QKeySequence("Ctrl+U")}, {"mnuEditDown", "項目を下に移動(&D)", QKeySequence("Ctrl+D")},
+        {"mnuEditDel", "項目を削除(&L)", QKeySequence(Qt::Key_Delete)}, {"mnuEditClas", "分類項目設定(&A)", {}},
+        {"mnuEditRemarks", "備考項目設定(&S)", {}}, {"mnuEditRRead", "先月分の備考を読みこむ(&R)", {}},
+        {"mnuHelphelp", "ﾍﾙﾌﾟ(&H)", QKeySequence(Qt::Key_F1)}, {"mnuHelpVer", "ﾊﾞｰｼﾞｮﾝ(&V)", {}},
+        {"mnuHelpHP", "作者のHPへ(&U)", {}},
+    };
+    QStringList menus;
+    QStringList items;
+    for (QAction *top : f.w->menuBar()->actions()) {
+        menus << top->text();
+        for (QAction *a : top->menu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    }
+    QCOMPARE(menus, (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "編集(&E)", "ﾍﾙﾌﾟ(&H)"}));
+    QCOMPARE(items.join(' '), QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileExit "
+                                             "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph "
+                                             "mnuClipCopy - mnuEditEdit mnuEditUp mnuEditDown mnuEditDel - mnuEditClas "
+                                             "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
+    for (const Item &i : expected) {
+        QAction *a = f.action(i.name);
+        QVERIFY2(a, i.name);
+        QCOMPARE(a->text(), QString::fromUtf8(i.caption));
+        QCOMPARE(a->shortcut(), i.key);
+        QCOMPARE(a->isVisible(), qstrcmp(i.name, "mnuEditRemarks") != 0);
+        if (a->isVisible())
+            QVERIFY2(a->isEnabled(), i.name);
+    }
+    QAction *rread = f.action("mnuEditRRead");
+    QVERIFY(rread->isCheckable() && !rread->isChecked());
+    rread->trigger();
+    QVERIFY(rread->isChecked() && f.b.L.RemarksAutoRead);
+    rread->trigger();
+    QVERIFY(!rread->isChecked() && !f.b.L.RemarksAutoRead);
+    // A modeless window opens once.
+    f.action("mnuViewPlan")->trigger();
+    f.action("mnuViewPlan")->trigger();
+    int plans = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("frmPlan") && w->isVisible())
+            ++plans;
+    QCOMPARE(plans, 1);
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "test_frmmain.moc"
