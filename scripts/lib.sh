@@ -15,7 +15,8 @@ PINORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 #   qt6-base-dev pulls in the OpenGL/EGL/Vulkan headers that Qt6Gui's CMake
 #   package looks for; libgl-dev is named as well so that it is obvious.
 #   qt6-translations-l10n holds Qt's own Japanese texts (dialog buttons).
-#   xvfb and xauth are for running the program on a virtual display.
+#   xvfb, xauth and x11-utils (xwininfo) are for running the program on a
+#   virtual display in the smoke test.
 PINORA_PACKAGES=(
     cmake
     ninja-build
@@ -29,6 +30,7 @@ PINORA_PACKAGES=(
     fonts-ipafont-gothic
     xvfb
     xauth
+    x11-utils
 )
 
 say() { printf '\n== %s\n' "$*"; }
