@@ -95,6 +95,12 @@ private slots:
                      QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)"));
             QCOMPARE(w->minimumSize(), w->maximumSize());
         }
+        frmGraph g(b.L);
+        QCOMPARE(g.findChild<QAction *>(QStringLiteral("mnuExit"))->text(), QStringLiteral("閉じる(&E)"));
+        QCOMPARE(g.findChild<QAction *>(QStringLiteral("mnuClipCopy"))->text(), QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)"));
+        QVERIFY(!g.findChild<QAction *>(QStringLiteral("mnuReLoad")));
+        QCOMPARE(g.findChild<QWidget *>(QStringLiteral("picGraph"))->size(), QSize(445, 333));
+        QCOMPARE(g.minimumSize(), g.maximumSize());
     }
 
     void summaryWindow()

@@ -21,6 +21,7 @@ QComboBox *combo(QWidget *parent, const char *name, int left, int top, int width
     c->setEditable(false);
     c->setFont(ui::MinchoFont(9));
     ui::Place(c, left, top, width, height);
+    reports::BelowLabelRow(c);
     return c;
 }
 
@@ -33,9 +34,9 @@ frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     reports::SetupViewingWindow(this);
 
     auto *content = new QWidget(this);
-    reports::ColumnLabel(content, "Label6", QStringLiteral("支出/収入"), 0, 0, 765, 225);
-    reports::ColumnLabel(content, "Label7", QStringLiteral("分類"), 930, 0, 1065, 135);
-    reports::ColumnLabel(content, "Label1", QStringLiteral("グラフの種類"), 2610, 0, 1065, 135);
+    reports::ColumnLabel(content, "Label6", QStringLiteral("支出/収入"), 0, 0, 765);
+    reports::ColumnLabel(content, "Label7", QStringLiteral("分類"), 930, 0, 1065);
+    reports::ColumnLabel(content, "Label1", QStringLiteral("グラフの種類"), 2610, 0, 1065);
     cmbIorE = combo(content, "cmbIorE", 0, 150, 765, 300);
     cmbClas = combo(content, "cmbClas", 780, 150, 1455, 300);
     cmbGraph = combo(content, "cmbGraph", 2280, 150, 2685, 300);
@@ -128,7 +129,9 @@ void frmGraph::Paint(const QVector<pinora::GraphOp> &ops)
     const QColor buttonFace = palette().color(QPalette::Button);
     const QColor labelBack = palette().color(QPalette::Window);
     const QColor labelText = palette().color(QPalette::WindowText);
-    const QFont labelFont = ui::MinchoFont(8.25);
+    // Small digits read better without anti-aliasing.
+    QFont labelFont = ui::MinchoFont(8.25);
+    labelFont.setStyleStrategy(QFont::NoAntialias);
     const auto colour = [&](pinora::GraphColor c) {
         switch (c) {
         case pinora::GraphColor::Black: return QColor(Qt::black);
@@ -171,7 +174,9 @@ void frmGraph::Paint(const QVector<pinora::GraphOp> &ops)
             p.fillRect(box, labelBack);
             p.setPen(labelText);
             p.setFont(labelFont);
-            p.drawText(QRect(op.x1, op.y1, 1000, 100), Qt::AlignLeft | Qt::AlignTop, op.text);
+            // IPAMincho's line has a row of space above its glyphs: one
+            // pixel up, the glyphs fit the 10-pixel boxes.
+            p.drawText(QRect(op.x1, op.y1 - 1, 1000, 100), Qt::AlignLeft | Qt::AlignTop, op.text);
             p.restore();
             break;
         }

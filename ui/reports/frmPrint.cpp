@@ -14,10 +14,10 @@ frmPrint::frmPrint(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
 
     // The labels stand over the columns of lines that begin with the day.
     auto *content = new QWidget(this);
-    reports::ColumnLabel(content, "Label6", QStringLiteral("支出/収入"), 120, 0, 765, 225);
-    reports::ColumnLabel(content, "Label7", QStringLiteral("分類"), 1230, 0, 1065, 135);
-    reports::ColumnLabel(content, "Label8", QStringLiteral("金額"), 2700, 0, 1065, 135);
-    reports::ColumnLabel(content, "Label9", QStringLiteral("備考"), 4740, 0, 1065, 135);
+    reports::ColumnLabel(content, "Label6", QStringLiteral("支出/収入"), 120, 0, 765);
+    reports::ColumnLabel(content, "Label7", QStringLiteral("分類"), 1230, 0, 1065);
+    reports::ColumnLabel(content, "Label8", QStringLiteral("金額"), 2700, 0, 1065);
+    reports::ColumnLabel(content, "Label9", QStringLiteral("備考"), 4740, 0, 1065);
     lstPrint = reports::ReportList(content, 0, 150, 7500, 5280);
 
     connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,

@@ -13,10 +13,10 @@ frmVotes::frmVotes(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     reports::SetupViewingWindow(this);
 
     auto *content = new QWidget(this);
-    reports::ColumnLabel(content, "Label6", QStringLiteral("支出/収入"), 0, 0, 765, 225);
-    reports::ColumnLabel(content, "Label7", QStringLiteral("分類"), 930, 0, 1065, 135);
-    reports::ColumnLabel(content, "Label8", QStringLiteral("金額"), 2400, 0, 1065, 135);
-    reports::ColumnLabel(content, "Label9", QStringLiteral("備考"), 4440, 0, 1065, 135);
+    reports::ColumnLabel(content, "Label6", QStringLiteral("支出/収入"), 0, 0, 765);
+    reports::ColumnLabel(content, "Label7", QStringLiteral("分類"), 930, 0, 1065);
+    reports::ColumnLabel(content, "Label8", QStringLiteral("金額"), 2400, 0, 1065);
+    reports::ColumnLabel(content, "Label9", QStringLiteral("備考"), 4440, 0, 1065);
     lstPrint = reports::ReportList(content, 0, 150, 6915, 5100);
 
     connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -28,8 +29,18 @@ void FinishViewingWindow(QMainWindow *w, QWidget *content)
     w->adjustSize();
 }
 
-QLabel *ColumnLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width,
-                    int height)
+int LabelRowHeight()
+{
+    return QFontMetrics(ui::MinchoFont(8.25)).height();
+}
+
+void BelowLabelRow(QWidget *w)
+{
+    if (w->y() < LabelRowHeight())
+        w->move(w->x(), LabelRowHeight());
+}
+
+QLabel *ColumnLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
@@ -37,7 +48,8 @@ QLabel *ColumnLabel(QWidget *parent, const char *name, const QString &text, int 
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setContentsMargins(0, 0, 0, 0);
     l->setMargin(0);
-    ui::Place(l, left, top, width, height);
+    ui::Place(l, left, top, width, 0);
+    l->resize(l->width(), LabelRowHeight() - l->y());
     return l;
 }
 
@@ -50,6 +62,9 @@ QListWidget *ReportList(QWidget *parent, int left, int top, int width, int heigh
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui::Place(list, left, top, width, height);
+    const int bottom = list->geometry().bottom();
+    if (list->y() < LabelRowHeight())
+        list->setGeometry(list->x(), LabelRowHeight(), list->width(), bottom - LabelRowHeight() + 1);
     return list;
 }
 

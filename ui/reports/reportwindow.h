@@ -19,12 +19,21 @@ void SetupViewingWindow(QMainWindow *w);
 // Lays out the window's content (placed in twips) and fixes its size.
 void FinishViewingWindow(QMainWindow *w, QWidget *content);
 
-// A centred column label in 8.25 pt, placed in twips.
-QLabel *ColumnLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width,
-                    int height);
+// Height in pixels of the row of column labels: a whole line of the 8.25 pt
+// font, so that no label is cut off.  The controls under the labels start
+// there (a pixel or two lower than their place in twips).
+int LabelRowHeight();
 
-// The list of a report window, placed in twips, in the list font.
+// A centred column label in 8.25 pt, placed in twips and as high as the
+// label row.
+QLabel *ColumnLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width);
+
+// The list of a report window, placed in twips, in the list font; its top
+// moves below the label row, its bottom stays.
 QListWidget *ReportList(QWidget *parent, int left, int top, int width, int height);
+
+// Moves a control placed right under the label row below it, same size.
+void BelowLabelRow(QWidget *w);
 
 // A menu bar item without submenu: it acts when chosen.
 QAction *MenuBarItem(QMainWindow *w, const char *name, const QString &text);
