@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include "uicommon.h"
 #include <QMimeData>
 #include <QPushButton>
 #include <QtTest/QtTest>
@@ -87,6 +89,7 @@ private slots:
     void monthPicker();
     void drops();
     void menuBar();
+    void japaneseQtTexts();
 };
 
 void TestFrmMain::firstStart()
@@ -446,6 +449,18 @@ void TestFrmMain::menuBar()
         if (w->inherits("frmPlan") && w->isVisible())
             ++plans;
     QCOMPARE(plans, 1);
+}
+
+void TestFrmMain::japaneseQtTexts()
+{
+    QVERIFY(ui::InstallJapanese(qApp));
+    QMessageBox box(QMessageBox::NoIcon, AppTitle(), "x", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QStringList texts;
+    for (QAbstractButton *b : box.buttons())
+        texts << b->text();
+    QVERIFY2(texts.contains(QStringLiteral("はい(&Y)")), qPrintable(texts.join(',')));
+    QVERIFY(texts.contains(QStringLiteral("いいえ(&N)")));
+    QVERIFY(texts.contains(QStringLiteral("キャンセル")));
 }
 
 QTEST_MAIN(TestFrmMain)
