@@ -69,14 +69,6 @@ bool outside(qint64 max, qint64 min) { return max > kLimit || min < -kLimit; }
 
 } // namespace
 
-qint64 FloorDiv(qint64 a, qint64 b)
-{
-    qint64 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
 QString GraphCaption(const Ledger &L)
 {
     return QStringLiteral("グラフ -") + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");

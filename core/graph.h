@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ledger.h"
+#include "plan.h"   // FloorDiv
 
 #include <QDate>
 #include <QString>
@@ -75,8 +76,5 @@ QString GraphCaption(const Ledger &L);
 
 // Amount grid label: the number right-aligned in 10 characters.
 QString GraphAmountLabel(qint64 yen);
-
-// Largest integer not above a / b (b > 0).
-qint64 FloorDiv(qint64 a, qint64 b);
 
 } // namespace pinora
