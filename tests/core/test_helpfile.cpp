@@ -141,9 +141,13 @@ void TestHelpFile::deliveredManual()
             found = found || t.contains(w);
         QVERIFY2(found, qPrintable(w));
     }
-    // The titles fit the topic list without a scroll bar.
+    // The titles fit the topic list, the lines the text box, without
+    // scrolling sideways (a full-width character takes two cells).
     for (const QString &t : titles)
         QVERIFY2(pinora::ToCp932(t).size() <= 16, qPrintable(t));
+    for (const HelpTopic &t : topics)
+        for (const QString &line : t.text.split(QLatin1Char('\n')))
+            QVERIFY2(pinora::ToCp932(line).size() <= 80, qPrintable(line));
 }
 
 QTEST_APPLESS_MAIN(TestHelpFile)

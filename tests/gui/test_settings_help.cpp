@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -325,6 +326,13 @@ void TestSettingsHelp::delEditsTextWhileTyping()
     QCOMPARE(b.L.ExpenseClasses.at(1).Name, QStringLiteral("食費"));
     QTest::keyClick(lst, Qt::Key_U, Qt::ControlModifier);
     QCOMPARE(b.L.ExpenseClasses.at(0).Name, QStringLiteral("食費"));
+
+    // The right button released over the list opens the edit menu there.
+    auto *menu = child<QMenu>(&dlg, "mnuEdit");
+    QTest::mouseRelease(lst->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->actions().size(), 3);
+    menu->close();
 }
 
 void TestSettingsHelp::classOkWritesSettings()

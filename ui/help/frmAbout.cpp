@@ -89,11 +89,13 @@ frmAbout::frmAbout(pinora::Ledger &L, QWidget *parent)
     rule(content, "Line1(1)", 270, 1155, 4260, 1, QColor(128, 128, 128));
     rule(content, "Line1(0)", 285, 1170, 4260, 2, Qt::white);
 
+    // "メールアドレス　：" needs nine full-width cells; the two addresses
+    // start right after it so that no caption is cut.
     label(content, "Label1", QStringLiteral("製作者：ほのり"), 60, 1320, 1665, 225);
-    label(content, "Label2", QStringLiteral("ほのり喫茶　："), 60, 1590, 1335, 225);
-    txtUrl = link(content, "txtUrl", pinora::AuthorHomePage(), 1440, 1590, 3015, 225);
-    label(content, "Label3", QStringLiteral("メールアドレス　："), 60, 1860, 1335, 225);
-    txtMail = link(content, "txtMail", pinora::AuthorMail(), 1440, 1860, 3015, 225);
+    label(content, "Label2", QStringLiteral("ほのり喫茶　："), 60, 1590, 1650, 225);
+    txtUrl = link(content, "txtUrl", pinora::AuthorHomePage(), 1710, 1590, 2745, 225);
+    label(content, "Label3", QStringLiteral("メールアドレス　："), 60, 1860, 1650, 225);
+    txtMail = link(content, "txtMail", pinora::AuthorMail(), 1710, 1860, 2745, 225);
 
     auto *cmdOK = new QPushButton(QStringLiteral("OK"), content);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
