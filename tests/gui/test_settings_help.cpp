@@ -103,6 +103,7 @@ private slots:
     void delEditsTextWhileTyping();
     void classOkWritesSettings();
     void classCancelReloads();
+    void classCancelKeepsOptionAndStartDay();
     void classCloseBoxKeepsEdits();
     void remarksEditing();
     void remarksOkAndCancel();
@@ -376,6 +377,40 @@ void TestSettingsHelp::classCancelReloads()
         QCOMPARE(b.counting.resets, 0);
         QCOMPARE(b.ini("iClas", "Num"), QStringLiteral("2"));
         QCOMPARE(b.prompt.startDialogs, 0);
+    }
+}
+
+// Cancel undoes the class edits only: the option toggled in the main window
+// and the start day of the open month stay; without a settings file to read
+// back the lists return to what they were, and no start day is asked for.
+void TestSettingsHelp::classCancelKeepsOptionAndStartDay()
+{
+    {
+        Book b;
+        b.L.RemarksAutoRead = true;
+        b.L.MonthStartDay = 25;
+        frmClas dlg(b.L);
+        dlg.show();
+        child<QPushButton>(&dlg, "comCancel")->click();
+        QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("家賃"), QStringLiteral("食費")}));
+        QVERIFY(b.L.RemarksAutoRead);
+        QCOMPARE(b.L.MonthStartDay, 25);
+    }
+    {
+        Book b;
+        QVERIFY(QFile::remove(b.L.IniPath()));
+        frmClas dlg(b.L);
+        dlg.show();
+        child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ｻﾞｯﾋﾟ"));
+        child<QPushButton>(&dlg, "comAdd")->click();
+        child<QListWidget>(&dlg, "lstPrint")->setCurrentRow(0);
+        child<QAction>(&dlg, "mnuEditDown")->trigger();
+        child<QPushButton>(&dlg, "comCancel")->click();
+        QCOMPARE(b.prompt.startDialogs, 0);
+        QCOMPARE(b.L.MonthStartDay, 1);
+        QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("日用品")}));
+        QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList.size(), 2);
+        QVERIFY(!b.exists(QStringLiteral("Pinora.ini")));
     }
 }
 

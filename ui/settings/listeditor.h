@@ -54,4 +54,8 @@ private:
     void moveDown();
     void ok();
     void cancel();
+
+    // The lists as the dialog found them.
+    const QVector<pinora::ClassItem> m_expenseAtOpen;
+    const QVector<pinora::ClassItem> m_incomeAtOpen;
 };
