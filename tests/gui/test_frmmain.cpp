@@ -1,3 +1,5 @@
+#include "appinfo.h"
+#include "frmAbout.h"
 #include "frmDate.h"
 #include "frmMain.h"
 #include "frmNums.h"
@@ -90,6 +92,7 @@ private slots:
     void drops();
     void menuBar();
     void japaneseQtTexts();
+    void emptyClassListAndHomePage();
 };
 
 void TestFrmMain::firstStart()
@@ -461,6 +464,37 @@ void TestFrmMain::japaneseQtTexts()
     QVERIFY2(texts.contains(QStringLiteral("はい(&Y)")), qPrintable(texts.join(',')));
     QVERIFY(texts.contains(QStringLiteral("いいえ(&N)")));
     QVERIFY(texts.contains(QStringLiteral("キャンセル")));
+}
+
+void TestFrmMain::emptyClassListAndHomePage()
+{
+    MainFixture f;
+    f.b.L.ExpenseClasses.clear();
+    f.w->ResetInputRow();
+    QCOMPARE(f.get<QComboBox>("cmbClas")->count(), 0);
+    f.add(0, 0, "100", "x");
+    QVERIFY(f.b.L.EntryTable.isEmpty());
+    QVERIFY(f.b.prompt.shown.last().text.contains(QStringLiteral("分類がありません")));
+    // The reference of an entry whose class is gone does not fail.
+    f.b.L.EntryTable.append({10, KindExpense(), "消えた分類", -5, ""});
+    f.chooseDay("11");
+    f.chooseDay("10");
+    f.get<QListWidget>("lstPrint")->setCurrentRow(0);
+    f.action("mnuEditEdit")->trigger();
+    QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("-5"));
+    f.b.L.ExpenseClasses = {{"食費", {}}};
+    f.w->ResetInputRow();
+    f.get<QListWidget>("lstPrint")->setCurrentRow(0);
+    f.action("mnuEditEdit")->trigger();
+    QCOMPARE(f.get<QComboBox>("cmbClas")->currentIndex(), -1);
+    QTest::mouseClick(f.get<QPushButton>("comAdd"), Qt::LeftButton);
+    QCOMPARE(f.b.L.EntryTable.size(), 1);
+    QVERIFY(f.b.prompt.shown.last().text.startsWith(QStringLiteral("分類が選ばれていません")));
+    QList<QUrl> opened;
+    frmAbout::UrlOpener = [&opened](const QUrl &u) { opened << u; };
+    f.action("mnuHelpHP")->trigger();
+    frmAbout::UrlOpener = nullptr;
+    QCOMPARE(opened, QList<QUrl>{QUrl(AuthorHomePage())});
 }
 
 QTEST_MAIN(TestFrmMain)

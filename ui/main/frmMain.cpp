@@ -273,7 +273,7 @@ void frmMain::buildMenus()
     });
     help->addSeparator()->setObjectName(QStringLiteral("mnuHelpBer"));
     connect(addItem(help, "mnuHelpHP", QStringLiteral("作者のHPへ(&U)")), &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(AuthorHomePage())); });
+            [] { frmAbout::OpenAddress(AuthorHomePage()); });
 }
 
 template <class W> W *frmMain::ShowModeless(QPointer<W> &slot)
@@ -416,7 +416,7 @@ void frmMain::chooseClass(int index)
 {
     {
         const QSignalBlocker block(cmbClas);
-        cmbClas->setCurrentIndex(index < cmbClas->count() ? index : -1);
+        cmbClas->setCurrentIndex(index >= 0 && index < cmbClas->count() ? index : -1);
     }
     cmbRemarks->clearItems();
     cmbRemarks->setText(QString());
@@ -473,6 +473,11 @@ void frmMain::remarkEdited(const QString &text)
 
 void frmMain::comAdd_Click()
 {
+    if (cmbClas->currentIndex() < 0 && cmbClas->count() > 0 && AmountChangeRule(txtMoney->text()) != QLatin1String("0")) {
+        L.prompt->Ask(QStringLiteral("分類が選ばれていません。分類を選んでから入力してください。"), Buttons::Ok,
+                      Icon::Exclamation);
+        return;
+    }
     const int day = cmbDay->currentIndex() >= 0 ? cmbDay->currentText().toInt() : L.CurrentDate.day();
     const AddResult r = AddEntry(L, day, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(),
                                  cmbRemarks->text());
@@ -602,9 +607,9 @@ void frmMain::mnuEditEdit_Click()
     const int kind = cmbIorE->findText(e.IorE);
     if (kind >= 0)
         chooseKind(kind);
-    const int clas = cmbClas->findText(e.Clas);
-    if (clas >= 0)
-        chooseClass(clas);
+    // A class that is no longer in the list leaves the class box empty, so
+    // that the add asks for a class instead of taking another one.
+    chooseClass(cmbClas->findText(e.Clas));
     const QString money = QString::number(e.Money);
     txtMoney->setMaxLength(money.startsWith(QLatin1Char('-')) ? 10 : 9);
     txtMoney->setText(money);
