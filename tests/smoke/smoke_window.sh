@@ -41,13 +41,15 @@ shown_windows() {
     done | LC_ALL=C sort
 }
 
-# wait_windows WHAT TITLE...: waits (at most 20 s) until exactly these
-# windows are shown, then half a second more to see that it stays so.
+# wait_windows WHAT PID LOG TITLE...: waits (at most 20 s) until exactly
+# these windows are shown, then half a second more to see that it stays so.
+# Fails at once, with its output, when the program PID has ended.
 wait_windows() {
-    local what="$1" want got
-    shift
+    local what="$1" p="$2" log="$3" want got
+    shift 3
     want="$(printf '%s\n' "$@" | LC_ALL=C sort)"
     for _ in $(seq 200); do
+        alive "$p" "$log" "$what"
         got="$(shown_windows)"
         if [[ "$got" == "$want" ]]; then
             sleep 0.5
@@ -56,6 +58,10 @@ wait_windows() {
         fi
         sleep 0.1
     done
+    echo "--- all top-level windows on $DISPLAY:" >&2
+    xwininfo -root -children >&2 || true
+    echo "--- output of the program:" >&2
+    cat "$log" >&2
     fail "$what: the windows shown are
 ${got:-(none)}
 but should be
@@ -72,18 +78,16 @@ main_title="ピノラ-$(date +%Y)年$(date +%m)月分-"
 log1="$work/first-copy.log"
 start_program "$prog" "$log1"
 first=$pid
-wait_windows "start with today's month file" "$main_title"
-alive "$first" "$log1" "start with today's month file"
+wait_windows "start with today's month file" "$first" "$log1" "$main_title"
 
 # --- 2. a second copy ----------------------------------------------------
 log2="$work/second-copy.log"
 start_program "$prog" "$log2"
 second=$pid
-wait_windows "second copy" "$main_title" "ピノラ"
+wait_windows "second copy" "$second" "$log2" "$main_title" "ピノラ"
 alive "$first" "$log1" "second copy"
 stop_program "$second"
-wait_windows "after the second copy ended" "$main_title"
-alive "$first" "$log1" "after the second copy ended"
+wait_windows "after the second copy ended" "$first" "$log1" "$main_title"
 
 stop_program "$first"
 snapshot "$prog" Pinora.ini data >"$work/after"
@@ -97,7 +101,7 @@ install_program "$fresh"
 ls "$fresh" >"$work/fresh-before"
 log3="$work/fresh.log"
 start_program "$fresh" "$log3"
-wait_windows "first start" "初期設定 -月開始日の設定-"
+wait_windows "first start" "$pid" "$log3" "初期設定 -月開始日の設定-"
 ls "$fresh" >"$work/fresh-after"
 diff -u "$work/fresh-before" "$work/fresh-after" \
     || fail "the first start wrote files before the start day was chosen"
