@@ -25,9 +25,15 @@ QByteArray ToCp932(const QString &text, bool *ok)
 QString FromCp932(const QByteArray &bytes, bool *ok)
 {
     QStringDecoder dec("CP932");
+    if (!ok)
+        return dec.decode(bytes);
+    // The decoder keeps a lead byte at the very end for a next call and
+    // reports nothing; a line feed after the text (never a trail byte) makes
+    // such a cut character count as invalid, and is taken off again.
     QString out = dec.decode(bytes);
-    if (ok)
-        *ok = !dec.hasError();
+    const QString tail = dec.decode(QByteArrayView("\n", 1));
+    *ok = !dec.hasError();
+    out += tail.left(tail.size() - 1);
     return out;
 }
 

@@ -19,6 +19,9 @@ public:
     bool Next(QString *field);
     // The last quoted field had no closing quotation mark.
     bool Unterminated() const { return m_unterminated; }
+    // The last quoted field was followed by characters other than spaces
+    // before its comma or line end; they were dropped.
+    bool Dropped() const { return m_dropped; }
     int Position() const { return m_pos; }
 
 private:
@@ -26,6 +29,7 @@ private:
     const QString m_text;
     int m_pos = 0;
     bool m_unterminated = false;
+    bool m_dropped = false;
 };
 
 } // namespace pinora

@@ -2,46 +2,98 @@
 
 #include "codepage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace pinora {
 
 namespace {
 
-QByteArray trimmed(const QByteArray &b)
+// A settings file the program writes stays far below these (999 classes of
+// each kind, values of at most 254 bytes: about 2,000 lines and 520 KB).  A
+// larger file is read only as far as these reach and is never replaced,
+// so that looking up every class name stays cheap and nothing of the file
+// is lost by a save.
+constexpr qint64 MaxIniBytes = 1024 * 1024;
+constexpr int MaxIniLines = 20000;
+
+// Spaces (as the profile functions take them) around a name or value are
+// not part of it.
+QByteArrayView trimmed(QByteArrayView b)
 {
-    return b.trimmed();
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; };
+    qsizetype from = 0, to = b.size();
+    while (from < to && space(b.at(from)))
+        ++from;
+    while (to > from && space(b.at(to - 1)))
+        --to;
+    return b.sliced(from, to - from);
 }
 
-bool sameName(const QByteArray &raw, const QString &name)
-{
-    return FromCp932(trimmed(raw)).compare(name, Qt::CaseInsensitive) == 0;
-}
+// A section or key name to look for: compared as plain ASCII without
+// decoding when it and the name in the file are ASCII, as they always are
+// in this program's files.
+struct Name {
+    explicit Name(const QString &n) : text(n)
+    {
+        for (QChar c : n)
+            if (c.unicode() >= 0x80)
+                return;
+        ascii = n.toLatin1();
+        isAscii = true;
+    }
+    QString text;
+    QByteArray ascii;
+    bool isAscii = false;
+};
 
-// [name] -> name; false for other lines.
-bool sectionName(const QByteArray &line, QByteArray *name)
+bool isAsciiBytes(QByteArrayView b)
 {
-    const QByteArray t = trimmed(line);
-    if (!t.startsWith('['))
-        return false;
-    const int close = t.indexOf(']');
-    *name = close < 0 ? t.mid(1) : t.mid(1, close - 1);
+    for (char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
     return true;
 }
 
-// key=value -> key, value; false for lines without '='.
-bool keyValue(const QByteArray &line, QByteArray *key, QByteArray *value)
+bool sameName(QByteArrayView raw, const Name &name)
 {
-    const int eq = line.indexOf('=');
+    if (name.isAscii && isAsciiBytes(raw))
+        return raw.size() == name.ascii.size() && qstrnicmp(raw.data(), name.ascii.constData(), raw.size()) == 0;
+    return FromCp932(raw.toByteArray()).compare(name.text, Qt::CaseInsensitive) == 0;
+}
+
+// A UTF-8 byte-order mark before the first line is not part of it.
+QByteArrayView withoutMark(QByteArrayView line)
+{
+    return line.startsWith("\xEF\xBB\xBF") ? line.sliced(3) : line;
+}
+
+// [name] -> name; false for other lines.
+bool sectionName(QByteArrayView line, QByteArrayView *name)
+{
+    const QByteArrayView t = trimmed(withoutMark(line));
+    if (!t.startsWith('['))
+        return false;
+    const qsizetype close = t.indexOf(']');
+    *name = trimmed(close < 0 ? t.sliced(1) : t.sliced(1, close - 1));
+    return true;
+}
+
+// key=value -> key, value; false for lines without '=' and comments.
+bool keyValue(QByteArrayView line, QByteArrayView *key, QByteArrayView *value)
+{
+    const qsizetype eq = line.indexOf('=');
     if (eq < 0)
         return false;
-    *key = trimmed(line.left(eq));
+    *key = trimmed(withoutMark(line.first(eq)));
     if (key->isEmpty() || key->startsWith(';'))
         return false;
-    QByteArray v = trimmed(line.mid(eq + 1));
+    QByteArrayView v = trimmed(line.sliced(eq + 1));
     if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
-        v = v.mid(1, v.size() - 2);
+        v = v.sliced(1, v.size() - 2);
     *value = v;
     return true;
 }
@@ -53,14 +105,14 @@ inline bool isLeadByte(unsigned char c)
 
 // The profile functions return at most 254 bytes, up to the first zero byte;
 // a double-byte character cut in half is dropped.
-QByteArray cutValue(const QByteArray &v)
+QByteArray cutValue(QByteArrayView v)
 {
-    QByteArray b = v;
-    const int nul = b.indexOf('\0');
+    QByteArrayView b = v;
+    const qsizetype nul = b.indexOf('\0');
     if (nul >= 0)
-        b.truncate(nul);
+        b = b.first(nul);
     if (b.size() <= 254)
-        return b;
+        return b.toByteArray();
     int i = 0;
     while (i < 254) {
         const int w = isLeadByte(static_cast<unsigned char>(b.at(i))) ? 2 : 1;
@@ -68,50 +120,92 @@ QByteArray cutValue(const QByteArray &v)
             break;
         i += w;
     }
-    return b.left(i);
+    return b.first(i).toByteArray();
 }
 
 // Index of the section header line, or -1.
-int findSection(const QList<QByteArray> &lines, const QString &section)
+int findSection(const QList<QByteArray> &lines, const Name &section)
 {
-    QByteArray name;
+    QByteArrayView name;
     for (int i = 0; i < lines.size(); ++i)
         if (sectionName(lines.at(i), &name) && sameName(name, section))
             return i;
     return -1;
 }
 
+// The lines of a file: CR LF, LF or CR alone end a line.  At most
+// MaxIniLines lines; *cut tells whether there was more.
+QList<QByteArray> splitLines(const QByteArray &all, bool *cut)
+{
+    QList<QByteArray> lines;
+    *cut = false;
+    const qsizetype n = all.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = all.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        if (lines.size() == MaxIniLines) {
+            *cut = true;
+            return lines;
+        }
+        lines.append(all.sliced(start, i - start));
+        if (c == '\r' && i + 1 < n && all.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n) {
+        if (lines.size() == MaxIniLines)
+            *cut = true;
+        else
+            lines.append(all.sliced(start));
+    }
+    return lines;
+}
+
+// Reads the file at path as far as the limits allow.  Returns an empty
+// text when it was read whole (or does not exist), else why not.
+QString readLines(const QString &path, QList<QByteArray> *lines)
+{
+    lines->clear();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    // A pipe or device would block or never end; a folder cannot be read.
+    if (!info.isFile())
+        return QStringLiteral("設定ファイルが通常のファイルではありません");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("設定ファイルを読みこめません：%1").arg(f.errorString());
+    const QByteArray all = f.read(qMin(f.size(), MaxIniBytes) + 1);
+    if (f.error() != QFileDevice::NoError)
+        return QStringLiteral("設定ファイルを読みこめません：%1").arg(f.errorString());
+    bool cut = false;
+    *lines = splitLines(all.left(MaxIniBytes), &cut);
+    if (cut || all.size() > MaxIniBytes)
+        return QStringLiteral("設定ファイルが大きすぎます");
+    return QString();
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path) : m_path(path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray all = f.readAll();
-    if (all.isEmpty())
-        return;
-    // CR LF, LF or CR alone end a line.
-    const char sep = all.contains('\n') ? '\n' : '\r';
-    m_lines = all.split(sep);
-    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
-        m_lines.removeLast();
-    for (QByteArray &l : m_lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
+    readLines(path, &m_lines);
 }
 
 QString IniFile::Value(const QString &section, const QString &key, const QString &def) const
 {
-    const int start = findSection(m_lines, section);
+    const int start = findSection(m_lines, Name(section));
     if (start < 0)
         return def;
-    QByteArray name, k, v;
+    const Name wanted(key);
+    QByteArrayView name, k, v;
     for (int i = start + 1; i < m_lines.size(); ++i) {
         const QByteArray &line = m_lines.at(i);
         if (sectionName(line, &name))
             break;
-        if (keyValue(line, &k, &v) && sameName(k, key))
+        if (keyValue(line, &k, &v) && sameName(k, wanted))
             return FromCp932(cutValue(v));
     }
     return def;
@@ -120,21 +214,22 @@ QString IniFile::Value(const QString &section, const QString &key, const QString
 void IniFile::SetValue(const QString &section, const QString &key, const QString &value)
 {
     const QByteArray line = ToCp932(key) + '=' + ToCp932(value);
-    const int start = findSection(m_lines, section);
+    const int start = findSection(m_lines, Name(section));
     if (start < 0) {
         m_lines.append('[' + ToCp932(section) + ']');
         m_lines.append(line);
         return;
     }
-    QByteArray name, k, v;
+    const Name wanted(key);
+    QByteArrayView name, k, v;
     int lastContent = start;
     for (int i = start + 1; i < m_lines.size(); ++i) {
         const QByteArray &l = m_lines.at(i);
         if (sectionName(l, &name))
             break;
-        if (keyValue(l, &k, &v) && sameName(k, key)) {
+        if (keyValue(l, &k, &v) && sameName(k, wanted)) {
             // The key keeps its spelling in the file; only the value changes.
-            m_lines[i] = k + '=' + ToCp932(value);
+            m_lines[i] = k.toByteArray() + '=' + ToCp932(value);
             return;
         }
         if (!trimmed(l).isEmpty())
@@ -156,6 +251,14 @@ QByteArray IniFile::Bytes() const
 
 bool IniFile::Save(QString *error) const
 {
+    // A file that could not be read whole is kept as it is.
+    QList<QByteArray> onDisk;
+    const QString problem = readLines(m_path, &onDisk);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
     QSaveFile f(m_path);
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok) {
@@ -167,8 +270,10 @@ bool IniFile::Save(QString *error) const
         if (error)
             *error = f.errorString();
         f.cancelWriting();
+        return false;
     }
-    return ok;
+    RemoveSaveLeftovers(m_path);
+    return true;
 }
 
 QString IniRead(const QString &path, const QString &section, const QString &key, const QString &def)
@@ -181,6 +286,22 @@ bool IniWrite(const QString &path, const QString &section, const QString &key, c
     IniFile ini(path);
     ini.SetValue(section, key, value);
     return ini.Save();
+}
+
+void RemoveSaveLeftovers(const QString &path)
+{
+    // A save writes a temporary file beside the file and renames it over the
+    // file; a save cut short (the program ended at that moment) can leave it
+    // behind under the file's name, a dot and six letters.
+    const QFileInfo info(path);
+    const QRegularExpression leftover(QLatin1Char('^') + QRegularExpression::escape(info.fileName())
+                                      + QStringLiteral("\\.[A-Za-z]{6}$"));
+    QDir dir = info.dir();
+    const QStringList names = dir.entryList({info.fileName() + QStringLiteral(".??????")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        if (leftover.match(name).hasMatch())
+            dir.remove(name);
 }
 
 } // namespace pinora

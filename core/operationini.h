@@ -12,7 +12,8 @@ namespace pinora {
 // touch keep their bytes.
 class IniFile {
 public:
-    // Reads path; a missing or unreadable file gives an empty profile.
+    // Reads path; a missing or unreadable file gives an empty profile.  A
+    // file beyond 1 MB or 20,000 lines is read only that far.
     explicit IniFile(const QString &path);
 
     // The value of key in section (names compared without regard to case),
@@ -21,7 +22,9 @@ public:
     // Replaces the value, or appends key=value at the end of its section, or
     // appends the section at the end of the file.
     void SetValue(const QString &section, const QString &key, const QString &value);
-    // Replaces the file atomically.  False (with a reason) when it could not be written.
+    // Replaces the file atomically.  False (with a reason) when it could not
+    // be written, or when the file on disk could not be read whole (it is
+    // then kept as it is).
     bool Save(QString *error = nullptr) const;
 
     QByteArray Bytes() const;
@@ -30,6 +33,11 @@ private:
     QString m_path;
     QList<QByteArray> m_lines;   // without line ends
 };
+
+// Removes what saves of path that were cut short left beside it: files
+// named as path followed by a dot and six letters (the temporary files of
+// an atomic save).  Nothing else is touched.
+void RemoveSaveLeftovers(const QString &path);
 
 // One read or one write of one key, as the profile functions do it.
 QString IniRead(const QString &path, const QString &section, const QString &key, const QString &def);
