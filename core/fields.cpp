@@ -60,8 +60,11 @@ bool FieldReader::Next(QString *field)
         *field = m_text.mid(start, close - start);
         m_pos = close + 1;
         // Anything between the closing mark and the field end is dropped.
-        while (m_pos < n && m_text.at(m_pos) != QLatin1Char(',') && !isLineEnd(m_text.at(m_pos)))
+        while (m_pos < n && m_text.at(m_pos) != QLatin1Char(',') && !isLineEnd(m_text.at(m_pos))) {
+            if (m_text.at(m_pos) != QLatin1Char(' '))
+                m_dropped = true;
             ++m_pos;
+        }
         skipFieldEnd();
         return true;
     }

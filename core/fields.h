@@ -19,8 +19,8 @@ public:
     bool Next(QString *field);
     // The last quoted field had no closing quotation mark.
     bool Unterminated() const { return m_unterminated; }
-    // The last quoted field was followed by characters other than spaces
-    // before its comma or line end; they were dropped.
+    // Some quoted field read so far was followed by characters other than
+    // spaces before its comma or line end; they were dropped.
     bool Dropped() const { return m_dropped; }
     int Position() const { return m_pos; }
 

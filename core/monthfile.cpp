@@ -4,6 +4,7 @@
 #include "daylist.h"
 #include "entryinput.h"
 #include "fields.h"
+#include "operationini.h"
 #include "period.h"
 #include "prompter.h"
 #include "settings.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSaveFile>
 
 #include <array>
@@ -44,6 +47,12 @@ bool parseInt32(const QString &field, qint32 *out)
 MonthFileData readMonthFile(const QString &path)
 {
     MonthFileData data;
+    // A pipe or a device in the file's place would block or never end.
+    if (!QFileInfo(path).isFile()) {
+        data.damaged = true;
+        data.problem = QStringLiteral("通常のファイルではありません");
+        return data;
+    }
     QFile f(path);
     if (f.size() > MaxMonthFileSize) {
         data.damaged = true;
@@ -62,6 +71,56 @@ MonthFileData readMonthFile(const QString &path)
         return data;
     }
     return MonthFileParse(bytes);
+}
+
+// RemarkRegister for many rows at once, with the same outcome: the class
+// of each kind and the remarks already in its list are found through
+// hashes, so that a month of many different remarks costs no more than
+// their number.
+class RemarkIndex {
+public:
+    explicit RemarkIndex(Ledger &L) : L(L) {}
+    void Register(const QString &IorE, const QString &Clas, const QString &Remarks)
+    {
+        if (Remarks.isEmpty())
+            return;
+        const int kind = IorE == KindExpense() ? 0 : 1;
+        QVector<ClassItem> &classes = L.ClassesFor(IorE);
+        QHash<QString, int> &names = m_names[kind];
+        if (!m_named[kind]) {
+            // The first class of a name is the one RemarkRegister takes.
+            for (int i = classes.size() - 1; i >= 0; --i)
+                names.insert(classes.at(i).Name, i);
+            m_named[kind] = true;
+        }
+        const auto found = names.constFind(Clas);
+        if (found == names.cend())
+            return;
+        ClassItem &c = classes[*found];
+        auto known = m_known[kind].find(*found);
+        if (known == m_known[kind].end())
+            known = m_known[kind].insert(*found, QSet<QString>(c.RemarkList.cbegin(), c.RemarkList.cend()));
+        if (known->contains(Remarks))
+            return;
+        known->insert(Remarks);
+        c.RemarkList.append(Remarks);
+        if (L.view)
+            L.view->RemarkBoxAdd(Remarks);
+    }
+
+private:
+    Ledger &L;
+    QHash<QString, int> m_names[2];
+    bool m_named[2] = {false, false};
+    QHash<int, QSet<QString>> m_known[2];
+};
+
+// Registers the remarks of rows, in order.
+void registerRemarks(Ledger &L, const QVector<Entry> &rows)
+{
+    RemarkIndex index(L);
+    for (const Entry &e : rows)
+        index.Register(e.IorE, e.Clas, e.Remarks);
 }
 
 void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
@@ -167,6 +226,26 @@ MonthFileData MonthFileParse(const QByteArray &bytes)
         e.Remarks = f[4];
         data.rows.append(e);
     }
+    // Characters after a closing quotation mark, and a quotation mark inside
+    // a text, would not come back from a save: the file is not whole.
+    if (r.Dropped())
+        fail(QStringLiteral("引用符の後に読み捨てた文字があります"));
+    for (int i = 0; i < data.rows.size() && !data.damaged; ++i) {
+        const Entry &e = data.rows.at(i);
+        const QLatin1Char quote('"');
+        if (e.IorE.contains(quote) || e.Clas.contains(quote) || e.Remarks.contains(quote))
+            fail(QStringLiteral("%1件目の文字列に「\"」が含まれています").arg(i + 1));
+    }
+    // Rows after the counted ones are not read, and a save would drop them.
+    if (!data.damaged) {
+        QString g[5];
+        bool complete = true;
+        for (QString &x : g)
+            complete = complete && r.Next(&x);
+        qint32 day = 0, money = 0;
+        if (complete && parseInt32(g[0], &day) && day >= 0 && day <= 31 && parseInt32(g[3], &money))
+            fail(QStringLiteral("件数は%1件ですが、その後にも行があります").arg(count));
+    }
     return data;
 }
 
@@ -220,6 +299,7 @@ bool MonthFileSave(Ledger &L)
                       Buttons::Ok, Icon::Stop);
         return false;
     }
+    RemoveSaveLeftovers(path);
     L.Modified = false;
     L.LoadedFileDamaged = false;
     return true;
@@ -240,8 +320,7 @@ void MonthFileLoad(Ledger &L)
     if (QFileInfo::exists(path)) {
         MonthFileData data = readMonthFile(path);
         L.EntryTable = std::move(data.rows);
-        for (const Entry &e : qAsConst(L.EntryTable))
-            RemarkRegister(L, e.IorE, e.Clas, e.Remarks);
+        registerRemarks(L, L.EntryTable);
         L.LoadedFileDamaged = data.damaged;
         if (data.damaged)
             tellDamaged(L, path, data);
@@ -264,8 +343,7 @@ void PrevRemarksRead(Ledger &L)
         return;
     // Only remarks are taken; what a damaged file holds is used as far as it reads.
     const MonthFileData data = readMonthFile(path);
-    for (const Entry &e : data.rows)
-        RemarkRegister(L, e.IorE, e.Clas, e.Remarks);
+    registerRemarks(L, data.rows);
     if (L.view)
         L.view->RemarkBoxClear();
 }
