@@ -6,16 +6,21 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace pinora {
 
 class FieldReader {
 public:
     explicit FieldReader(const QString &text) : m_text(text) {}
 
-    // True once nothing but line ends and spaces is left.
+    // True once nothing but line ends, spaces and end-of-file marks is left.
     bool AtEnd();
     // Reads the next field.  Returns false when the text ended before the
     // field began (or, for a quoted field, before its closing mark).
+    // A short text met before comes back as the same shared string, so that
+    // the kind, class and remark repeated over thousands of rows are held
+    // once.
     bool Next(QString *field);
     // The last quoted field had no closing quotation mark.
     bool Unterminated() const { return m_unterminated; }
@@ -26,10 +31,13 @@ public:
 
 private:
     void skipFieldEnd();
+    bool find(qsizetype *start, qsizetype *length, quint32 *hash);
+    void take(QString *field, qsizetype start, qsizetype length, quint32 hash);
     const QString m_text;
     int m_pos = 0;
     bool m_unterminated = false;
     bool m_dropped = false;
+    std::vector<QString> m_seen;   // short texts already read, by hash
 };
 
 } // namespace pinora

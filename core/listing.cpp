@@ -14,8 +14,17 @@ QString ListingCaption(const Ledger &L)
 
 QString ListingLine(const Entry &e)
 {
-    return QString::number(e.Day).rightJustified(2, QLatin1Char(' ')) + QStringLiteral("日")
-        + EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks);
+    QString line;
+    line.reserve(48 + e.IorE.size() + e.Clas.size() + e.Remarks.size());
+    if (e.Day >= 0 && e.Day <= 99) {
+        line += QLatin1Char(e.Day >= 10 ? char('0' + e.Day / 10) : ' ');
+        line += QLatin1Char(char('0' + e.Day % 10));
+    } else {
+        line += QString::number(e.Day).rightJustified(2, QLatin1Char(' '));
+    }
+    line += QChar(0x65e5);   // 日
+    AppendEntryLine(&line, e.IorE, e.Clas, e.Money, e.Remarks);
+    return line;
 }
 
 MonthListing MonthListCompute(const Ledger &L)

@@ -30,7 +30,7 @@ QString separator()
 
 QString line(const QString &first, const QString &clas, qint64 amount)
 {
-    return EntryLine(first, clas, QString::number(amount), QString());
+    return EntryLine(first, clas, amount, QString());
 }
 
 } // namespace
@@ -50,10 +50,11 @@ VotesList VotesListCompute(const Ledger &L)
     const QHash<QString, int> expenseAt = firstOfEachName(L.ExpenseClasses);
     const QHash<QString, int> incomeAt = firstOfEachName(L.IncomeClasses);
 
+    const QVector<qint64> rests = PlanRests(L);
     for (int i = 0; i < L.EntryTable.size(); ++i) {
         const Entry &e = L.EntryTable.at(i);
         if (e.Day == 0) {
-            out.plan += PlanRest(L, i);
+            out.plan += rests.at(i);
             continue;
         }
         if (e.Day < 0)

@@ -1,0 +1,467 @@
+// Benchmarks of the ledger's work on large months: reading and writing the
+// month file, and building every list and the graph.  After the runs the
+// program prints the time per row and the targets (each a ratio of two
+// times measured in this same run) and exits with status 1 when one is
+// missed.
+//
+//   pinora_bench [--pinora_sizes=1000,10000,100000] [--pinora_targets=off]
+//                [any --benchmark_... option]
+#include "workload.h"
+
+#include "codepage.h"
+#include "daylist.h"
+#include "graph.h"
+#include "listing.h"
+#include "monthfile.h"
+#include "plan.h"
+#include "prompter.h"
+#include "summary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace pinora;
+
+namespace {
+
+// ------------------------------------------------------------------ fixtures
+
+class SilentPrompter : public Prompter {
+public:
+    int asked = 0;
+    Answer Ask(const QString &, Buttons b, Icon) override
+    {
+        ++asked;
+        return b == Buttons::Ok ? Answer::Ok : Answer::No;
+    }
+    int ChooseStartDay() override { return kStartDayForPrompt; }
+    static constexpr int kStartDayForPrompt = bench::kStartDay;
+};
+
+// Takes what the procedures show, as the main window would, without widgets.
+class KeepingView : public MainView {
+public:
+    QStringList dayBox;
+    DayView day;
+    int remarks = 0;
+    void SetDayBox(const QStringList &labels, int) override { dayBox = labels; }
+    void ShowDay(const DayView &v) override { day = v; }
+    void RemarkBoxAdd(const QString &) override { ++remarks; }
+    void RemarkBoxClear() override { remarks = 0; }
+};
+
+// One program folder and one ledger per size, made on first use.
+struct Book {
+    QTemporaryDir dir;
+    SilentPrompter prompt;
+    KeepingView view;
+    Ledger L;
+    QByteArray fileBytes;   // the month file as MonthFileBytes writes it
+    QString fileText;       // the same, decoded
+    QString path;           // data/202404.dat
+
+    explicit Book(int rows, const QString &base) : dir(base + QStringLiteral("/pinora-bench-XXXXXX"))
+    {
+        bench::FillLedger(L, rows, dir.path());
+        L.prompt = &prompt;
+        L.view = &view;
+        QDir().mkpath(L.DataDir());
+        fileBytes = MonthFileBytes(L.EntryTable);
+        fileText = FromCp932(fileBytes);
+        // The lists are built over the rows as a load leaves them in memory.
+        L.EntryTable = MonthFileParse(fileBytes).rows;
+        path = L.MonthPath(QStringLiteral("202404"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(fileBytes) != fileBytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(2);
+        }
+    }
+};
+
+QString g_base;
+
+Book &book(int rows)
+{
+    static std::map<int, std::unique_ptr<Book>> books;
+    auto &b = books[rows];
+    if (!b)
+        b = std::make_unique<Book>(rows, g_base);
+    return *b;
+}
+
+void perRow(benchmark::State &state, int rows)
+{
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.counters["rows"] = rows;
+}
+
+// ------------------------------------------------------------------ file
+
+// The yardstick of loading: Qt's code page 932 decoder alone over the bytes.
+void BM_Cp932Decode(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QByteArray &bytes = book(rows).fileBytes;
+    for (auto _ : state) {
+        QStringDecoder dec("CP932");
+        QString s = dec.decode(bytes);
+        benchmark::DoNotOptimize(s.constData());
+    }
+    perRow(state, rows);
+}
+
+void BM_MonthFileParse(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QByteArray &bytes = book(rows).fileBytes;
+    for (auto _ : state) {
+        MonthFileData d = MonthFileParse(bytes);
+        if (d.damaged || d.rows.size() != rows)
+            state.SkipWithError("the month did not read back whole");
+        benchmark::DoNotOptimize(d.rows.constData());
+    }
+    perRow(state, rows);
+}
+
+// The whole load as the program does it: the file from the data folder into
+// the ledger, the remark lists, the day box and the day list.  Every
+// iteration starts from remark lists as a fresh start has them (empty).
+void BM_MonthFileLoad(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Book &b = book(rows);
+    const QVector<Entry> keep = b.L.EntryTable;
+    for (auto _ : state) {
+        for (ClassItem &c : b.L.ExpenseClasses)
+            c.RemarkList.clear();
+        for (ClassItem &c : b.L.IncomeClasses)
+            c.RemarkList.clear();
+        MonthFileLoad(b.L);
+        if (b.L.LoadedFileDamaged || b.L.EntryTable.size() != rows || b.prompt.asked)
+            state.SkipWithError("the month did not load whole");
+    }
+    b.L.EntryTable = keep;
+    perRow(state, rows);
+}
+
+// The yardstick of saving: Qt's code page 932 encoder alone over the text.
+void BM_Cp932Encode(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QString &text = book(rows).fileText;
+    for (auto _ : state) {
+        QStringEncoder enc("CP932");
+        QByteArray out = enc.encode(text);
+        benchmark::DoNotOptimize(out.constData());
+    }
+    perRow(state, rows);
+}
+
+void BM_MonthFileBytes(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Book &b = book(rows);
+    for (auto _ : state) {
+        QByteArray out = MonthFileBytes(b.L.EntryTable);
+        benchmark::DoNotOptimize(out.constData());
+    }
+    perRow(state, rows);
+}
+
+// The whole save: the bytes and the atomic replacement of the month file.
+void BM_MonthFileSave(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Book &b = book(rows);
+    for (auto _ : state) {
+        b.L.Modified = true;
+        if (!MonthFileSave(b.L))
+            state.SkipWithError("the month was not saved");
+    }
+    perRow(state, rows);
+}
+
+// ------------------------------------------------------------------ lists
+
+void BM_DayListPrint(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Book &b = book(rows);
+    for (auto _ : state) {
+        DayListPrint(b.L, b.L.CurrentDate.day());
+        benchmark::DoNotOptimize(b.view.day.lines.constData());
+    }
+    perRow(state, rows);
+}
+
+// The plan window's list with its three totals lines.
+void BM_PlanListPrint(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Book &b = book(rows);
+    const QString restDays = QString::number(RestDays(b.L));
+    for (auto _ : state) {
+        PlanList list = PlanListCompute(b.L);
+        PlanVotes votes = PlanVotesCompute(b.L, restDays);
+        if (list.lines.size() != bench::kPlanRows)
+            state.SkipWithError("not every plan row was listed");
+        benchmark::DoNotOptimize(list.lines.constData());
+        benchmark::DoNotOptimize(votes.P);
+    }
+    perRow(state, rows);
+}
+
+void BM_VotesListPrint(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Book &b = book(rows);
+    for (auto _ : state) {
+        VotesList v = VotesListCompute(b.L);
+        benchmark::DoNotOptimize(v.lines.constData());
+    }
+    perRow(state, rows);
+}
+
+void BM_MonthListing(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Book &b = book(rows);
+    for (auto _ : state) {
+        MonthListing m = MonthListCompute(b.L);
+        benchmark::DoNotOptimize(m.lines.constData());
+    }
+    perRow(state, rows);
+}
+
+// The graph of everything as a running total, and of one class as daily bars.
+void BM_Graph(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Book &b = book(rows);
+    const QString all = QStringLiteral("全て");
+    const QString food = QStringLiteral("食費");
+    for (auto _ : state) {
+        GraphResult g = GraphCompute(b.L, 0, all, all);
+        GraphResult h = GraphCompute(b.L, 3, KindExpense(), food);
+        benchmark::DoNotOptimize(g.ops.constData());
+        benchmark::DoNotOptimize(h.ops.constData());
+    }
+    perRow(state, rows);
+}
+
+// ------------------------------------------------------------------ report
+
+// Median real time per iteration (ns) of every name/size.
+struct Times {
+    std::map<std::string, std::map<int, std::vector<double>>> runs;
+    double median(const std::string &name, int rows) const
+    {
+        const auto n = runs.find(name);
+        if (n == runs.end())
+            return -1;
+        const auto r = n->second.find(rows);
+        if (r == n->second.end() || r->second.empty())
+            return -1;
+        std::vector<double> v = r->second;
+        std::sort(v.begin(), v.end());
+        const size_t m = v.size() / 2;
+        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+    }
+};
+
+double toNs(double t, benchmark::TimeUnit u)
+{
+    switch (u) {
+    case benchmark::kSecond: return t * 1e9;
+    case benchmark::kMillisecond: return t * 1e6;
+    case benchmark::kMicrosecond: return t * 1e3;
+    case benchmark::kNanosecond: break;
+    }
+    return t;
+}
+
+// Shows the runs with the chosen reporter and keeps their times.
+class KeepingReporter : public benchmark::BenchmarkReporter {
+public:
+    KeepingReporter(benchmark::BenchmarkReporter *shown, Times *times) : m_shown(shown), m_times(times) {}
+    bool ReportContext(const Context &c) override { return m_shown->ReportContext(c); }
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            const std::string &name = r.run_name.function_name;
+            const int rows = std::atoi(r.run_name.args.c_str());
+            m_times->runs[name][rows].push_back(toNs(r.GetAdjustedRealTime(), r.time_unit));
+        }
+        m_shown->ReportRuns(runs);
+    }
+    void Finalize() override { m_shown->Finalize(); }
+
+private:
+    benchmark::BenchmarkReporter *m_shown;
+    Times *m_times;
+};
+
+std::vector<int> g_sizes = {1000, 10000, 100000};
+
+const char *const kNames[] = {"BM_Cp932Decode", "BM_MonthFileParse", "BM_MonthFileLoad", "BM_Cp932Encode",
+                              "BM_MonthFileBytes", "BM_MonthFileSave", "BM_DayListPrint", "BM_PlanListPrint",
+                              "BM_VotesListPrint", "BM_MonthListing", "BM_Graph"};
+
+// Prints the table and the targets to out; returns the number missed.
+int Targets(const Times &t, FILE *out)
+{
+    std::fprintf(out, "\nTime per row (ns, median real time)\n%-20s", "");
+    for (int n : g_sizes)
+        std::fprintf(out, "%12d", n);
+    std::fprintf(out, "\n");
+    for (const char *name : kNames) {
+        if (t.runs.find(name) == t.runs.end())
+            continue;
+        std::fprintf(out, "%-20s", name + 3);
+        for (int n : g_sizes) {
+            const double v = t.median(name, n);
+            if (v < 0)
+                std::fprintf(out, "%12s", "-");
+            else
+                std::fprintf(out, "%12.1f", v / n);
+        }
+        std::fprintf(out, "\n");
+    }
+
+    int missed = 0, checked = 0;
+    std::fprintf(out, "\nTargets\n");
+    auto check = [&](const std::string &what, double a, double b, double limit) {
+        if (a < 0 || b <= 0)
+            return;
+        ++checked;
+        const double ratio = a / b;
+        const bool ok = ratio <= limit;
+        if (!ok)
+            ++missed;
+        std::fprintf(out, "  %-52s %7.2f  (at most %5.2f)  %s\n", what.c_str(), ratio, limit, ok ? "ok" : "MISSED");
+    };
+    for (int n : g_sizes) {
+        const std::string rows = std::to_string(n);
+        check("MonthFileLoad / Cp932Decode, " + rows + " rows", t.median("BM_MonthFileLoad", n),
+              t.median("BM_Cp932Decode", n), 3.0);
+        check("MonthFileSave / Cp932Encode, " + rows + " rows", t.median("BM_MonthFileSave", n),
+              t.median("BM_Cp932Encode", n), 3.0);
+    }
+    if (g_sizes.size() >= 2) {
+        const int small = g_sizes[g_sizes.size() - 2];
+        const int big = g_sizes.back();
+        const double limit = 1.2 * double(big) / double(small);
+        for (const char *name : kNames) {
+            if (std::strstr(name, "Cp932"))
+                continue;   // the yardsticks
+            check(std::string(name + 3) + ", " + std::to_string(big) + " / " + std::to_string(small) + " rows",
+                  t.median(name, big), t.median(name, small), limit);
+        }
+    }
+    if (checked == 0)
+        std::fprintf(out, "  (nothing measured to compare)\n");
+    else
+        std::fprintf(out, "%d of %d targets met\n", checked - missed, checked);
+    return missed;
+}
+
+std::vector<int> parseSizes(const char *s)
+{
+    std::vector<int> out;
+    for (const QByteArray &part : QByteArray(s).split(',')) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (ok && n > bench::kPlanRows)
+            out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Our own options first; the rest belongs to the benchmark library.
+    bool enforce = true;
+    bool json = false;
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        const char *a = argv[i];
+        if (std::strncmp(a, "--pinora_sizes=", 15) == 0) {
+            g_sizes = parseSizes(a + 15);
+            if (g_sizes.empty()) {
+                std::fprintf(stderr, "--pinora_sizes: give row counts above %d, separated by commas\n", bench::kPlanRows);
+                return 2;
+            }
+            continue;
+        }
+        if (std::strcmp(a, "--pinora_targets=off") == 0) {
+            enforce = false;
+            continue;
+        }
+        if (std::strcmp(a, "--benchmark_format=json") == 0)
+            json = true;
+        args.push_back(argv[i]);
+    }
+    int n = int(args.size());
+    args.push_back(nullptr);
+
+    QCoreApplication app(argc, argv);
+    g_base = qEnvironmentVariable("PINORA_BENCH_DIR", QDir::tempPath());
+
+    for (int rows : g_sizes) {
+        const auto unit = rows >= 50000 ? benchmark::kMillisecond : benchmark::kMicrosecond;
+        benchmark::RegisterBenchmark("BM_Cp932Decode", BM_Cp932Decode)->Arg(rows)->Unit(unit);
+        benchmark::RegisterBenchmark("BM_MonthFileParse", BM_MonthFileParse)->Arg(rows)->Unit(unit);
+        benchmark::RegisterBenchmark("BM_MonthFileLoad", BM_MonthFileLoad)->Arg(rows)->Unit(unit);
+        benchmark::RegisterBenchmark("BM_Cp932Encode", BM_Cp932Encode)->Arg(rows)->Unit(unit);
+        benchmark::RegisterBenchmark("BM_MonthFileBytes", BM_MonthFileBytes)->Arg(rows)->Unit(unit);
+        benchmark::RegisterBenchmark("BM_MonthFileSave", BM_MonthFileSave)->Arg(rows)->Unit(unit);
+    }
+    for (int rows : g_sizes) {
+        const auto unit = rows >= 50000 ? benchmark::kMillisecond : benchmark::kMicrosecond;
+        benchmark::RegisterBenchmark("BM_DayListPrint", BM_DayListPrint)->Arg(rows)->Unit(unit);
+        benchmark::RegisterBenchmark("BM_PlanListPrint", BM_PlanListPrint)->Arg(rows)->Unit(unit);
+        benchmark::RegisterBenchmark("BM_VotesListPrint", BM_VotesListPrint)->Arg(rows)->Unit(unit);
+        benchmark::RegisterBenchmark("BM_MonthListing", BM_MonthListing)->Arg(rows)->Unit(unit);
+        benchmark::RegisterBenchmark("BM_Graph", BM_Graph)->Arg(rows)->Unit(unit);
+    }
+
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
+        return 2;
+
+    Times times;
+    std::unique_ptr<benchmark::BenchmarkReporter> shown;
+    if (json)
+        shown = std::make_unique<benchmark::JSONReporter>();
+    else
+        shown = std::make_unique<benchmark::ConsoleReporter>(benchmark::ConsoleReporter::OO_Tabular);
+    KeepingReporter keeping(shown.get(), &times);
+    benchmark::RunSpecifiedBenchmarks(&keeping);
+    benchmark::Shutdown();
+
+    // With JSON on standard output the table goes to the error stream.
+    const int missed = Targets(times, json ? stderr : stdout);
+    return enforce && missed > 0 ? 1 : 0;
+}

@@ -1,0 +1,33 @@
+// Made-up months for the benchmarks: a household's entries as they are
+// typed in (mostly expenses, a few incomes, remarks drawn from what people
+// really write, a fifth of them empty), fifteen classes and fifty plan rows.
+// The same size always gives the same month.
+#pragma once
+
+#include "ledger.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+namespace bench {
+
+constexpr int kPlanRows = 50;
+constexpr int kStartDay = 25;
+
+// The settings part: ten expense and five income classes.
+void SetUpClasses(pinora::Ledger &L);
+
+// rows entries in all, kPlanRows of them plan rows (Day 0) spread over the
+// table, the rest day entries of the period starting on kStartDay.
+QVector<pinora::Entry> MakeMonth(int rows);
+
+// A ledger holding MakeMonth(rows) for the period of Today(), in program
+// folder dir (no files are written here).
+void FillLedger(pinora::Ledger &L, int rows, const QString &dir);
+
+// The working date of every benchmark ledger: 10 May 2024, in the period
+// 25 April - 24 May 2024 (month file data/202404.dat).
+QDate Today();
+
+} // namespace bench
