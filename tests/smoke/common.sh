@@ -13,8 +13,10 @@ cleanup() {
     for p in "${pids[@]}"; do
         kill -KILL "$p" 2>/dev/null || true
     done
+    # Helpers such as Xvfb get SIGTERM, so that they remove their sockets.
     for p in "${extra_cleanup[@]}"; do
-        kill -KILL "$p" 2>/dev/null || true
+        kill -TERM "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
     done
     rm -rf "$work"
 }
