@@ -64,6 +64,8 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
 frmMain::~frmMain()
 {
+    // Destroying the children moves the focus: nothing may reach this window then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (L.view == this)
         L.view = nullptr;
 }

@@ -36,6 +36,13 @@ frmStart::frmStart(QWidget *parent) : QDialog(parent)
         "基本的には「給料日」等の固定収入がある日\r\n"
         "または「１日」にする事をお勧めします。\r\n"));
     ui::Place(text, 75, 45, 6540, 1830);
+    // The ten lines must show whole in whatever font stands in for the
+    // Windows one: the box grows and the row below moves down with it.
+    const int needed = text->fontMetrics().lineSpacing() * 10 + 2 * int(text->document()->documentMargin()) + 4;
+    const int extra = qMax(0, needed - text->height());
+    text->resize(text->width(), text->height() + extra);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     cmbDay = new QComboBox(this);
     cmbDay->setObjectName(QStringLiteral("cmbDay"));
@@ -43,20 +50,24 @@ frmStart::frmStart(QWidget *parent) : QDialog(parent)
         cmbDay->addItem(QString::number(d));
     cmbDay->setCurrentIndex(0);
     ui::Place(cmbDay, 1710, 2100, 795, 300);
+    cmbDay->move(cmbDay->x(), cmbDay->y() + extra);
 
     auto *label = new QLabel(QStringLiteral("日を家計簿の月開始日とする。"), this);
     label->setObjectName(QStringLiteral("Label4"));
     ui::Place(label, 2505, 2175, 2625, 195);
+    label->move(label->x(), label->y() + extra);
+    label->adjustSize();
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("comOK"));
     ok->setDefault(true);
     ui::Place(ok, 5190, 2130, 1365, 285);
+    ok->move(ok->x(), ok->y() + extra);
     connect(ok, &QPushButton::clicked, this, [this] {
         m_day = cmbDay->currentIndex() + 1;
         accept();
     });
-    setFixedSize(ui::tw(6735) - 6, ui::tw(2610) - 28);
+    setFixedSize(ui::tw(6735) - 6, ok->geometry().bottom() + ui::tw(150));
 }
 
 int frmStart::StartDay() const

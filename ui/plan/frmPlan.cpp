@@ -211,7 +211,7 @@ frmPlan::frmPlan(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
 
     // Load: the first kind and class, the remaining days (which computes
     // the totals), the plan list, and the main window's remark box emptied.
@@ -639,4 +639,10 @@ void frmPlan::ClipCopy()
     QClipboard *cb = QGuiApplication::clipboard();
     cb->clear();
     cb->setText(text);
+}
+
+frmPlan::~frmPlan()
+{
+    // Destroying the children moves the focus: nothing may reach this window then.
+    QObject::disconnect(m_focusConnection);
 }

@@ -67,6 +67,7 @@ class frmPlan : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmPlan(pinora::Ledger &L, QWidget *parent = nullptr);
+    ~frmPlan() override;
 
     // Rebuilds the caption, the plan lines, the plan list map and the totals
     // from the ledger.  Other windows may call it after changing the ledger.
@@ -128,4 +129,5 @@ private:
     QVector<pinora::Entry> shown_;
     QString builtMonth_;
     bool remarksFocused_ = false;
+    QMetaObject::Connection m_focusConnection;
 };
