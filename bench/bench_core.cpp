@@ -147,7 +147,13 @@ void BM_MonthFileLoad(benchmark::State &state)
     const int rows = int(state.range(0));
     Book &b = book(rows);
     const QVector<Entry> keep = b.L.EntryTable;
+    const bool fresh = state.range(1) != 0;
     for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            b.L.EntryTable.clear();
+            state.ResumeTiming();
+        }
         for (ClassItem &c : b.L.ExpenseClasses)
             c.RemarkList.clear();
         for (ClassItem &c : b.L.IncomeClasses)
@@ -433,7 +439,8 @@ int main(int argc, char **argv)
         const auto unit = rows >= 50000 ? benchmark::kMillisecond : benchmark::kMicrosecond;
         benchmark::RegisterBenchmark("BM_Cp932Decode", BM_Cp932Decode)->Arg(rows)->Unit(unit);
         benchmark::RegisterBenchmark("BM_MonthFileParse", BM_MonthFileParse)->Arg(rows)->Unit(unit);
-        benchmark::RegisterBenchmark("BM_MonthFileLoad", BM_MonthFileLoad)->Arg(rows)->Unit(unit);
+        benchmark::RegisterBenchmark("BM_MonthFileLoad", BM_MonthFileLoad)->Args({rows, 0})->Unit(unit);
+        benchmark::RegisterBenchmark("BM_MonthFileLoadFresh", BM_MonthFileLoad)->Args({rows, 1})->Unit(unit);
         benchmark::RegisterBenchmark("BM_Cp932Encode", BM_Cp932Encode)->Arg(rows)->Unit(unit);
         benchmark::RegisterBenchmark("BM_MonthFileBytes", BM_MonthFileBytes)->Arg(rows)->Unit(unit);
         benchmark::RegisterBenchmark("BM_MonthFileSave", BM_MonthFileSave)->Arg(rows)->Unit(unit);

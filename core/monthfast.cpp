@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtEndian>
 
 #include <array>
 #include <cstring>
@@ -21,7 +22,8 @@ size_t cacheSlots(qsizetype rows)
     return n;
 }
 
-quint64 hashBytes(const char *s, qsizetype n)
+// Hash of the n bytes at s; bytes up to limit may be read (and ignored).
+quint64 hashBytes(const char *s, qsizetype n, const char *limit)
 {
     quint64 h = 0x9e3779b97f4a7c15ULL ^ quint64(n);
     while (n >= 8) {
@@ -34,50 +36,105 @@ quint64 hashBytes(const char *s, qsizetype n)
     }
     if (n > 0) {
         quint64 w = 0;
-        std::memcpy(&w, s, size_t(n));
+        if (limit - s >= 8) {
+            // One load of whole word, the bytes beyond the text masked off.
+            w = qFromLittleEndian<quint64>(s) & (~0ULL >> (64 - 8 * n));
+        } else {
+            for (qsizetype i = 0; i < n; ++i)
+                w |= quint64(static_cast<unsigned char>(s[i])) << (8 * i);
+        }
         h = (h ^ w) * 0xc4ceb9fe1a85ec53ULL;
     }
     return h ^ (h >> 29);
 }
 
-// The texts of one file, decoded once each.  Keys point into the file's
-// bytes, which outlive the reading.
+// The different texts of one file.  Each field is given the number of its
+// text; the texts are decoded afterwards, all in one call.  Keys point into
+// the file's bytes, which outlive the reading.
 class TextsRead {
 public:
-    explicit TextsRead(qsizetype rows) : m_slots(cacheSlots(rows)) {}
-
-    // The text of bytes s..s+n; false when they are no valid code page 932
-    // or hold a NUL.
-    bool get(const char *s, qsizetype n, QString *out)
+    TextsRead(qsizetype rows, const char *limit) : m_slots(cacheSlots(rows)), m_limit(limit)
     {
-        if (n == 0) {
-            out->clear();
-            return true;
+        m_keys.reserve(m_slots.size());
+        m_keys.push_back({nullptr, 0});   // number 0: the empty text
+    }
+
+    int id(const char *s, qsizetype n)
+    {
+        if (n == 0)
+            return 0;
+        Slot &slot = m_slots[hashBytes(s, n, m_limit) & (m_slots.size() - 1)];
+        if (slot.size == n && same(slot.key, s, n))
+            return slot.id;
+        // Not in the slot: a new text, or one whose slot another took.
+        slot.key = s;
+        slot.size = qint32(n);
+        slot.id = qint32(m_keys.size());
+        m_keys.push_back({s, n});
+        return slot.id;
+    }
+
+    // Decodes every text; false when one is no valid code page 932 or
+    // holds a NUL.
+    bool decode(std::vector<QString> *texts) const
+    {
+        // The texts one after another, each ended by a NUL: one call of the
+        // decoder, then cut at the NULs.  A text ending in the first byte
+        // of a character is an error there, never joined with the NUL.
+        qsizetype total = 0;
+        for (const Key &k : m_keys)
+            total += k.size + 1;
+        QByteArray all(total, Qt::Uninitialized);
+        char *p = all.data();
+        for (const Key &k : m_keys) {
+            if (k.size)
+                std::memcpy(p, k.key, size_t(k.size));
+            p += k.size;
+            *p++ = '\0';
         }
-        Slot &slot = m_slots[hashBytes(s, n) & (m_slots.size() - 1)];
-        if (slot.size != n || std::memcmp(slot.key, s, size_t(n)) != 0) {
-            QString text = m_decoder.decode(QByteArrayView(s, n));
-            if (m_decoder.hasError() || text.contains(QChar(0)))
-                return false;
-            slot.key = s;
-            slot.size = n;
-            slot.text = std::move(text);
+        QStringDecoder decoder("CP932", QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(all);
+        if (decoder.hasError())
+            return false;
+        texts->clear();
+        texts->reserve(m_keys.size());
+        const QChar *d = text.constData();
+        const qsizetype n = text.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (d[i].unicode() == 0) {
+                texts->emplace_back(start == i ? QString() : QString(d + start, i - start));
+                start = i + 1;
+            }
         }
-        QString shared(slot.text);
-        out->swap(shared);
-        return true;
+        // A NUL inside a text shows as one text too many.
+        return start == n && texts->size() == m_keys.size();
     }
 
 private:
+    // Both texts lie in the file's bytes; short ones are compared a word at
+    // a time.
+    bool same(const char *a, const char *b, qsizetype n) const
+    {
+        if (n <= 8 && m_limit - a >= 8 && m_limit - b >= 8) {
+            const quint64 mask = ~0ULL >> (64 - 8 * n);
+            return ((qFromLittleEndian<quint64>(a) ^ qFromLittleEndian<quint64>(b)) & mask) == 0;
+        }
+        return std::memcmp(a, b, size_t(n)) == 0;
+    }
+
     struct Slot {
         const char *key = nullptr;
-        qsizetype size = -1;
-        QString text;
+        qint32 size = -1;
+        qint32 id = 0;
+    };
+    struct Key {
+        const char *key;
+        qsizetype size;
     };
     std::vector<Slot> m_slots;
-    // Stateless: a text cut in the middle of a character is an error, never
-    // carried into the next one.
-    QStringDecoder m_decoder{"CP932", QStringDecoder::Flag::Stateless};
+    std::vector<Key> m_keys;
+    const char *m_limit;   // end of the file's bytes
 };
 
 // Reads decimal digits (with a leading minus when allowed) at p; false
@@ -121,15 +178,14 @@ inline bool lineEnd(const char *&p, const char *end)
 
 // A quoted text: the opening mark at p, the text up to the next mark (no
 // code page 932 byte of a two-byte character is a quotation mark).
-bool readQuoted(const char *&p, const char *end, TextsRead &texts, QString *out)
+bool readQuoted(const char *&p, const char *end, TextsRead &texts, int *id)
 {
     if (!expect(p, end, '"'))
         return false;
     const char *close = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
     if (!close)
         return false;
-    if (!texts.get(p, close - p, out))
-        return false;
+    *id = texts.id(p, close - p);
     p = close + 1;
     return true;
 }
@@ -205,21 +261,32 @@ bool MonthFileQuickParse(const QByteArray &bytes, QVector<Entry> *rows)
     if (count > (end - p) / 14)
         return false;
 
-    QVector<Entry> out;
-    out.reserve(count);
-    TextsRead texts(count);
-    for (qint32 i = 0; i < count; ++i) {
-        Entry e;
-        if (!readNumber(p, end, false, &e.Day) || e.Day > 31 || !expect(p, end, ',')
-            || !readQuoted(p, end, texts, &e.IorE) || !expect(p, end, ',')
-            || !readQuoted(p, end, texts, &e.Clas) || !expect(p, end, ',')
-            || !readNumber(p, end, true, &e.Money) || !expect(p, end, ',')
-            || !readQuoted(p, end, texts, &e.Remarks) || !lineEnd(p, end))
+    // First the rows' numbers and the numbers of their texts.
+    struct Row {
+        qint32 day, money;
+        int kind, clas, remark;
+    };
+    std::vector<Row> read(static_cast<size_t>(count));
+    TextsRead texts(count, end);
+    for (Row &r : read) {
+        if (!readNumber(p, end, false, &r.day) || r.day > 31 || !expect(p, end, ',')
+            || !readQuoted(p, end, texts, &r.kind) || !expect(p, end, ',')
+            || !readQuoted(p, end, texts, &r.clas) || !expect(p, end, ',')
+            || !readNumber(p, end, true, &r.money) || !expect(p, end, ',')
+            || !readQuoted(p, end, texts, &r.remark) || !lineEnd(p, end))
             return false;
-        out.append(std::move(e));
     }
     if (p != end)
         return false;
+    std::vector<QString> decoded;
+    if (!texts.decode(&decoded))
+        return false;
+
+    // Then the entries, sharing the decoded texts.
+    QVector<Entry> out;
+    out.reserve(count);
+    for (const Row &r : read)
+        out.append(Entry{r.day, decoded[size_t(r.kind)], decoded[size_t(r.clas)], r.money, decoded[size_t(r.remark)]});
     *rows = std::move(out);
     return true;
 }
