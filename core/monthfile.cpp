@@ -4,7 +4,7 @@
 #include "daylist.h"
 #include "entryinput.h"
 #include "fields.h"
-#include "monthfast.h"
+#include "operationini.h"
 #include "period.h"
 #include "prompter.h"
 #include "settings.h"
@@ -12,10 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSaveFile>
 
 #include <array>
-#include <vector>
 
 namespace pinora {
 
@@ -46,6 +47,12 @@ bool parseInt32(const QString &field, qint32 *out)
 MonthFileData readMonthFile(const QString &path)
 {
     MonthFileData data;
+    // A pipe or a device in the file's place would block or never end.
+    if (!QFileInfo(path).isFile()) {
+        data.damaged = true;
+        data.problem = QStringLiteral("通常のファイルではありません");
+        return data;
+    }
     QFile f(path);
     if (f.size() > MaxMonthFileSize) {
         data.damaged = true;
@@ -66,31 +73,54 @@ MonthFileData readMonthFile(const QString &path)
     return MonthFileParse(bytes);
 }
 
-// Registers the remarks of rows.  A row whose kind, class and remark are
-// the very strings of a row registered before is skipped: registering it
-// again would change nothing.  Reading a file hands repeated texts out as
-// one shared string, so most rows of a month are repeats found here without
-// searching the remark lists; a repeat missed here is only registered again.
+// RemarkRegister for many rows at once, with the same outcome: the class
+// of each kind and the remarks already in its list are found through
+// hashes, so that a month of many different remarks costs no more than
+// their number.
+class RemarkIndex {
+public:
+    explicit RemarkIndex(Ledger &L) : L(L) {}
+    void Register(const QString &IorE, const QString &Clas, const QString &Remarks)
+    {
+        if (Remarks.isEmpty())
+            return;
+        const int kind = IorE == KindExpense() ? 0 : 1;
+        QVector<ClassItem> &classes = L.ClassesFor(IorE);
+        QHash<QString, int> &names = m_names[kind];
+        if (!m_named[kind]) {
+            // The first class of a name is the one RemarkRegister takes.
+            for (int i = classes.size() - 1; i >= 0; --i)
+                names.insert(classes.at(i).Name, i);
+            m_named[kind] = true;
+        }
+        const auto found = names.constFind(Clas);
+        if (found == names.cend())
+            return;
+        ClassItem &c = classes[*found];
+        auto known = m_known[kind].find(*found);
+        if (known == m_known[kind].end())
+            known = m_known[kind].insert(*found, QSet<QString>(c.RemarkList.cbegin(), c.RemarkList.cend()));
+        if (known->contains(Remarks))
+            return;
+        known->insert(Remarks);
+        c.RemarkList.append(Remarks);
+        if (L.view)
+            L.view->RemarkBoxAdd(Remarks);
+    }
+
+private:
+    Ledger &L;
+    QHash<QString, int> m_names[2];
+    bool m_named[2] = {false, false};
+    QHash<int, QSet<QString>> m_known[2];
+};
+
+// Registers the remarks of rows, in order.
 void registerRemarks(Ledger &L, const QVector<Entry> &rows)
 {
-    struct Seen {
-        const QChar *k = nullptr, *c = nullptr, *r = nullptr;
-        qint32 nk = -1, nc = -1, nr = -1;
-    };
-    std::vector<Seen> seen(256);
-    for (const Entry &e : rows) {
-        if (e.Remarks.isEmpty())
-            continue;   // nothing to register
-        const Seen key{e.IorE.constData(), e.Clas.constData(), e.Remarks.constData(),
-                       qint32(e.IorE.size()), qint32(e.Clas.size()), qint32(e.Remarks.size())};
-        const quintptr h = (quintptr(key.k) >> 3) * 31 + (quintptr(key.c) >> 3) * 131 + (quintptr(key.r) >> 3) * 1031;
-        Seen &slot = seen[(h ^ (h >> 13)) & (seen.size() - 1)];
-        if (slot.k == key.k && slot.c == key.c && slot.r == key.r && slot.nk == key.nk && slot.nc == key.nc
-            && slot.nr == key.nr)
-            continue;
-        slot = key;
-        RemarkRegister(L, e.IorE, e.Clas, e.Remarks);
-    }
+    RemarkIndex index(L);
+    for (const Entry &e : rows)
+        index.Register(e.IorE, e.Clas, e.Remarks);
 }
 
 void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
@@ -106,12 +136,6 @@ void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
 
 QByteArray MonthFileBytes(const QVector<Entry> &rows)
 {
-    // Usually written straight to bytes, each different text encoded once
-    // (monthfast.h); a text without an exact code page 932 form takes the
-    // general way below.
-    QByteArray quick;
-    if (MonthFileQuickBytes(rows, &quick))
-        return quick;
     // One walk to group the rows by Day, then the groups 0..31 in order.
     std::array<QVector<int>, 32> groups;
     int written = 0;
@@ -147,10 +171,6 @@ QByteArray MonthFileBytes(const QVector<Entry> &rows)
 MonthFileData MonthFileParse(const QByteArray &bytes)
 {
     MonthFileData data;
-    // A file exactly as the program writes it is read straight from its
-    // bytes (monthfast.h); anything else, damaged files too, below.
-    if (MonthFileQuickParse(bytes, &data.rows))
-        return data;
     bool valid = true;
     const QString text = FromCp932(bytes, &valid);
     auto fail = [&data](const QString &why) {
@@ -206,6 +226,26 @@ MonthFileData MonthFileParse(const QByteArray &bytes)
         e.Remarks = f[4];
         data.rows.append(e);
     }
+    // Characters after a closing quotation mark, and a quotation mark inside
+    // a text, would not come back from a save: the file is not whole.
+    if (r.Dropped())
+        fail(QStringLiteral("引用符の後に読み捨てた文字があります"));
+    for (int i = 0; i < data.rows.size() && !data.damaged; ++i) {
+        const Entry &e = data.rows.at(i);
+        const QLatin1Char quote('"');
+        if (e.IorE.contains(quote) || e.Clas.contains(quote) || e.Remarks.contains(quote))
+            fail(QStringLiteral("%1件目の文字列に「\"」が含まれています").arg(i + 1));
+    }
+    // Rows after the counted ones are not read, and a save would drop them.
+    if (!data.damaged) {
+        QString g[5];
+        bool complete = true;
+        for (QString &x : g)
+            complete = complete && r.Next(&x);
+        qint32 day = 0, money = 0;
+        if (complete && parseInt32(g[0], &day) && day >= 0 && day <= 31 && parseInt32(g[3], &money))
+            fail(QStringLiteral("件数は%1件ですが、その後にも行があります").arg(count));
+    }
     return data;
 }
 
@@ -244,16 +284,9 @@ bool MonthFileSave(Ledger &L)
         if (a != Answer::Yes)
             return false;
     }
-    QSaveFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        const QByteArray bytes = MonthFileBytes(L.EntryTable);
-        ok = f.write(bytes) == bytes.size();
-        ok = f.commit() && ok;
-    }
-    if (!ok) {
-        const QString why = f.errorString();
-        f.cancelWriting();
+    // Whole or not at all: a write cut short (a full disk) leaves the file as it was.
+    QString why;
+    if (!ReplaceFile(path, MonthFileBytes(L.EntryTable), &why)) {
         L.prompt->Ask(month + QStringLiteral("分のファイルを保存できませんでした。変更は保存されていません。\r\n")
                           + nativePath(path) + QStringLiteral("\r\n") + why,
                       Buttons::Ok, Icon::Stop);
@@ -267,8 +300,11 @@ bool MonthFileSave(Ledger &L)
 void MonthFileLoad(Ledger &L)
 {
     if (!QFileInfo(L.DataDir()).isDir()) {
-        ChooseStartDay(L);
-        if (!QDir().mkpath(L.DataDir()) || !QFileInfo(L.DataDir()).isDir()) {
+        // The folder is made first: where it cannot be made, a start day
+        // chosen now could not be kept either, and the one in use stays.
+        if (QDir().mkpath(L.DataDir()) && QFileInfo(L.DataDir()).isDir()) {
+            ChooseStartDay(L);
+        } else {
             L.prompt->Ask(QStringLiteral("データフォルダを作成できませんでした。\r\n") + nativePath(L.DataDir())
                               + QStringLiteral("\r\n家計簿を保存するには、このフォルダを作成できるようにしてください。"),
                           Buttons::Ok, Icon::Stop);

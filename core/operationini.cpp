@@ -8,6 +8,12 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace pinora {
 
 namespace {
@@ -259,21 +265,7 @@ bool IniFile::Save(QString *error) const
             *error = problem;
         return false;
     }
-    QSaveFile f(m_path);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        const QByteArray bytes = Bytes();
-        ok = f.write(bytes) == bytes.size();
-        ok = f.commit() && ok;
-    }
-    if (!ok) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    RemoveSaveLeftovers(m_path);
-    return true;
+    return ReplaceFile(m_path, Bytes(), error);
 }
 
 QString IniRead(const QString &path, const QString &section, const QString &key, const QString &def)
@@ -286,6 +278,43 @@ bool IniWrite(const QString &path, const QString &section, const QString &key, c
     IniFile ini(path);
     ini.SetValue(section, key, value);
     return ini.Save();
+}
+
+bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile f(path);
+    // Unbuffered, so that a disk that takes only part of the bytes shows as
+    // a short count here: the temporary file must then never be committed,
+    // or the part would take the place of the whole file.
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QString why;
+    if (ok && f.write(bytes) != bytes.size()) {
+        ok = false;
+        why = f.error() != QFileDevice::NoError
+            ? f.errorString()
+            : QStringLiteral("ファイルの一部しか書きこめませんでした（ディスクの空きが足りないか、ファイルの大きさの制限を超えています）");
+    }
+#ifdef Q_OS_UNIX
+    // Space the file system promised but could not give shows here at the latest.
+    if (ok && ::fdatasync(f.handle()) != 0) {
+        ok = false;
+        why = QStringLiteral("ディスクに書きこめませんでした：%1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+#endif
+    if (ok && !f.commit()) {
+        ok = false;
+        why = f.errorString();
+    }
+    if (!ok) {
+        if (why.isEmpty())
+            why = f.errorString();
+        f.cancelWriting();
+        if (error)
+            *error = why;
+        return false;
+    }
+    RemoveSaveLeftovers(path);
+    return true;
 }
 
 void RemoveSaveLeftovers(const QString &path)

@@ -34,6 +34,12 @@ private:
     QList<QByteArray> m_lines;   // without line ends
 };
 
+// Replaces the file at path by bytes, whole or not at all: the bytes go to
+// a temporary file beside it, which takes the file's place only once every
+// byte is written and on the disk.  Then removes leftovers of cut-short
+// saves (below).  False, with a reason, when the file stays as it was.
+bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 // Removes what saves of path that were cut short left beside it: files
 // named as path followed by a dot and six letters (the temporary files of
 // an atomic save).  Nothing else is touched.

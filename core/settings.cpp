@@ -111,7 +111,7 @@ QString ProgramFolderProblem(const Ledger &L)
         what = L.ProgramDir;
     else if (data.exists() && (!data.isDir() || !data.isWritable()))
         what = L.DataDir();
-    else if (ini.exists() && !ini.isWritable())
+    else if (ini.exists() && (!ini.isFile() || !ini.isWritable()))
         what = L.IniPath();
     if (what.isEmpty())
         return QString();
