@@ -5,6 +5,7 @@
 #include "entryinput.h"
 #include "fields.h"
 #include "operationini.h"
+#include "monthfast.h"
 #include "period.h"
 #include "prompter.h"
 #include "settings.h"
@@ -17,6 +18,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <vector>
 
 namespace pinora {
 
@@ -115,12 +117,32 @@ private:
     QHash<int, QSet<QString>> m_known[2];
 };
 
-// Registers the remarks of rows, in order.
+// Registers the remarks of rows.  A row whose kind, class and remark are
+// the very strings of a row registered before is skipped: registering it
+// again would change nothing.  Reading a file hands repeated texts out as
+// one shared string, so most rows of a month are repeats found here without
+// searching the remark lists; a repeat missed here is only registered again.
 void registerRemarks(Ledger &L, const QVector<Entry> &rows)
 {
+    struct Seen {
+        const QChar *k = nullptr, *c = nullptr, *r = nullptr;
+        qint32 nk = -1, nc = -1, nr = -1;
+    };
+    std::vector<Seen> seen(256);
     RemarkIndex index(L);
-    for (const Entry &e : rows)
+    for (const Entry &e : rows) {
+        if (e.Remarks.isEmpty())
+            continue;   // nothing to register
+        const Seen key{e.IorE.constData(), e.Clas.constData(), e.Remarks.constData(),
+                       qint32(e.IorE.size()), qint32(e.Clas.size()), qint32(e.Remarks.size())};
+        const quintptr h = (quintptr(key.k) >> 3) * 31 + (quintptr(key.c) >> 3) * 131 + (quintptr(key.r) >> 3) * 1031;
+        Seen &slot = seen[(h ^ (h >> 13)) & (seen.size() - 1)];
+        if (slot.k == key.k && slot.c == key.c && slot.r == key.r && slot.nk == key.nk && slot.nc == key.nc
+            && slot.nr == key.nr)
+            continue;
+        slot = key;
         index.Register(e.IorE, e.Clas, e.Remarks);
+    }
 }
 
 void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
@@ -136,6 +158,12 @@ void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
 
 QByteArray MonthFileBytes(const QVector<Entry> &rows)
 {
+    // Usually written straight to bytes, each different text encoded once
+    // (monthfast.h); a text without an exact code page 932 form takes the
+    // general way below.
+    QByteArray quick;
+    if (MonthFileQuickBytes(rows, &quick))
+        return quick;
     // One walk to group the rows by Day, then the groups 0..31 in order.
     std::array<QVector<int>, 32> groups;
     int written = 0;
@@ -171,6 +199,10 @@ QByteArray MonthFileBytes(const QVector<Entry> &rows)
 MonthFileData MonthFileParse(const QByteArray &bytes)
 {
     MonthFileData data;
+    // A file exactly as the program writes it is read straight from its
+    // bytes (monthfast.h); anything else, damaged files too, below.
+    if (MonthFileQuickParse(bytes, &data.rows))
+        return data;
     bool valid = true;
     const QString text = FromCp932(bytes, &valid);
     auto fail = [&data](const QString &why) {
