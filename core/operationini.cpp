@@ -234,6 +234,12 @@ void IniFile::SetValue(const QString &section, const QString &key, const QString
         if (sectionName(l, &name))
             break;
         if (keyValue(l, &k, &v) && sameName(k, wanted)) {
+            // Bytes that are not code page 932 read as stand-in characters;
+            // written back unchanged, they keep their bytes.
+            bool valid = true;
+            const QString current = FromCp932(cutValue(v), &valid);
+            if (!valid && current == value)
+                return;
             // The key keeps its spelling in the file; only the value changes.
             m_lines[i] = k.toByteArray() + '=' + ToCp932(value);
             return;
