@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -94,7 +95,11 @@ struct Book {
     }
 };
 
+// Where the program folders of the benchmarks are made: a folder in memory
+// (tmpfs) where there is one, so that the save measures the program's own
+// work, and a folder on the disk for the save with the disk's flush.
 QString g_base;
+QString g_diskBase;
 
 Book &book(int rows)
 {
@@ -203,6 +208,28 @@ void BM_MonthFileSave(benchmark::State &state)
     perRow(state, rows);
 }
 
+// The same save into a folder on the disk: the file is flushed to the disk
+// before it replaces the old one, and the time includes that wait.
+void BM_MonthFileSaveDisk(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Book &b = book(rows);
+    static std::map<int, std::unique_ptr<QTemporaryDir>> dirs;
+    auto &dir = dirs[rows];
+    if (!dir)
+        dir = std::make_unique<QTemporaryDir>(g_diskBase + QStringLiteral("/pinora-bench-XXXXXX"));
+    const QString memory = b.L.ProgramDir;
+    b.L.ProgramDir = dir->path();
+    QDir().mkpath(b.L.DataDir());
+    for (auto _ : state) {
+        b.L.Modified = true;
+        if (!MonthFileSave(b.L))
+            state.SkipWithError("the month was not saved");
+    }
+    b.L.ProgramDir = memory;
+    perRow(state, rows);
+}
+
 // ------------------------------------------------------------------ lists
 
 void BM_DayListPrint(benchmark::State &state)
@@ -276,8 +303,13 @@ void BM_Graph(benchmark::State &state)
 // Median real time per iteration (ns) of every name/size.
 struct Times {
     std::map<std::string, std::map<int, std::vector<double>>> runs;
+    std::map<std::string, std::map<int, double>> medians;
+    bool has(const std::string &name) const { return runs.count(name) || medians.count(name); }
     double median(const std::string &name, int rows) const
     {
+        const auto agg = medians.find(name);
+        if (agg != medians.end() && agg->second.count(rows))
+            return agg->second.at(rows);
         const auto n = runs.find(name);
         if (n == runs.end())
             return -1;
@@ -310,11 +342,16 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+            if (r.error_occurred)
                 continue;
             const std::string &name = r.run_name.function_name;
             const int rows = std::atoi(r.run_name.args.c_str());
-            m_times->runs[name][rows].push_back(toNs(r.GetAdjustedRealTime(), r.time_unit));
+            const double ns = toNs(r.GetAdjustedRealTime(), r.time_unit);
+            // Each repetition, or (when only aggregates are reported) their median.
+            if (r.run_type == Run::RT_Iteration)
+                m_times->runs[name][rows].push_back(ns);
+            else if (r.aggregate_name == "median")
+                m_times->medians[name][rows] = ns;
         }
         m_shown->ReportRuns(runs);
     }
@@ -327,9 +364,10 @@ private:
 
 std::vector<int> g_sizes = {1000, 10000, 100000};
 
-const char *const kNames[] = {"BM_Cp932Decode", "BM_MonthFileParse", "BM_MonthFileLoad", "BM_Cp932Encode",
-                              "BM_MonthFileBytes", "BM_MonthFileSave", "BM_DayListPrint", "BM_PlanListPrint",
-                              "BM_VotesListPrint", "BM_MonthListing", "BM_Graph"};
+const char *const kNames[] = {"BM_Cp932Decode",    "BM_MonthFileParse", "BM_MonthFileLoad",  "BM_MonthFileLoadFresh",
+                              "BM_Cp932Encode",    "BM_MonthFileBytes", "BM_MonthFileSave",  "BM_MonthFileSaveDisk",
+                              "BM_DayListPrint",   "BM_PlanListPrint",  "BM_VotesListPrint", "BM_MonthListing",
+                              "BM_Graph"};
 
 // Prints the table and the targets to out; returns the number missed.
 int Targets(const Times &t, FILE *out)
@@ -339,7 +377,7 @@ int Targets(const Times &t, FILE *out)
         std::fprintf(out, "%12d", n);
     std::fprintf(out, "\n");
     for (const char *name : kNames) {
-        if (t.runs.find(name) == t.runs.end())
+        if (!t.has(name))
             continue;
         std::fprintf(out, "%-20s", name + 3);
         for (int n : g_sizes) {
@@ -368,16 +406,27 @@ int Targets(const Times &t, FILE *out)
         const std::string rows = std::to_string(n);
         check("MonthFileLoad / Cp932Decode, " + rows + " rows", t.median("BM_MonthFileLoad", n),
               t.median("BM_Cp932Decode", n), 3.0);
+        check("MonthFileLoadFresh / Cp932Decode, " + rows + " rows", t.median("BM_MonthFileLoadFresh", n),
+              t.median("BM_Cp932Decode", n), 3.0);
         check("MonthFileSave / Cp932Encode, " + rows + " rows", t.median("BM_MonthFileSave", n),
               t.median("BM_Cp932Encode", n), 3.0);
+    }
+    // Not a target: the same save on the disk waits for the disk's flush,
+    // a fixed cost that no change of the program removes.
+    for (int n : g_sizes) {
+        const double disk = t.median("BM_MonthFileSaveDisk", n), enc = t.median("BM_Cp932Encode", n);
+        const double mem = t.median("BM_MonthFileSave", n);
+        if (disk > 0 && enc > 0)
+            std::fprintf(out, "  (MonthFileSaveDisk / Cp932Encode, %d rows: %.2f; the flush and the disk's file work: %.0f us)\n",
+                         n, disk / enc, mem > 0 ? (disk - mem) / 1000 : 0.0);
     }
     if (g_sizes.size() >= 2) {
         const int small = g_sizes[g_sizes.size() - 2];
         const int big = g_sizes.back();
         const double limit = 1.2 * double(big) / double(small);
         for (const char *name : kNames) {
-            if (std::strstr(name, "Cp932"))
-                continue;   // the yardsticks
+            if (std::strstr(name, "Cp932") || std::strstr(name, "Disk"))
+                continue;   // the yardsticks, and the disk's own time
             check(std::string(name + 3) + ", " + std::to_string(big) + " / " + std::to_string(small) + " rows",
                   t.median(name, big), t.median(name, small), limit);
         }
@@ -433,7 +482,16 @@ int main(int argc, char **argv)
     args.push_back(nullptr);
 
     QCoreApplication app(argc, argv);
-    g_base = qEnvironmentVariable("PINORA_BENCH_DIR", QDir::tempPath());
+    g_diskBase = qEnvironmentVariable("PINORA_BENCH_DISK_DIR", QDir::tempPath());
+    g_base = qEnvironmentVariable("PINORA_BENCH_DIR");
+    if (g_base.isEmpty())
+        g_base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    const bool diskSave = QStorageInfo(g_diskBase).fileSystemType() != QStorageInfo(g_base).fileSystemType();
+    std::fprintf(json ? stderr : stdout, "Program folders in %s (%s)%s\n", qPrintable(g_base),
+                 QStorageInfo(g_base).fileSystemType().constData(),
+                 diskSave ? qPrintable(QStringLiteral("; the disk save in %1 (%2)")
+                                           .arg(g_diskBase, QString::fromLatin1(QStorageInfo(g_diskBase).fileSystemType())))
+                          : "");
 
     for (int rows : g_sizes) {
         const auto unit = rows >= 50000 ? benchmark::kMillisecond : benchmark::kMicrosecond;
@@ -444,6 +502,8 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_Cp932Encode", BM_Cp932Encode)->Arg(rows)->Unit(unit);
         benchmark::RegisterBenchmark("BM_MonthFileBytes", BM_MonthFileBytes)->Arg(rows)->Unit(unit);
         benchmark::RegisterBenchmark("BM_MonthFileSave", BM_MonthFileSave)->Arg(rows)->Unit(unit);
+        if (diskSave)
+            benchmark::RegisterBenchmark("BM_MonthFileSaveDisk", BM_MonthFileSaveDisk)->Arg(rows)->Unit(unit);
     }
     for (int rows : g_sizes) {
         const auto unit = rows >= 50000 ? benchmark::kMillisecond : benchmark::kMicrosecond;

@@ -39,6 +39,11 @@ MonthListing MonthListCompute(const Ledger &L)
         if (d >= 1 && d <= 31)
             byDay[d].append(i);
     }
+    qsizetype count = 0;
+    for (const QVector<int> &day : byDay)
+        count += day.size();
+    out.lines.reserve(count);
+    out.rows.reserve(count);
     for (int d = 1; d <= 31; ++d) {
         for (int i : byDay[d]) {
             out.lines.append(ListingLine(L.EntryTable.at(i)));

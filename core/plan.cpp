@@ -10,6 +10,17 @@
 
 namespace pinora {
 
+namespace {
+
+// Slot of a kind and class in a memo of the strings' data (count: a power of two).
+inline size_t memoSlot(const QChar *kind, const QChar *clas, size_t count)
+{
+    const quint64 h = quint64(quintptr(kind)) * 0x9e3779b97f4a7c15ULL ^ quint64(quintptr(clas)) * 0xc2b2ae3d27d4eb4fULL;
+    return size_t(quint32(h >> 32) & quint32(count - 1));
+}
+
+} // namespace
+
 qint64 FloorDiv(qint64 a, qint64 d)
 {
     // Exact in whole numbers, rounded toward minus infinity.
@@ -44,68 +55,71 @@ QVector<qint64> PlanRests(const Ledger &L)
 {
     const QVector<Entry> &T = L.EntryTable;
     const int n = int(T.size());
-    QVector<qint64> rests(n, 0);
 
-    // The kinds and classes that have a plan row, each given a group.
-    QHash<std::pair<QString, QString>, int> groupOf;
-    QVector<int> plans;
-    for (int i = 0; i < n; ++i) {
-        const Entry &e = T.at(i);
-        if (e.Day != 0)
-            continue;
-        plans.append(i);
-        const std::pair<QString, QString> key{e.IorE, e.Clas};
-        if (!groupOf.contains(key))
-            groupOf.insert(key, int(groupOf.size()));
-    }
-    if (plans.isEmpty())
-        return rests;
-
-    // One walk: the day entries of each group, in table order.  Rows read
-    // from a file share their kind and class strings, so a small memo of
-    // the strings' data finds the group of most rows without hashing.
+    // One walk of the table: the plan rows, and the amount and remark of the
+    // day entries of each kind and class in table order, kept side by side
+    // so that each plan row then reads only its own group.  Rows read from a
+    // file share their kind and class strings, so a small memo of the
+    // strings' data finds the group of most rows without hashing.
     struct Memo {
         const QChar *kind = nullptr, *clas = nullptr;
         qsizetype kindSize = -1, clasSize = -1;
         int group = -1;
     };
-    std::array<Memo, 64> memo;
-    QVector<QVector<int>> members(groupOf.size());
+    struct Member {
+        const QChar *remark;
+        qint32 remarkSize;
+        qint32 money;
+    };
+    std::array<Memo, 128> memo;
+    QHash<std::pair<QString, QString>, int> groupOf;
+    QVector<QVector<Member>> members;
+    QVector<int> plans, planGroup;
     for (int i = 0; i < n; ++i) {
         const Entry &e = T.at(i);
-        if (e.Day <= 0)
+        if (e.Day < 0)
             continue;
-        const quintptr h = (quintptr(e.IorE.constData()) >> 4) ^ (quintptr(e.Clas.constData()) >> 3);
-        Memo &m = memo[(h ^ (h >> 7)) & (memo.size() - 1)];
-        int g;
-        if (m.kind == e.IorE.constData() && m.clas == e.Clas.constData() && m.kindSize == e.IorE.size()
-            && m.clasSize == e.Clas.size()) {
-            g = m.group;
-        } else {
-            g = groupOf.value({e.IorE, e.Clas}, -1);
-            m = Memo{e.IorE.constData(), e.Clas.constData(), e.IorE.size(), e.Clas.size(), g};
+        Memo &m = memo[memoSlot(e.IorE.constData(), e.Clas.constData(), memo.size())];
+        if (m.kind != e.IorE.constData() || m.clas != e.Clas.constData() || m.kindSize != e.IorE.size()
+            || m.clasSize != e.Clas.size()) {
+            const std::pair<QString, QString> key{e.IorE, e.Clas};
+            auto g = groupOf.constFind(key);
+            if (g == groupOf.cend()) {
+                g = groupOf.insert(key, int(members.size()));
+                members.append(QVector<Member>());
+            }
+            m = Memo{e.IorE.constData(), e.Clas.constData(), e.IorE.size(), e.Clas.size(), g.value()};
         }
-        if (g >= 0)
-            members[g].append(i);
+        if (e.Day == 0) {
+            plans.append(i);
+            planGroup.append(m.group);
+        } else {
+            members[m.group].append(Member{e.Remarks.constData(), qint32(e.Remarks.size()), e.Money});
+        }
     }
+    QVector<qint64> rests(plans.size(), 0);
 
-    // Each plan row walks the entries of its group only, with PlanRest's
-    // rule: a remark narrows it, and it stops once the plan is used up.
-    for (const int p : plans) {
-        const Entry &plan = T.at(p);
+    // Each plan row with PlanRest's rule: a remark narrows it, and it stops
+    // once the plan is used up.
+    for (int k = 0; k < plans.size(); ++k) {
+        const Entry &plan = T.at(plans.at(k));
         const bool expense = plan.IorE == KindExpense();
+        const QStringView remark(plan.Remarks);
+        const bool narrowed = !remark.isEmpty();
         qint64 r = plan.Money;
-        for (const int i : members.at(groupOf.value({plan.IorE, plan.Clas}))) {
-            const Entry &e = T.at(i);
-            if (!plan.Remarks.isEmpty() && e.Remarks != plan.Remarks)
+        for (const Member &m : members.at(planGroup.at(k))) {
+            if (narrowed
+                && (m.remarkSize != remark.size()
+                    || (m.remark != remark.data()
+                        && (m.remark[0] != remark[0] || QStringView(m.remark, m.remarkSize) != remark))))
                 continue;
-            r -= e.Money;
+            r -= m.money;
             if ((expense && r > 0) || (!expense && r < 0)) {
                 r = 0;
                 break;
             }
         }
-        rests[p] = r;
+        rests[k] = r;
     }
     return rests;
 }
@@ -124,7 +138,7 @@ PlanList PlanListCompute(const Ledger &L)
         const Entry &e = L.EntryTable.at(i);
         if (e.Day != 0)
             continue;
-        out.lines.append(EntryLine(e.IorE, e.Clas, rests.at(i), e.Remarks));
+        out.lines.append(EntryLine(e.IorE, e.Clas, rests.at(out.map.size()), e.Remarks));
         out.map.append(i);
     }
     return out;
@@ -133,13 +147,10 @@ PlanList PlanListCompute(const Ledger &L)
 PlanVotes PlanVotesCompute(const Ledger &L, const QString &restDaysText)
 {
     PlanVotes v;
-    const QVector<qint64> rests = PlanRests(L);
-    const int n = L.EntryTable.size();
-    for (int i = 0; i < n; ++i) {
-        const Entry &e = L.EntryTable.at(i);
-        if (e.Day == 0)
-            v.P += rests.at(i);
-        else if (e.Day > 0)
+    for (const qint64 r : PlanRests(L))
+        v.P += r;
+    for (const Entry &e : L.EntryTable) {
+        if (e.Day > 0)
             v.A += e.Money;
     }
     const qint64 projected = v.P + v.A;
