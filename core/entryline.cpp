@@ -92,7 +92,8 @@ void appendLine(QString *out, const QString &IorE, const QString &Clas, const ch
     p = fill(p, clas - int(Clas.size()), kIdeographicSpace);
     p = separator(p);
     p = fill(p, money - amountLength, u' ');
-    std::memcpy(p, amount, size_t(amountLength) * sizeof(char16_t));
+    if (amountLength > 0)
+        std::memcpy(p, amount, size_t(amountLength) * sizeof(char16_t));
     p += amountLength;
     p = separator(p);
     put(p, Remarks);
