@@ -61,6 +61,19 @@ bool waitReady(int fd, QByteArray *seen)
     return false;
 }
 
+// Reads the saver's output up to the next "saved" line; false when it ended first.
+bool waitSaved(int fd, QByteArray *seen)
+{
+    char c;
+    const qsizetype from = seen->size();
+    while (read(fd, &c, 1) == 1) {
+        seen->append(c);
+        if (c == '\n' && seen->indexOf("saved", from) >= 0)
+            return true;
+    }
+    return false;
+}
+
 const QRegularExpression kLeftover(QStringLiteral("^202401\\.dat\\.[A-Za-z]{6}$"));
 
 } // namespace
@@ -75,6 +88,28 @@ void TestTornWrites::killedWhileSaving()
     QVERIFY(old != fresh);
     QVERIFY(rely::WriteBytes(file, old));
 
+    // How long one save takes in this build: the kills are spread over the
+    // start and the first saves.
+    qint64 saveUs = 0;
+    {
+        int out = -1;
+        const pid_t pid = startSaver(b.dir.path(), &out);
+        QVERIFY(pid > 0);
+        QByteArray said;
+        QVERIFY(waitReady(out, &said));
+        QVERIFY(waitSaved(out, &said));
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(waitSaved(out, &said));
+        QVERIFY(waitSaved(out, &said));
+        saveUs = t.nsecsElapsed() / 2000;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(out);
+        QVERIFY(rely::WriteBytes(file, old));
+    }
+    const quint32 spread = quint32(qBound(qint64(20000), 3 * saveUs, qint64(2000000)));
+
     QRandomGenerator rng(20240115);
     int kills = 0, seenOld = 0, seenNew = 0, leftovers = 0, midSave = 0;
     for (int round = 0; round < 200; ++round) {
@@ -83,9 +118,8 @@ void TestTornWrites::killedWhileSaving()
         QVERIFY(pid > 0);
         QByteArray said;
         QVERIFY2(waitReady(out, &said), said.constData());
-        // A save of these contents takes some tens of milliseconds: the
-        // delays fall before, inside and between saves.
-        QThread::usleep(rng.bounded(60000));
+        // The delays fall before, inside and between the first saves.
+        QThread::usleep(rng.bounded(spread));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -119,6 +153,7 @@ void TestTornWrites::killedWhileSaving()
             ++leftovers;
         }
     }
+    qInfo("one save takes %lld ms; kills within %u ms of the start", saveUs / 1000, spread / 1000);
     qInfo("%d kills: %d left the old content, %d the new; %d fell after a commit not yet reported; %d leftover files seen",
           kills, seenOld, seenNew, midSave, leftovers);
     // Both outcomes occurred: the kills did fall during the saving.
