@@ -300,15 +300,16 @@ void BM_Graph(benchmark::State &state)
 
 // ------------------------------------------------------------------ report
 
-// Median real time per iteration (ns) of every name/size.
+// Real time per iteration (ns) of every name and size: the fastest of the
+// repetitions, the one least disturbed by whatever else the machine runs.
 struct Times {
     std::map<std::string, std::map<int, std::vector<double>>> runs;
-    std::map<std::string, std::map<int, double>> medians;
-    bool has(const std::string &name) const { return runs.count(name) || medians.count(name); }
-    double median(const std::string &name, int rows) const
+    std::map<std::string, std::map<int, double>> minima;
+    bool has(const std::string &name) const { return runs.count(name) || minima.count(name); }
+    double best(const std::string &name, int rows) const
     {
-        const auto agg = medians.find(name);
-        if (agg != medians.end() && agg->second.count(rows))
+        const auto agg = minima.find(name);
+        if (agg != minima.end() && agg->second.count(rows))
             return agg->second.at(rows);
         const auto n = runs.find(name);
         if (n == runs.end())
@@ -316,12 +317,14 @@ struct Times {
         const auto r = n->second.find(rows);
         if (r == n->second.end() || r->second.empty())
             return -1;
-        std::vector<double> v = r->second;
-        std::sort(v.begin(), v.end());
-        const size_t m = v.size() / 2;
-        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+        return *std::min_element(r->second.begin(), r->second.end());
     }
 };
+
+double minimum(const std::vector<double> &v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
 
 double toNs(double t, benchmark::TimeUnit u)
 {
@@ -347,11 +350,11 @@ public:
             const std::string &name = r.run_name.function_name;
             const int rows = std::atoi(r.run_name.args.c_str());
             const double ns = toNs(r.GetAdjustedRealTime(), r.time_unit);
-            // Each repetition, or (when only aggregates are reported) their median.
+            // Each repetition, or (when only aggregates are reported) their minimum.
             if (r.run_type == Run::RT_Iteration)
                 m_times->runs[name][rows].push_back(ns);
-            else if (r.aggregate_name == "median")
-                m_times->medians[name][rows] = ns;
+            else if (r.aggregate_name == "min")
+                m_times->minima[name][rows] = ns;
         }
         m_shown->ReportRuns(runs);
     }
@@ -372,16 +375,16 @@ const char *const kNames[] = {"BM_Cp932Decode",    "BM_MonthFileParse", "BM_Mont
 // Prints the table and the targets to out; returns the number missed.
 int Targets(const Times &t, FILE *out)
 {
-    std::fprintf(out, "\nTime per row (ns, median real time)\n%-20s", "");
+    std::fprintf(out, "\nTime per row (ns, real time, fastest repetition)\n%-22s", "");
     for (int n : g_sizes)
         std::fprintf(out, "%12d", n);
     std::fprintf(out, "\n");
     for (const char *name : kNames) {
         if (!t.has(name))
             continue;
-        std::fprintf(out, "%-20s", name + 3);
+        std::fprintf(out, "%-22s", name + 3);
         for (int n : g_sizes) {
-            const double v = t.median(name, n);
+            const double v = t.best(name, n);
             if (v < 0)
                 std::fprintf(out, "%12s", "-");
             else
@@ -404,18 +407,18 @@ int Targets(const Times &t, FILE *out)
     };
     for (int n : g_sizes) {
         const std::string rows = std::to_string(n);
-        check("MonthFileLoad / Cp932Decode, " + rows + " rows", t.median("BM_MonthFileLoad", n),
-              t.median("BM_Cp932Decode", n), 3.0);
-        check("MonthFileLoadFresh / Cp932Decode, " + rows + " rows", t.median("BM_MonthFileLoadFresh", n),
-              t.median("BM_Cp932Decode", n), 3.0);
-        check("MonthFileSave / Cp932Encode, " + rows + " rows", t.median("BM_MonthFileSave", n),
-              t.median("BM_Cp932Encode", n), 3.0);
+        check("MonthFileLoad / Cp932Decode, " + rows + " rows", t.best("BM_MonthFileLoad", n),
+              t.best("BM_Cp932Decode", n), 3.0);
+        check("MonthFileLoadFresh / Cp932Decode, " + rows + " rows", t.best("BM_MonthFileLoadFresh", n),
+              t.best("BM_Cp932Decode", n), 3.0);
+        check("MonthFileSave / Cp932Encode, " + rows + " rows", t.best("BM_MonthFileSave", n),
+              t.best("BM_Cp932Encode", n), 3.0);
     }
     // Not a target: the same save on the disk waits for the disk's flush,
     // a fixed cost that no change of the program removes.
     for (int n : g_sizes) {
-        const double disk = t.median("BM_MonthFileSaveDisk", n), enc = t.median("BM_Cp932Encode", n);
-        const double mem = t.median("BM_MonthFileSave", n);
+        const double disk = t.best("BM_MonthFileSaveDisk", n), enc = t.best("BM_Cp932Encode", n);
+        const double mem = t.best("BM_MonthFileSave", n);
         if (disk > 0 && enc > 0)
             std::fprintf(out, "  (MonthFileSaveDisk / Cp932Encode, %d rows: %.2f; the flush and the disk's file work: %.0f us)\n",
                          n, disk / enc, mem > 0 ? (disk - mem) / 1000 : 0.0);
@@ -428,7 +431,7 @@ int Targets(const Times &t, FILE *out)
             if (std::strstr(name, "Cp932") || std::strstr(name, "Disk"))
                 continue;   // the yardsticks, and the disk's own time
             check(std::string(name + 3) + ", " + std::to_string(big) + " / " + std::to_string(small) + " rows",
-                  t.median(name, big), t.median(name, small), limit);
+                  t.best(name, big), t.best(name, small), limit);
         }
     }
     if (checked == 0)
@@ -493,25 +496,31 @@ int main(int argc, char **argv)
                                            .arg(g_diskBase, QString::fromLatin1(QStorageInfo(g_diskBase).fileSystemType())))
                           : "");
 
+    // Every benchmark at every size, timed in the unit that suits the size,
+    // with the fastest repetition as an extra statistic.
+    auto add = [](const char *name, void (*fn)(benchmark::State &), int rows, int variant) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Args(variant < 0 ? std::vector<int64_t>{rows} : std::vector<int64_t>{rows, variant})
+            ->Unit(rows >= 50000 ? benchmark::kMillisecond : benchmark::kMicrosecond)
+            ->ComputeStatistics("min", minimum);
+    };
     for (int rows : g_sizes) {
-        const auto unit = rows >= 50000 ? benchmark::kMillisecond : benchmark::kMicrosecond;
-        benchmark::RegisterBenchmark("BM_Cp932Decode", BM_Cp932Decode)->Arg(rows)->Unit(unit);
-        benchmark::RegisterBenchmark("BM_MonthFileParse", BM_MonthFileParse)->Arg(rows)->Unit(unit);
-        benchmark::RegisterBenchmark("BM_MonthFileLoad", BM_MonthFileLoad)->Args({rows, 0})->Unit(unit);
-        benchmark::RegisterBenchmark("BM_MonthFileLoadFresh", BM_MonthFileLoad)->Args({rows, 1})->Unit(unit);
-        benchmark::RegisterBenchmark("BM_Cp932Encode", BM_Cp932Encode)->Arg(rows)->Unit(unit);
-        benchmark::RegisterBenchmark("BM_MonthFileBytes", BM_MonthFileBytes)->Arg(rows)->Unit(unit);
-        benchmark::RegisterBenchmark("BM_MonthFileSave", BM_MonthFileSave)->Arg(rows)->Unit(unit);
+        add("BM_Cp932Decode", BM_Cp932Decode, rows, -1);
+        add("BM_MonthFileParse", BM_MonthFileParse, rows, -1);
+        add("BM_MonthFileLoad", BM_MonthFileLoad, rows, 0);
+        add("BM_MonthFileLoadFresh", BM_MonthFileLoad, rows, 1);
+        add("BM_Cp932Encode", BM_Cp932Encode, rows, -1);
+        add("BM_MonthFileBytes", BM_MonthFileBytes, rows, -1);
+        add("BM_MonthFileSave", BM_MonthFileSave, rows, -1);
         if (diskSave)
-            benchmark::RegisterBenchmark("BM_MonthFileSaveDisk", BM_MonthFileSaveDisk)->Arg(rows)->Unit(unit);
+            add("BM_MonthFileSaveDisk", BM_MonthFileSaveDisk, rows, -1);
     }
     for (int rows : g_sizes) {
-        const auto unit = rows >= 50000 ? benchmark::kMillisecond : benchmark::kMicrosecond;
-        benchmark::RegisterBenchmark("BM_DayListPrint", BM_DayListPrint)->Arg(rows)->Unit(unit);
-        benchmark::RegisterBenchmark("BM_PlanListPrint", BM_PlanListPrint)->Arg(rows)->Unit(unit);
-        benchmark::RegisterBenchmark("BM_VotesListPrint", BM_VotesListPrint)->Arg(rows)->Unit(unit);
-        benchmark::RegisterBenchmark("BM_MonthListing", BM_MonthListing)->Arg(rows)->Unit(unit);
-        benchmark::RegisterBenchmark("BM_Graph", BM_Graph)->Arg(rows)->Unit(unit);
+        add("BM_DayListPrint", BM_DayListPrint, rows, -1);
+        add("BM_PlanListPrint", BM_PlanListPrint, rows, -1);
+        add("BM_VotesListPrint", BM_VotesListPrint, rows, -1);
+        add("BM_MonthListing", BM_MonthListing, rows, -1);
+        add("BM_Graph", BM_Graph, rows, -1);
     }
 
     benchmark::Initialize(&n, args.data());

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace pinora {
 
@@ -73,7 +74,7 @@ QVector<qint64> PlanRests(const Ledger &L)
     };
     std::array<Memo, 128> memo;
     QHash<std::pair<QString, QString>, int> groupOf;
-    QVector<QVector<Member>> members;
+    std::vector<std::vector<Member>> members;
     QVector<int> plans, planGroup;
     for (int i = 0; i < n; ++i) {
         const Entry &e = T.at(i);
@@ -86,7 +87,7 @@ QVector<qint64> PlanRests(const Ledger &L)
             auto g = groupOf.constFind(key);
             if (g == groupOf.cend()) {
                 g = groupOf.insert(key, int(members.size()));
-                members.append(QVector<Member>());
+                members.emplace_back();
             }
             m = Memo{e.IorE.constData(), e.Clas.constData(), e.IorE.size(), e.Clas.size(), g.value()};
         }
@@ -94,32 +95,69 @@ QVector<qint64> PlanRests(const Ledger &L)
             plans.append(i);
             planGroup.append(m.group);
         } else {
-            members[m.group].append(Member{e.Remarks.constData(), qint32(e.Remarks.size()), e.Money});
+            members[size_t(m.group)].push_back(Member{e.Remarks.constData(), qint32(e.Remarks.size()), e.Money});
         }
     }
     QVector<qint64> rests(plans.size(), 0);
 
     // Each plan row with PlanRest's rule: a remark narrows it, and it stops
-    // once the plan is used up.
+    // once the plan is used up.  The plan rows of one group are taken
+    // together, in one pass over its entries.
+    struct Open {
+        int k;              // position among the plan rows
+        qint64 r;           // what is left so far
+        bool expense;
+        QStringView remark; // narrowed plans only
+    };
+    // Takes m off p; true when the plan is used up (its rest is then 0).
+    auto usedUp = [](Open &p, const Member &m) {
+        p.r -= m.money;
+        if ((p.expense && p.r > 0) || (!p.expense && p.r < 0)) {
+            p.r = 0;
+            return true;
+        }
+        return false;
+    };
+    std::vector<std::vector<Open>> every(members.size()), narrowed(members.size());
     for (int k = 0; k < plans.size(); ++k) {
         const Entry &plan = T.at(plans.at(k));
-        const bool expense = plan.IorE == KindExpense();
-        const QStringView remark(plan.Remarks);
-        const bool narrowed = !remark.isEmpty();
-        qint64 r = plan.Money;
-        for (const Member &m : members.at(planGroup.at(k))) {
-            if (narrowed
-                && (m.remarkSize != remark.size()
-                    || (m.remark != remark.data()
-                        && (m.remark[0] != remark[0] || QStringView(m.remark, m.remarkSize) != remark))))
-                continue;
-            r -= m.money;
-            if ((expense && r > 0) || (!expense && r < 0)) {
-                r = 0;
+        const Open o{k, plan.Money, plan.IorE == KindExpense(), plan.Remarks};
+        (plan.Remarks.isEmpty() ? every : narrowed)[size_t(planGroup.at(k))].push_back(o);
+    }
+    for (size_t g = 0; g < members.size(); ++g) {
+        std::vector<Open> &all = every[g];
+        std::vector<Open> &some = narrowed[g];
+        for (const Member &m : members[g]) {
+            if (all.empty() && some.empty())
                 break;
+            for (size_t o = 0; o < all.size();) {
+                if (usedUp(all[o], m)) {
+                    rests[all[o].k] = 0;
+                    all[o] = all.back();
+                    all.pop_back();
+                } else {
+                    ++o;
+                }
+            }
+            for (size_t o = 0; o < some.size(); ++o) {
+                Open &p = some[o];
+                const qsizetype size = p.remark.size();
+                if (m.remarkSize != size
+                    || (m.remark != p.remark.data()
+                        && (m.remark[0] != p.remark[0] || QStringView(m.remark, m.remarkSize) != p.remark)))
+                    continue;
+                if (usedUp(p, m)) {
+                    rests[p.k] = 0;
+                    some[o] = some.back();
+                    some.pop_back();
+                    --o;
+                }
             }
         }
-        rests[k] = r;
+        for (const Open &p : all)
+            rests[p.k] = p.r;
+        for (const Open &p : some)
+            rests[p.k] = p.r;
     }
     return rests;
 }
