@@ -193,6 +193,13 @@ QString readLines(const QString &path, QList<QByteArray> *lines)
     return QString();
 }
 
+// A key as the section index keeps it: case-folded, decoded only when it
+// is not plain ASCII.
+QString foldedKey(QByteArrayView raw)
+{
+    return (isAsciiBytes(raw) ? QString::fromLatin1(raw) : FromCp932(raw.toByteArray())).toCaseFolded();
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path) : m_path(path)
@@ -200,55 +207,74 @@ IniFile::IniFile(const QString &path) : m_path(path)
     readLines(path, &m_lines);
 }
 
-QString IniFile::Value(const QString &section, const QString &key, const QString &def) const
+int IniFile::section(const QString &name) const
 {
-    const int start = findSection(m_lines, Name(section));
-    if (start < 0)
-        return def;
-    const Name wanted(key);
-    QByteArrayView name, k, v;
-    for (int i = start + 1; i < m_lines.size(); ++i) {
+    if (m_known && m_section.compare(name, Qt::CaseInsensitive) == 0)
+        return m_header;
+    m_known = true;
+    m_section = name;
+    m_keys.clear();
+    m_header = findSection(m_lines, Name(name));
+    m_lastContent = m_header;
+    if (m_header < 0)
+        return -1;
+    QByteArrayView sec, k, v;
+    for (int i = m_header + 1; i < m_lines.size(); ++i) {
         const QByteArray &line = m_lines.at(i);
-        if (sectionName(line, &name))
+        if (sectionName(line, &sec))
             break;
-        if (keyValue(line, &k, &v) && sameName(k, wanted))
-            return FromCp932(cutValue(v));
+        if (keyValue(line, &k, &v)) {
+            const QString folded = foldedKey(k);
+            if (!m_keys.contains(folded))   // the first of equal keys counts
+                m_keys.insert(folded, i);
+        }
+        if (!trimmed(line).isEmpty())
+            m_lastContent = i;
     }
-    return def;
+    return m_header;
 }
 
-void IniFile::SetValue(const QString &section, const QString &key, const QString &value)
+QString IniFile::Value(const QString &sectionName, const QString &key, const QString &def) const
+{
+    if (section(sectionName) < 0)
+        return def;
+    const auto found = m_keys.constFind(key.toCaseFolded());
+    if (found == m_keys.cend())
+        return def;
+    QByteArrayView k, v;
+    keyValue(m_lines.at(*found), &k, &v);
+    return FromCp932(cutValue(v));
+}
+
+void IniFile::SetValue(const QString &sectionName, const QString &key, const QString &value)
 {
     const QByteArray line = ToCp932(key) + '=' + ToCp932(value);
-    const int start = findSection(m_lines, Name(section));
-    if (start < 0) {
-        m_lines.append('[' + ToCp932(section) + ']');
+    if (section(sectionName) < 0) {
+        m_lines.append('[' + ToCp932(sectionName) + ']');
         m_lines.append(line);
+        m_known = false;
         return;
     }
-    const Name wanted(key);
-    QByteArrayView name, k, v;
-    int lastContent = start;
-    for (int i = start + 1; i < m_lines.size(); ++i) {
-        const QByteArray &l = m_lines.at(i);
-        if (sectionName(l, &name))
-            break;
-        if (keyValue(l, &k, &v) && sameName(k, wanted)) {
-            // Bytes that are not code page 932 read as stand-in characters;
-            // written back unchanged, they keep their bytes.
-            bool valid = true;
-            const QString current = FromCp932(cutValue(v), &valid);
-            if (!valid && current == value)
-                return;
-            // The key keeps its spelling in the file; only the value changes.
-            m_lines[i] = k.toByteArray() + '=' + ToCp932(value);
+    const QString folded = key.toCaseFolded();
+    const auto found = m_keys.constFind(folded);
+    if (found != m_keys.cend()) {
+        QByteArrayView k, v;
+        keyValue(m_lines.at(*found), &k, &v);
+        // Bytes that are not code page 932 read as stand-in characters;
+        // written back unchanged, they keep their bytes.
+        bool valid = true;
+        const QString current = FromCp932(cutValue(v), &valid);
+        if (!valid && current == value)
             return;
-        }
-        if (!trimmed(l).isEmpty())
-            lastContent = i;
+        // The key keeps its spelling in the file; only the value changes.
+        m_lines[*found] = k.toByteArray() + '=' + ToCp932(value);
+        return;
     }
     // A new key goes after the section's last line, before any blank lines.
-    m_lines.insert(lastContent + 1, line);
+    // Every key of the section lies above it, so the index stays right.
+    m_lines.insert(m_lastContent + 1, line);
+    ++m_lastContent;
+    m_keys.insert(folded, m_lastContent);
 }
 
 QByteArray IniFile::Bytes() const

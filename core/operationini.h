@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -30,8 +31,19 @@ public:
     QByteArray Bytes() const;
 
 private:
+    // Finds section (its header line, or -1) and makes it the one whose
+    // keys are known: the settings are read and written one section's keys
+    // after another, so each key costs a lookup, not a walk of the file.
+    int section(const QString &name) const;
+
     QString m_path;
     QList<QByteArray> m_lines;   // without line ends
+
+    mutable bool m_known = false;        // the fields below describe m_section
+    mutable QString m_section;
+    mutable int m_header = -1;           // its header line, -1 when missing
+    mutable int m_lastContent = -1;      // its last line that is not blank
+    mutable QHash<QString, int> m_keys;  // case-folded key -> its first line
 };
 
 // Replaces the file at path by bytes, whole or not at all: the bytes go to

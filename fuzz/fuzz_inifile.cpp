@@ -7,7 +7,8 @@
 // - the file the writer gives reads back to the same lines (a second pass
 //   changes nothing) and the same values;
 // - after SetValue the key reads back as the value written and no other key
-//   changes; Save writes exactly Bytes();
+//   changes; Save writes exactly Bytes(), and reading that file gives the
+//   same values as the edited profile;
 // - SettingsLoad gives at most 999 classes per kind and a start day 1..31
 //   (the first-run answer), and SettingsSave then SettingsLoad gives the same
 //   settings back.
@@ -160,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         FUZZ_CHECK(ini.Save());
         FUZZ_CHECK(readFile(path) == ini.Bytes());
+        // What the edited profile answers is what a fresh read of it answers.
+        FUZZ_CHECK(values(IniFile(path)) == after);
     }
 
     settingsRoundTrip(file);
