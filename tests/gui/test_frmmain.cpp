@@ -194,9 +194,8 @@ void TestFrmMain::limitAndRefusedText()
     QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("2"));   // the row keeps its values
     // A double quote typed into the remark is refused with a message.
     auto *r = f.get<QLineEdit>("cmbRemarksEdit");
-    r->setText(QStringLiteral("ab"));
     r->setFocus();
-    r->end(false);
+    QTest::keyClicks(r, "ab");
     const int before = f.b.prompt.shown.size();
     QTest::keyClicks(r, "\"");
     QCOMPARE(r->text(), QStringLiteral("ab"));

@@ -1,6 +1,7 @@
 #include "entryedit.h"
 #include "entryline.h"
 #include "frmPlan.h"
+#include "remarkbox.h"
 #include "plan.h"
 #include "scripted.h"
 #include "uicommon.h"
@@ -41,7 +42,7 @@ struct Plan {
     frmPlan w;
     QComboBox *kind, *clas;
     QLineEdit *money, *restDay, *plan, *planV, *planDay;
-    PlanRemarkBox *remarks;
+    RemarkBox *remarks;
     QListWidget *list;
     QAction *del, *up, *down, *ref;
     QMenu *edit;
@@ -55,7 +56,7 @@ struct Plan {
         plan = w.findChild<QLineEdit *>("txtPlan");
         planV = w.findChild<QLineEdit *>("txtPlanV");
         planDay = w.findChild<QLineEdit *>("txtPlanDay");
-        remarks = w.findChild<PlanRemarkBox *>("cmbRemarks");
+        remarks = w.findChild<RemarkBox *>("cmbRemarks");
         list = w.findChild<QListWidget *>("lstPrint");
         del = w.findChild<QAction *>("mnuEditDel");
         up = w.findChild<QAction *>("mnuEditUp");

@@ -165,15 +165,10 @@ void frmMain::buildControls()
     ui::Place(txtMVotes, 0, 4980, 6915, 315);
 
     // Created last so that, when tall, it lies over the entry list.
-    cmbRemarks = new RemarkBox(content);
+    cmbRemarks = new RemarkBox(L, content);
     cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
     ui::Place(cmbRemarks, 3600, 525, 2685, kRemarkStart);
-    cmbRemarks->edit()->installEventFilter(this);
-    connect(cmbRemarks->edit(), &QLineEdit::textEdited, this, &frmMain::remarkEdited);
-    connect(cmbRemarks->edit(), &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (IsStorable(t))
-            m_lastRemark = t;
-    });
+    cmbRemarks->lineEdit()->installEventFilter(this);
 
     ui::FixClientSize(content);
     setCentralWidget(content);
@@ -190,8 +185,8 @@ void frmMain::buildControls()
     setTabOrder(cmbDay, cmbIorE);
     setTabOrder(cmbIorE, cmbClas);
     setTabOrder(cmbClas, txtMoney);
-    setTabOrder(txtMoney, cmbRemarks->edit());
-    setTabOrder(cmbRemarks->edit(), comAdd);
+    setTabOrder(txtMoney, cmbRemarks->lineEdit());
+    setTabOrder(cmbRemarks->lineEdit(), comAdd);
 }
 
 void frmMain::buildMenus()
@@ -420,8 +415,7 @@ void frmMain::chooseClass(int index)
         const QSignalBlocker block(cmbClas);
         cmbClas->setCurrentIndex(index >= 0 && index < cmbClas->count() ? index : -1);
     }
-    cmbRemarks->clearItems();
-    cmbRemarks->setText(QString());
+    cmbRemarks->clearAll();
     const QVector<ClassItem> &classes = cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
     const int i = cmbClas->currentIndex();
     if (i >= 0 && i < classes.size())
@@ -460,17 +454,6 @@ void frmMain::amountChanged()
         txtMoney->setText(r);
         txtMoney->setCursorPosition(r.size());
     }
-}
-
-void frmMain::remarkEdited(const QString &text)
-{
-    const QString problem = StorableProblem(text);
-    if (problem.isEmpty())
-        return;
-    // Refused where it is typed or pasted: the edit goes back.
-    const QString before = m_lastRemark;
-    cmbRemarks->setText(before);
-    L.prompt->Ask(problem, Buttons::Ok, Icon::Exclamation);
 }
 
 void frmMain::comAdd_Click()
@@ -539,7 +522,7 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
                 return true;   // only digits and Backspace are typed
         }
     }
-    if ((o == txtMoney || (cmbRemarks && o == cmbRemarks->edit())) && e->type() == QEvent::ShortcutOverride) {
+    if ((o == txtMoney || (cmbRemarks && o == cmbRemarks->lineEdit())) && e->type() == QEvent::ShortcutOverride) {
         // The menu's Ctrl+A wins over the edit field's select-all.
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->matches(QKeySequence::SelectAll)) {

@@ -61,7 +61,6 @@ private:
     void chooseClass(int index);
     void chooseDay(int index);
     void amountChanged();
-    void remarkEdited(const QString &text);
     void comAdd_Click();
     void comNums_Click();
     void focusChanged(QWidget *old, QWidget *now);
@@ -97,7 +96,6 @@ private:
     QPointer<frmGraph> m_graph;
     QPointer<frmHelp> m_help;
 
-    QString m_lastRemark;     // the remark text before the last edit
     bool m_remarkFocused = false;
     bool m_amountFocused = false;
 };

@@ -1,5 +1,7 @@
 #include "frmPlan.h"
 
+#include "remarkbox.h"
+
 #include "codepage.h"
 #include "entryedit.h"
 #include "entryinput.h"
@@ -91,114 +93,6 @@ void PlanDigitEdit::focusInEvent(QFocusEvent *e)
     });
 }
 
-// -------------------------------------------------------------- PlanRemarkBox
-
-PlanRemarkBox::PlanRemarkBox(pinora::Ledger &L, QWidget *parent) : QWidget(parent), L(L)
-{
-    edit_ = new QLineEdit(this);
-    edit_->setObjectName(QStringLiteral("cmbRemarksEdit"));
-    list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("cmbRemarksList"));
-    list_->setSortingEnabled(true);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusProxy(edit_);
-    edit_->installEventFilter(this);
-
-    connect(edit_, &QLineEdit::textEdited, this, &PlanRemarkBox::onEdited);
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { pickRow(list_->row(it)); });
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (list_->hasFocus())
-            pickRow(row);
-    });
-}
-
-QString PlanRemarkBox::text() const
-{
-    return edit_->text();
-}
-
-void PlanRemarkBox::setText(const QString &text)
-{
-    edit_->setText(text);
-    lastGood_ = text;
-}
-
-void PlanRemarkBox::setItems(const QStringList &items)
-{
-    clearAll();
-    list_->addItems(items);
-}
-
-void PlanRemarkBox::clearAll()
-{
-    const QSignalBlocker block(list_);
-    list_->clear();
-    setText(QString());
-}
-
-void PlanRemarkBox::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    const int editHeight = qMin(height(), ui::tw(kRemarksStartHeight));
-    edit_->setGeometry(0, 0, width(), editHeight);
-    list_->setGeometry(0, editHeight, width(), qMax(0, height() - editHeight));
-    list_->setVisible(height() > editHeight);
-}
-
-bool PlanRemarkBox::eventFilter(QObject *o, QEvent *e)
-{
-    // Up and Down in the edit field walk the list, as in a simple combo box.
-    if (o == edit_ && e->type() == QEvent::KeyPress && list_->count() > 0) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->modifiers() == Qt::NoModifier && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
-            int row = list_->currentRow();
-            if (k->key() == Qt::Key_Down)
-                row = row < 0 ? 0 : qMin(row + 1, list_->count() - 1);
-            else
-                row = qMax(row - 1, 0);
-            const QSignalBlocker block(list_);
-            list_->setCurrentRow(row);
-            pickRow(row);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-void PlanRemarkBox::onEdited(const QString &text)
-{
-    const QString problem = pinora::StorableProblem(text);
-    if (!problem.isEmpty()) {
-        // The files cannot carry it: give the text back as it was.
-        const int pos = qMin(edit_->cursorPosition(), int(lastGood_.size()));
-        edit_->setText(lastGood_);
-        edit_->setCursorPosition(pos);
-        if (L.prompt)
-            L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
-        return;
-    }
-    lastGood_ = text;
-    // Show the first item that begins with the text.
-    const QSignalBlocker block(list_);
-    for (int i = 0; i < list_->count(); ++i) {
-        if (!text.isEmpty() && list_->item(i)->text().startsWith(text)) {
-            list_->setCurrentRow(i);
-            list_->scrollToItem(list_->item(i));
-            return;
-        }
-    }
-    list_->setCurrentRow(-1);
-}
-
-void PlanRemarkBox::pickRow(int row)
-{
-    if (row < 0 || row >= list_->count())
-        return;
-    setText(list_->item(row)->text());
-    edit_->selectAll();
-}
-
 // ------------------------------------------------------------------ frmPlan
 
 frmPlan::frmPlan(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
@@ -263,7 +157,7 @@ void frmPlan::buildControls()
     txtMoney->setProgramText(QStringLiteral("0"));
     ui::Place(txtMoney, 2250, 165, 1335, 300);
 
-    cmbRemarks = new PlanRemarkBox(L, content);
+    cmbRemarks = new RemarkBox(L, content);
     cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
     ui::Place(cmbRemarks, 3585, kRemarksTop, 2685, kRemarksStartHeight);
 

@@ -14,6 +14,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class RemarkBox;
 
 // A text box that takes only the digits 0-9 and Backspace from the keyboard
 // (pasted text must be digits too, an optional leading minus kept) and
@@ -33,34 +34,6 @@ protected:
 
 private:
     int limit_ = 32767;
-};
-
-// An editable box with its sorted item list always open under the edit field.
-// The widget's height decides how much of the list shows.
-class PlanRemarkBox : public QWidget {
-    Q_OBJECT
-public:
-    explicit PlanRemarkBox(pinora::Ledger &L, QWidget *parent = nullptr);
-    QLineEdit *lineEdit() const { return edit_; }
-    QListWidget *list() const { return list_; }
-    QString text() const;
-    void setText(const QString &text);
-    // Replaces the items (shown sorted) and empties the edit text.
-    void setItems(const QStringList &items);
-    void clearAll();
-
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
-
-private:
-    void onEdited(const QString &text);
-    void pickRow(int row);
-
-    pinora::Ledger &L;
-    QLineEdit *edit_;
-    QListWidget *list_;
-    QString lastGood_;
 };
 
 class frmPlan : public QMainWindow {
@@ -112,7 +85,7 @@ private:
     QComboBox *cmbIorE = nullptr;
     QComboBox *cmbClas = nullptr;
     PlanDigitEdit *txtMoney = nullptr;
-    PlanRemarkBox *cmbRemarks = nullptr;
+    RemarkBox *cmbRemarks = nullptr;
     QPushButton *comAdd = nullptr;
     QListWidget *lstPrint = nullptr;
     QLineEdit *txtPlan = nullptr;

@@ -1,0 +1,44 @@
+// A simple combo box: an edit field with its sorted item list always open
+// below it.  The owner changes its height; the list shows below the first
+// 300 twips.  Text the files cannot carry is refused as it is typed or pasted.
+#pragma once
+
+#include "ledger.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QListWidget;
+
+class RemarkBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit RemarkBox(pinora::Ledger &L, QWidget *parent = nullptr);
+    QLineEdit *lineEdit() const { return edit_; }
+    QListWidget *list() const { return list_; }
+    QString text() const;
+    void setText(const QString &text);
+    // Replaces the items (shown sorted) and empties the edit text.
+    void setItems(const QStringList &items);
+    void clearAll();
+    // The items one by one (kept sorted) and their removal; the edit text stays.
+    void addItem(const QString &text);
+    void clearItems();
+    QStringList items() const;
+    // True when w is this box or one of its parts.
+    bool owns(const QWidget *w) const;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void onEdited(const QString &text);
+    void pickRow(int row);
+
+    pinora::Ledger &L;
+    QLineEdit *edit_;
+    QListWidget *list_;
+    QString lastGood_;
+};
+
