@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <malloc.h>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -146,7 +147,9 @@ void BM_MonthFileParse(benchmark::State &state)
 
 // The whole load as the program does it: the file from the data folder into
 // the ledger, the remark lists, the day box and the day list.  Every
-// iteration starts from remark lists as a fresh start has them (empty).
+// iteration starts from remark lists as a fresh start has them (empty);
+// MonthFileLoad replaces an open month (as when changing months),
+// MonthFileLoadFresh fills an empty ledger (as at the start).
 void BM_MonthFileLoad(benchmark::State &state)
 {
     const int rows = int(state.range(0));
@@ -154,15 +157,16 @@ void BM_MonthFileLoad(benchmark::State &state)
     const QVector<Entry> keep = b.L.EntryTable;
     const bool fresh = state.range(1) != 0;
     for (auto _ : state) {
-        if (fresh) {
-            state.PauseTiming();
+        // Not timed: the remark lists as a start has them, and (for the
+        // start) no month open yet.
+        state.PauseTiming();
+        if (fresh)
             b.L.EntryTable.clear();
-            state.ResumeTiming();
-        }
         for (ClassItem &c : b.L.ExpenseClasses)
             c.RemarkList.clear();
         for (ClassItem &c : b.L.IncomeClasses)
             c.RemarkList.clear();
+        state.ResumeTiming();
         MonthFileLoad(b.L);
         if (b.L.LoadedFileDamaged || b.L.EntryTable.size() != rows || b.prompt.asked)
             state.SkipWithError("the month did not load whole");
@@ -483,6 +487,13 @@ int main(int argc, char **argv)
     }
     int n = int(args.size());
     args.push_back(nullptr);
+
+    // Memory freed by one iteration stays with the process for the next:
+    // otherwise whether a run pays for fresh pages again depends on where
+    // its buffers happen to lie, and the times of the same code differ by
+    // a third from run to run.
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
 
     QCoreApplication app(argc, argv);
     g_diskBase = qEnvironmentVariable("PINORA_BENCH_DISK_DIR", QDir::tempPath());

@@ -52,8 +52,19 @@ qint64 PlanRest(const Ledger &L, int index)
     return r;
 }
 
-QVector<qint64> PlanRests(const Ledger &L)
+namespace {
+
+// What one walk of the table gives: the plan rows (table positions), their
+// remaining amounts, and the sum of every day entry.
+struct PlanWalk {
+    QVector<int> plans;
+    QVector<qint64> rests;
+    qint64 daySum = 0;
+};
+
+PlanWalk planWalk(const Ledger &L)
 {
+    PlanWalk out;
     const QVector<Entry> &T = L.EntryTable;
     const int n = int(T.size());
 
@@ -95,10 +106,12 @@ QVector<qint64> PlanRests(const Ledger &L)
             plans.append(i);
             planGroup.append(m.group);
         } else {
+            out.daySum += e.Money;
             members[size_t(m.group)].push_back(Member{e.Remarks.constData(), qint32(e.Remarks.size()), e.Money});
         }
     }
-    QVector<qint64> rests(plans.size(), 0);
+    QVector<qint64> &rests = out.rests;
+    rests.resize(plans.size());
 
     // Each plan row with PlanRest's rule: a remark narrows it, and it stops
     // once the plan is used up.  The plan rows of one group are taken
@@ -159,7 +172,15 @@ QVector<qint64> PlanRests(const Ledger &L)
         for (const Open &p : some)
             rests[p.k] = p.r;
     }
-    return rests;
+    out.plans = std::move(plans);
+    return out;
+}
+
+} // namespace
+
+QVector<qint64> PlanRests(const Ledger &L)
+{
+    return planWalk(L).rests;
 }
 
 QString PlanCaption(const Ledger &L)
@@ -170,27 +191,23 @@ QString PlanCaption(const Ledger &L)
 PlanList PlanListCompute(const Ledger &L)
 {
     PlanList out;
-    const QVector<qint64> rests = PlanRests(L);
-    const int n = L.EntryTable.size();
-    for (int i = 0; i < n; ++i) {
-        const Entry &e = L.EntryTable.at(i);
-        if (e.Day != 0)
-            continue;
-        out.lines.append(EntryLine(e.IorE, e.Clas, rests.at(out.map.size()), e.Remarks));
-        out.map.append(i);
+    const PlanWalk w = planWalk(L);
+    out.lines.reserve(w.plans.size());
+    for (int k = 0; k < w.plans.size(); ++k) {
+        const Entry &e = L.EntryTable.at(w.plans.at(k));
+        out.lines.append(EntryLine(e.IorE, e.Clas, w.rests.at(k), e.Remarks));
     }
+    out.map = w.plans;
     return out;
 }
 
 PlanVotes PlanVotesCompute(const Ledger &L, const QString &restDaysText)
 {
     PlanVotes v;
-    for (const qint64 r : PlanRests(L))
+    const PlanWalk w = planWalk(L);
+    for (const qint64 r : w.rests)
         v.P += r;
-    for (const Entry &e : L.EntryTable) {
-        if (e.Day > 0)
-            v.A += e.Money;
-    }
+    v.A = w.daySum;
     const qint64 projected = v.P + v.A;
     v.planLine = EntryLine(QStringLiteral("予定金"), QString(), v.P, QString());
     v.projectedLine = EntryLine(QStringLiteral("予定計"), QString(), projected, QString());
