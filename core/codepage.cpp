@@ -5,8 +5,41 @@
 
 namespace pinora {
 
+namespace {
+
+// Code page 932 and ASCII agree on 0x00..0x7F but for 0x1A, 0x1C and 0x7F,
+// which the converter maps to one another's places.  Texts of only the
+// others (settings lines, numbers, most names of files) skip the converter.
+inline bool plainAscii(unsigned c)
+{
+    return c < 0x80 && c != 0x1a && c != 0x1c && c != 0x7f;
+}
+
+bool asciiBytes(const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        if (!plainAscii(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+bool asciiText(const QString &text)
+{
+    for (const QChar c : text)
+        if (!plainAscii(c.unicode()))
+            return false;
+    return true;
+}
+
+} // namespace
+
 QByteArray ToCp932(const QString &text, bool *ok)
 {
+    if (asciiText(text)) {
+        if (ok)
+            *ok = true;
+        return text.toLatin1();
+    }
     QStringEncoder enc("CP932");
     QByteArray out = enc.encode(text);
     if (ok) {
@@ -24,6 +57,11 @@ QByteArray ToCp932(const QString &text, bool *ok)
 
 QString FromCp932(const QByteArray &bytes, bool *ok)
 {
+    if (asciiBytes(bytes)) {
+        if (ok)
+            *ok = true;
+        return QString::fromLatin1(bytes);
+    }
     QStringDecoder dec("CP932");
     if (!ok)
         return dec.decode(bytes);
@@ -39,6 +77,18 @@ QString FromCp932(const QByteArray &bytes, bool *ok)
 
 QString StorableProblem(const QString &text)
 {
+    // Usually the whole text is fine: one conversion there and back.  The
+    // characters are looked at one by one only to name the first problem.
+    bool plain = true;
+    for (const QChar c : text)
+        if (c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            plain = false;
+    if (plain) {
+        bool exact = false;
+        ToCp932(text, &exact);
+        if (exact)
+            return QString();
+    }
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         QString shown;

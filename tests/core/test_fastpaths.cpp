@@ -102,6 +102,7 @@ private slots:
     void entryLineOfAnAmount_data();
     void entryLineOfAnAmount();
     void helpFileEndOfFileMark();
+    void asciiWithoutTheConverter();
 };
 
 void TestFastPaths::monthFileRoundTrip_data()
@@ -249,6 +250,30 @@ void TestFastPaths::helpFileEndOfFileMark()
     const QVector<HelpTopic> marked = HelpParse(topics + "\x1a");
     QCOMPARE(marked.size(), 2);
     QCOMPARE(marked.at(1).text, plain.at(1).text);
+}
+
+void TestFastPaths::asciiWithoutTheConverter()
+{
+    // Every byte below 0x80 alone and in a line, both ways, as the
+    // converter itself gives it (0x1A, 0x1C and 0x7F are not ASCII there).
+    for (int b = 0; b < 0x80; ++b) {
+        const QByteArray bytes = QByteArray("key=") + char(b) + "1";
+        QStringDecoder dec("CP932");
+        const QString text = dec.decode(bytes);
+        bool ok = false;
+        QCOMPARE(FromCp932(bytes, &ok), text);
+        QVERIFY(ok);
+        QCOMPARE(FromCp932(bytes), text);
+        QStringEncoder enc("CP932");
+        const QByteArray back = enc.encode(text);
+        QCOMPARE(ToCp932(text, &ok), back);
+        QCOMPARE(ok, !enc.hasError() && back == bytes);
+    }
+    // The one-pass check of a text gives what the character by character one gives.
+    QCOMPARE(StorableProblem(QStringLiteral("昼食 ｶﾚｰ, 100円")), QString());
+    QVERIFY(StorableProblem(QStringLiteral("寿司🍣と")).contains(QStringLiteral("🍣")));
+    QVERIFY(StorableProblem(QStringLiteral("a\"b")).contains(QStringLiteral("ダブルクォーテーション")));
+    QVERIFY(StorableProblem(QStringLiteral("a\tb🍣")).contains(QStringLiteral("制御文字")));
 }
 
 QTEST_APPLESS_MAIN(TestFastPaths)
