@@ -25,14 +25,16 @@ QFont japaneseFont(const QStringList &families, double points)
 
 QFont MinchoFont(double points)
 {
-    return japaneseFont({QStringLiteral("ＭＳ 明朝"), QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho"),
+    // IPAMincho first: on Debian it is the one there, and naming a missing
+    // font first makes every window look through all fonts at start-up.
+    return japaneseFont({QStringLiteral("IPAMincho"), QStringLiteral("ＭＳ 明朝"), QStringLiteral("MS Mincho"),
                          QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")},
                         points);
 }
 
 QFont GothicFont(double points)
 {
-    return japaneseFont({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
+    return japaneseFont({QStringLiteral("IPAGothic"), QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                          QStringLiteral("IPAMincho"), QStringLiteral("Noto Sans Mono CJK JP")},
                         points);
 }
