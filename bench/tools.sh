@@ -10,27 +10,10 @@
 
 set -euo pipefail
 
-PINORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-
-say() { printf '\n== %s\n' "$*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 need_packages() {
-    local missing=() p
-    for p in "$@"; do
-        [[ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" == "install ok installed" ]] || missing+=("$p")
-    done
-    ((${#missing[@]} == 0)) && return 0
-    say "Installing missing packages: ${missing[*]}"
-    local sudo=()
-    if [[ "$(id -u)" -ne 0 ]]; then
-        command -v sudo >/dev/null 2>&1 || {
-            echo "Missing packages and no sudo: install ${missing[*]} as root and run this again." >&2
-            return 1
-        }
-        sudo=(sudo)
-    fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    install_missing "$@"
 }
 
 bench_build() {

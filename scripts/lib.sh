@@ -35,9 +35,11 @@ PINORA_PACKAGES=(
 
 say() { printf '\n== %s\n' "$*"; }
 
-ensure_packages() {
+# Installs those of the given Debian packages that are missing (sudo only
+# when not root, and only when something is missing).
+install_missing() {
     local missing=() p status
-    for p in "${PINORA_PACKAGES[@]}"; do
+    for p in "$@"; do
         status="$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)"
         [[ "$status" == "install ok installed" ]] || missing+=("$p")
     done
@@ -58,6 +60,10 @@ ensure_packages() {
     fi
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
+
+ensure_packages() {
+    install_missing "${PINORA_PACKAGES[@]}"
 }
 
 # Number of parallel build jobs: CMAKE_BUILD_PARALLEL_LEVEL if set, else all cores.

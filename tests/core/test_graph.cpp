@@ -2,6 +2,8 @@
 #include "graph.h"
 #include "ledger.h"
 
+#include "scripted.h"
+
 #include <QtTest/QtTest>
 
 using namespace pinora;
@@ -13,16 +15,6 @@ namespace {
 const QString kAll = QStringLiteral("全て");
 const QString kExpense = QStringLiteral("支出");
 const QString kIncome = QStringLiteral("収入");
-
-Entry row(int day, const QString &kind, const QString &clas, qint32 money)
-{
-    Entry e;
-    e.Day = day;
-    e.IorE = kind;
-    e.Clas = clas;
-    e.Money = money;
-    return e;
-}
 
 Ledger book(int startDay, const QDate &current, const QVector<Entry> &entries)
 {

@@ -3,22 +3,13 @@
 #include "ledger.h"
 #include "listing.h"
 
+#include "scripted.h"
+
 #include <QtTest/QtTest>
 
 using namespace pinora;
 
 namespace {
-
-Entry row(int day, const QString &kind, const QString &clas, qint32 money, const QString &remarks = QString())
-{
-    Entry e;
-    e.Day = day;
-    e.IorE = kind;
-    e.Clas = clas;
-    e.Money = money;
-    e.Remarks = remarks;
-    return e;
-}
 
 const QString kExpense = QStringLiteral("支出");
 const QString kIncome = QStringLiteral("収入");

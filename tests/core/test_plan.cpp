@@ -10,10 +10,6 @@ Q_DECLARE_METATYPE(pinora::Entry)
 Q_DECLARE_METATYPE(QVector<pinora::Entry>)
 
 namespace {
-Entry row(int day, const QString &kind, const QString &clas, qint32 money, const QString &remarks = QString())
-{
-    return Entry{day, kind, clas, money, remarks};
-}
 Entry spend(int day, qint32 money, const QString &remarks = QString())
 {
     return row(day, KindExpense(), QStringLiteral("食費"), money, remarks);

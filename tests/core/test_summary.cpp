@@ -3,6 +3,8 @@
 #include "ledger.h"
 #include "summary.h"
 
+#include "scripted.h"
+
 #include <QtTest/QtTest>
 
 using namespace pinora;
@@ -11,17 +13,6 @@ namespace {
 
 const QString kIncome = QStringLiteral("収入");
 const QString kExpense = QStringLiteral("支出");
-
-Entry row(int day, const QString &kind, const QString &clas, qint32 money, const QString &remarks = QString())
-{
-    Entry e;
-    e.Day = day;
-    e.IorE = kind;
-    e.Clas = clas;
-    e.Money = money;
-    e.Remarks = remarks;
-    return e;
-}
 
 QString sep() { return EntryLine(QString(), QString(), QString(), QString()); }
 QString ln(const QString &first, const QString &clas, qint64 amount)

@@ -19,17 +19,6 @@ using namespace pinora;
 
 namespace {
 
-Entry row(int day, const QString &kind, const QString &clas, qint32 money, const QString &remarks = QString())
-{
-    Entry e;
-    e.Day = day;
-    e.IorE = kind;
-    e.Clas = clas;
-    e.Money = money;
-    e.Remarks = remarks;
-    return e;
-}
-
 // Start day 25, working date 10 January 2024: the period named December 2023.
 void fillMonth(TestBook &b)
 {

@@ -110,6 +110,13 @@ struct TestBook {
     bool exists(const QString &relative) const { return QFileInfo::exists(dir.path() + QLatin1Char('/') + relative); }
 };
 
+// One row of the ledger.
+inline pinora::Entry row(int day, const QString &kind, const QString &clas, qint32 money,
+                         const QString &remarks = QString())
+{
+    return pinora::Entry{day, kind, clas, money, remarks};
+}
+
 inline QByteArray sjis(const char *utf8)
 {
     return pinora::ToCp932(QString::fromUtf8(utf8));
