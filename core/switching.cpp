@@ -25,11 +25,11 @@ bool MonthOpen(Ledger &L, const QDate &date)
     if (!SaveConfirm(L))
         return false;
     L.CurrentDate = date;
-    DayBoxFill(L);
     if (QFileInfo::exists(L.MonthPath(FileKey(L.CurrentDate, L.MonthStartDay)))) {
-        MonthFileLoad(L);
+        MonthFileLoad(L);   // fills the day box itself
         return true;
     }
+    DayBoxFill(L);
     L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
                       + QStringLiteral("分ファイルが見つかりませんでした。新規作成します。"),
                   Buttons::Ok, Icon::None);

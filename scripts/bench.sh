@@ -18,7 +18,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../bench/tools.sh"
 
 build="${PINORA_BENCH_BUILD:-$PINORA_ROOT/build-bench}"
-need_packages cmake ninja-build g++ qt6-base-dev libicu-dev libbenchmark-dev
+install_missing cmake ninja-build g++ qt6-base-dev libicu-dev libbenchmark-dev
 bench_build "$build" pinora_bench
 
 say "Running the benchmarks (five repetitions each, interleaved; the fastest counts)"

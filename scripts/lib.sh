@@ -3,6 +3,9 @@
 #   ensure_packages   installs the Debian packages the build and the tests
 #                     need, but only those that are missing (sudo only when
 #                     not root, and only when something is missing)
+#   configure_tree DIR [cmake options...]
+#                     configures DIR (once; an existing build keeps its
+#                     generator)
 #   build_tree DIR [cmake options...]
 #                     configures DIR (once; an existing build keeps its
 #                     generator) and builds it
@@ -71,7 +74,8 @@ build_jobs() {
     echo "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 }
 
-build_tree() {
+# Configures DIR once (an existing build keeps its generator).
+configure_tree() {
     local dir="$1"
     shift
     local gen=()
@@ -84,6 +88,11 @@ build_tree() {
     fi
     say "Configuring $dir"
     cmake -S "$PINORA_ROOT" -B "$dir" "${gen[@]}" "$@"
+}
+
+build_tree() {
+    local dir="$1"
+    configure_tree "$@"
     say "Building $dir"
     cmake --build "$dir" --parallel "$(build_jobs)"
 }

@@ -29,7 +29,7 @@ build="${PINORA_BENCH_BUILD:-$root/build-bench}"
 runs="${PINORA_STARTUP_RUNS:-11}"
 ((runs >= 10)) || { echo "PINORA_STARTUP_RUNS must be at least 10" >&2; exit 2; }
 
-need_packages cmake ninja-build g++ qt6-base-dev libbenchmark-dev libx11-dev xvfb strace fonts-ipafont-mincho
+install_missing cmake ninja-build g++ qt6-base-dev libbenchmark-dev libx11-dev xvfb strace fonts-ipafont-mincho
 
 bench_build "$build" pinora pinora_benchdata pinora_bare_window pinora_startup_probe
 probe="$build/bench/pinora_startup_probe"

@@ -82,3 +82,45 @@ bool InstallJapanese(QCoreApplication *app)
 }
 
 } // namespace ui
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+
+namespace ui {
+
+QString ListText(const QListWidget *list, const QStringList &extraLines)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    for (int i = 0; i < list->count(); ++i)
+        text += list->item(i)->text() + crlf;
+    for (const QString &line : extraLines)
+        text += line + crlf;
+    return text;
+}
+
+void CopyToClipboard(const QString &text)
+{
+    QClipboard *cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(text);
+}
+
+} // namespace ui
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace ui {
+
+void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const pinora::ClassItem &c : classes)
+        box->addItem(c.Name);
+    box->setCurrentIndex(classes.isEmpty() ? -1 : 0);
+}
+
+} // namespace ui

@@ -29,9 +29,26 @@ void SetTextRed(QWidget *w, bool red);
 
 } // namespace ui
 
+#include "ledger.h"
+
+class QComboBox;
 class QCoreApplication;
+class QListWidget;
 
 namespace ui {
 // Qt's own texts (message box buttons, edit menus) in Japanese.
 bool InstallJapanese(QCoreApplication *app);
+} // namespace ui
+
+namespace ui {
+// Every row of the list, then each of the extra lines, each followed by CR LF.
+QString ListText(const QListWidget *list, const QStringList &extraLines = {});
+// Empties the clipboard, then puts text on it as plain text.
+void CopyToClipboard(const QString &text);
+} // namespace ui
+
+namespace ui {
+// Replaces the items of a class box by the class names, in list order, and
+// selects the first (none when the list is empty), without a choice event.
+void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes);
 } // namespace ui

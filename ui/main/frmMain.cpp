@@ -3,6 +3,7 @@
 #include "appinfo.h"
 #include "codepage.h"
 #include "daylist.h"
+#include "digitedit.h"
 #include "entryedit.h"
 #include "entryinput.h"
 #include "frmAbout.h"
@@ -23,7 +24,6 @@
 #include "uicommon.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -128,10 +128,11 @@ void frmMain::buildControls()
     ui::Place(cmbClas, 780, 525, 1455, 300);
     connect(cmbClas, qOverload<int>(&QComboBox::activated), this, &frmMain::chooseClass);
 
-    txtMoney = new QLineEdit(QStringLiteral("0"), content);
+    txtMoney = new DigitEdit(content);
     txtMoney->setObjectName(QStringLiteral("txtMoney"));
     txtMoney->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtMoney->setMaxLength(9);
+    txtMoney->setTypedLimit(9);
+    txtMoney->setText(QStringLiteral("0"));
     ui::Place(txtMoney, 2250, 525, 1335, 300);
     txtMoney->installEventFilter(this);
     connect(txtMoney, &QLineEdit::textChanged, this, &frmMain::amountChanged);
@@ -399,13 +400,7 @@ void frmMain::chooseKind(int index)
         const QSignalBlocker block(cmbIorE);
         cmbIorE->setCurrentIndex(index);
     }
-    const QVector<ClassItem> &classes = index == 0 ? L.ExpenseClasses : L.IncomeClasses;
-    {
-        const QSignalBlocker block(cmbClas);
-        cmbClas->clear();
-        for (const ClassItem &c : classes)
-            cmbClas->addItem(c.Name);
-    }
+    ui::FillClassBox(cmbClas, L.ClassesFor(cmbIorE->currentText()));
     chooseClass(0);
 }
 
@@ -415,12 +410,12 @@ void frmMain::chooseClass(int index)
         const QSignalBlocker block(cmbClas);
         cmbClas->setCurrentIndex(index >= 0 && index < cmbClas->count() ? index : -1);
     }
-    cmbRemarks->clearAll();
-    const QVector<ClassItem> &classes = cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+    const QVector<ClassItem> &classes = L.ClassesFor(cmbIorE->currentText());
     const int i = cmbClas->currentIndex();
     if (i >= 0 && i < classes.size())
-        for (const QString &r : classes.at(i).RemarkList)
-            cmbRemarks->addItem(r);
+        cmbRemarks->setItems(classes.at(i).RemarkList);
+    else
+        cmbRemarks->clearAll();
 }
 
 void frmMain::chooseDay(int index)
@@ -445,7 +440,7 @@ void frmMain::amountChanged()
     const QString t = txtMoney->text();
     const QString r = AmountChangeRule(t);
     // An expense of nine digits keeps its minus sign.
-    txtMoney->setMaxLength(r.startsWith(QLatin1Char('-')) ? 10 : 9);
+    txtMoney->setTypedLimit(r.startsWith(QLatin1Char('-')) ? 10 : 9);
     if (r.size() > txtMoney->maxLength()) {
         txtMoney->setText(QStringLiteral("0"));
         return;
@@ -505,23 +500,11 @@ void frmMain::focusChanged(QWidget *, QWidget *now)
         m_remarkFocused = remark;
         setRemarkBoxTall(remark);
     }
-    if (amount && !m_amountFocused)
-        QTimer::singleShot(0, txtMoney, &QLineEdit::selectAll);
-    m_amountFocused = amount;
     mnuEditDel->setEnabled(!remark && !amount);
 }
 
 bool frmMain::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == txtMoney && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        const QString t = k->text();
-        const bool control = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!control && !t.isEmpty() && t.at(0).isPrint()) {
-            if (!(t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')))
-                return true;   // only digits and Backspace are typed
-        }
-    }
     if ((o == txtMoney || (cmbRemarks && o == cmbRemarks->lineEdit())) && e->type() == QEvent::ShortcutOverride) {
         // The menu's Ctrl+A wins over the edit field's select-all.
         auto *k = static_cast<QKeyEvent *>(e);
@@ -596,8 +579,7 @@ void frmMain::mnuEditEdit_Click()
     // that the add asks for a class instead of taking another one.
     chooseClass(cmbClas->findText(e.Clas));
     const QString money = QString::number(e.Money);
-    txtMoney->setMaxLength(money.startsWith(QLatin1Char('-')) ? 10 : 9);
-    txtMoney->setText(money);
+    txtMoney->setProgramText(money);
     cmbRemarks->setText(e.Remarks);
 }
 
@@ -642,12 +624,5 @@ void frmMain::mnuEditDel_Click()
 
 void frmMain::mnuClipCopy_Click()
 {
-    QString text;
-    for (int i = 0; i < lstPrint->count(); ++i)
-        text += lstPrint->item(i)->text() + QStringLiteral("\r\n");
-    text += txtDVotes->text() + QStringLiteral("\r\n");
-    text += txtMVotes->text() + QStringLiteral("\r\n");
-    QClipboard *cb = QGuiApplication::clipboard();
-    cb->clear();
-    cb->setText(text);
+    ui::CopyToClipboard(ui::ListText(lstPrint, {txtDVotes->text(), txtMVotes->text()}));
 }

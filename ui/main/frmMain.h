@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class QAction;
+class DigitEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -78,7 +79,7 @@ private:
     QPushButton *comNums = nullptr;
     QComboBox *cmbIorE = nullptr;
     QComboBox *cmbClas = nullptr;
-    QLineEdit *txtMoney = nullptr;
+    DigitEdit *txtMoney = nullptr;
     RemarkBox *cmbRemarks = nullptr;
     QPushButton *comAdd = nullptr;
     QListWidget *lstPrint = nullptr;
@@ -97,5 +98,4 @@ private:
     QPointer<frmHelp> m_help;
 
     bool m_remarkFocused = false;
-    bool m_amountFocused = false;
 };

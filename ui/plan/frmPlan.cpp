@@ -1,5 +1,6 @@
 #include "frmPlan.h"
 
+#include "digitedit.h"
 #include "remarkbox.h"
 
 #include "codepage.h"
@@ -13,7 +14,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,55 +43,6 @@ constexpr int kRemarksClosedHeight = 350;
 constexpr int kAmountDigits = 8;
 constexpr int kRestDayDigits = 2;
 } // namespace
-
-// ---------------------------------------------------------------- PlanDigitEdit
-
-PlanDigitEdit::PlanDigitEdit(QWidget *parent) : QLineEdit(parent)
-{
-    // Typed text is digits only; pasted text may keep a leading minus (an
-    // amount copied from an expense row shows one).
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this));
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-}
-
-void PlanDigitEdit::setTypedLimit(int n)
-{
-    limit_ = n;
-    setMaxLength(qMax(n, text().size()));
-}
-
-void PlanDigitEdit::setProgramText(const QString &text)
-{
-    setMaxLength(qMax(limit_, int(text.size())));
-    setText(text);
-}
-
-void PlanDigitEdit::keyPressEvent(QKeyEvent *e)
-{
-    const QString t = e->text();
-    if (!t.isEmpty()) {
-        const QChar c = t.at(0);
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (digit) {
-            // A longer text set by the program may be shortened, not lengthened.
-            if (text().size() - selectedText().size() >= limit_)
-                return;
-        } else if (c.isPrint()) {
-            return;   // every other character is dropped
-        }
-    }
-    QLineEdit::keyPressEvent(e);
-}
-
-void PlanDigitEdit::focusInEvent(QFocusEvent *e)
-{
-    QLineEdit::focusInEvent(e);
-    // After the mouse press that may have brought the focus has placed the cursor.
-    QTimer::singleShot(0, this, [this] {
-        if (hasFocus())
-            selectAll();
-    });
-}
 
 // ------------------------------------------------------------------ frmPlan
 
@@ -150,7 +101,7 @@ void frmPlan::buildControls()
     ui::Place(cmbClas, 780, 165, 1455, 300);
     connect(cmbClas, &QComboBox::activated, this, [this](int) { classChosen(); });
 
-    txtMoney = new PlanDigitEdit(content);
+    txtMoney = new DigitEdit(content, true);
     txtMoney->setObjectName(QStringLiteral("txtMoney"));
     txtMoney->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtMoney->setTypedLimit(kAmountDigits);
@@ -195,7 +146,7 @@ void frmPlan::buildControls()
     txtPlanDay = total("txtPlanDay", QStringLiteral("１日分｜"), 4740, 5235);
 
     label("Label1", QStringLiteral("残り"), 5370, 4860, 645, 195, 9, Qt::AlignRight | Qt::AlignTop);
-    txtRestDay = new PlanDigitEdit(content);
+    txtRestDay = new DigitEdit(content, true);
     txtRestDay->setObjectName(QStringLiteral("txtRestDay"));
     txtRestDay->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtRestDay));
     txtRestDay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -263,15 +214,7 @@ void frmPlan::selectKind(int index)
 
 void frmPlan::kindChosen()
 {
-    const QVector<pinora::ClassItem> &classes =
-        cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
-    {
-        const QSignalBlocker block(cmbClas);
-        cmbClas->clear();
-        for (const pinora::ClassItem &c : classes)
-            cmbClas->addItem(c.Name);
-        cmbClas->setCurrentIndex(cmbClas->count() > 0 ? 0 : -1);
-    }
+    ui::FillClassBox(cmbClas, L.ClassesFor(cmbIorE->currentText()));
     classChosen();
 }
 
@@ -525,14 +468,7 @@ void frmPlan::ReLoad()
 
 void frmPlan::ClipCopy()
 {
-    const QString crlf = QStringLiteral("\r\n");
-    QString text;
-    for (int i = 0; i < lstPrint->count(); ++i)
-        text += lstPrint->item(i)->text() + crlf;
-    text += txtPlan->text() + crlf + txtPlanV->text() + crlf + txtPlanDay->text() + crlf;
-    QClipboard *cb = QGuiApplication::clipboard();
-    cb->clear();
-    cb->setText(text);
+    ui::CopyToClipboard(ui::ListText(lstPrint, {txtPlan->text(), txtPlanV->text(), txtPlanDay->text()}));
 }
 
 frmPlan::~frmPlan()

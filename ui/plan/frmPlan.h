@@ -14,27 +14,9 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class DigitEdit;
 class RemarkBox;
 
-// A text box that takes only the digits 0-9 and Backspace from the keyboard
-// (pasted text must be digits too, an optional leading minus kept) and
-// selects its whole text when it gets the focus.
-class PlanDigitEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit PlanDigitEdit(QWidget *parent = nullptr);
-    // Sets the text even when it is longer than the box takes from the
-    // keyboard (an amount copied from a row, e.g. -99999999).
-    void setProgramText(const QString &text);
-    void setTypedLimit(int n);
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-    void focusInEvent(QFocusEvent *e) override;
-
-private:
-    int limit_ = 32767;
-};
 
 class frmPlan : public QMainWindow {
     Q_OBJECT
@@ -84,14 +66,14 @@ private:
 
     QComboBox *cmbIorE = nullptr;
     QComboBox *cmbClas = nullptr;
-    PlanDigitEdit *txtMoney = nullptr;
+    DigitEdit *txtMoney = nullptr;
     RemarkBox *cmbRemarks = nullptr;
     QPushButton *comAdd = nullptr;
     QListWidget *lstPrint = nullptr;
     QLineEdit *txtPlan = nullptr;
     QLineEdit *txtPlanV = nullptr;
     QLineEdit *txtPlanDay = nullptr;
-    PlanDigitEdit *txtRestDay = nullptr;
+    DigitEdit *txtRestDay = nullptr;
 
     QMenu *mnuEdit = nullptr;
     QAction *mnuEditDel = nullptr;

@@ -1,6 +1,7 @@
 #include "frmVotes.h"
 
 #include "reportwindow.h"
+#include "uicommon.h"
 #include "summary.h"
 
 #include <QAction>
@@ -24,7 +25,7 @@ frmVotes::frmVotes(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     connect(reports::MenuBarItem(this, "mnuReLoad", QStringLiteral("再読み込み(&R)")), &QAction::triggered, this,
             &frmVotes::VotesListPrint);
     connect(reports::MenuBarItem(this, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered,
-            this, [this] { reports::CopyListToClipboard(lstPrint); });
+            this, [this] { ui::CopyToClipboard(ui::ListText(lstPrint)); });
 
     reports::FinishViewingWindow(this, content);
     VotesListPrint();

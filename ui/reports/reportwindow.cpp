@@ -3,7 +3,6 @@
 #include "uicommon.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -81,21 +80,5 @@ void FillList(QListWidget *list, const QStringList &lines)
     list->addItems(lines);
 }
 
-QString ListText(const QListWidget *list)
-{
-    QString text;
-    for (int i = 0; i < list->count(); ++i) {
-        text += list->item(i)->text();
-        text += QStringLiteral("\r\n");
-    }
-    return text;
-}
-
-void CopyListToClipboard(const QListWidget *list)
-{
-    QClipboard *cb = QGuiApplication::clipboard();
-    cb->clear();
-    cb->setText(ListText(list));
-}
 
 } // namespace reports

@@ -1,5 +1,5 @@
 // What the three report windows share: the window frame, column labels,
-// menu bar items that act at once, and the list copied as text.
+// menu bar items that act at once.
 #pragma once
 
 #include <QString>
@@ -40,9 +40,5 @@ QAction *MenuBarItem(QMainWindow *w, const char *name, const QString &text);
 
 void FillList(QListWidget *list, const QStringList &lines);
 
-// Every line of the list followed by CR LF.
-QString ListText(const QListWidget *list);
-// Empties the clipboard and puts the list on it as plain text.
-void CopyListToClipboard(const QListWidget *list);
 
 } // namespace reports

@@ -41,12 +41,12 @@ frmClas::frmClas(pinora::Ledger &L, QWidget *parent)
 
 QVector<pinora::ClassItem> &frmClas::classes()
 {
-    return cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+    return L.ClassesFor(cmbIorE->currentText());
 }
 
 const QVector<pinora::ClassItem> &frmClas::classes() const
 {
-    return cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+    return L.ClassesFor(cmbIorE->currentText());
 }
 
 void frmClas::fillList()

@@ -41,24 +41,19 @@ frmRemarks::frmRemarks(pinora::Ledger &L, QWidget *parent)
 
 pinora::ClassItem *frmRemarks::target()
 {
-    QVector<pinora::ClassItem> &list = cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+    QVector<pinora::ClassItem> &list = L.ClassesFor(cmbIorE->currentText());
     return m_class >= 0 && m_class < list.size() ? &list[m_class] : nullptr;
 }
 
 const pinora::ClassItem *frmRemarks::target() const
 {
-    const QVector<pinora::ClassItem> &list = cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
+    const QVector<pinora::ClassItem> &list = L.ClassesFor(cmbIorE->currentText());
     return m_class >= 0 && m_class < list.size() ? &list[m_class] : nullptr;
 }
 
 void frmRemarks::fillClasses()
 {
-    const QSignalBlocker block(cmbClas);
-    cmbClas->clear();
-    const QVector<pinora::ClassItem> &list = cmbIorE->currentIndex() == 0 ? L.ExpenseClasses : L.IncomeClasses;
-    for (const pinora::ClassItem &c : list)
-        cmbClas->addItem(c.Name);
-    cmbClas->setCurrentIndex(list.isEmpty() ? -1 : 0);
+    ui::FillClassBox(cmbClas, L.ClassesFor(cmbIorE->currentText()));
     classChosen();
 }
 
