@@ -467,7 +467,6 @@ void frmMain::comAdd_Click()
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     DayListPrint(L, L.CurrentDate.day());
-    L.Modified = true;
     cmbIorE->setFocus();
 }
 
@@ -585,30 +584,27 @@ void frmMain::mnuEditEdit_Click()
 
 void frmMain::mnuEditUp_Click()
 {
-    const int r = selectedRow(lstPrint);
-    if (r <= 0 || r >= L.DayListMap.size())
-        return;
-    const int b = L.DayListMap.at(r);
-    const int c = L.DayListMap.at(r - 1);
-    std::swap(L.EntryTable[b], L.EntryTable[c]);
-    QListWidgetItem *item = lstPrint->takeItem(r);
-    lstPrint->insertItem(r - 1, item);
-    lstPrint->setCurrentRow(r - 1);
-    L.Modified = true;
+    moveSelected(-1);
 }
 
 void frmMain::mnuEditDown_Click()
 {
+    moveSelected(+1);
+}
+
+// Exchanges the records of the selected row and its neighbour and moves the
+// line in place; the moved entry stays selected.
+void frmMain::moveSelected(int step)
+{
     const int r = selectedRow(lstPrint);
-    if (r < 0 || r + 1 >= lstPrint->count() || r + 1 >= L.DayListMap.size())
+    const int to = r + step;
+    if (r < 0 || to < 0 || to >= lstPrint->count() || qMax(r, to) >= L.DayListMap.size())
         return;
-    const int b = L.DayListMap.at(r);
-    const int c = L.DayListMap.at(r + 1);
-    std::swap(L.EntryTable[b], L.EntryTable[c]);
+    if (!EntrySwap(L, L.DayListMap.at(r), L.DayListMap.at(to)))
+        return;
     QListWidgetItem *item = lstPrint->takeItem(r);
-    lstPrint->insertItem(r + 1, item);
-    lstPrint->setCurrentRow(r + 1);
-    L.Modified = true;
+    lstPrint->insertItem(to, item);
+    lstPrint->setCurrentRow(to);
 }
 
 void frmMain::mnuEditDel_Click()

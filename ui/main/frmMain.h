@@ -71,6 +71,7 @@ private:
     void mnuEditEdit_Click();
     void mnuEditUp_Click();
     void mnuEditDown_Click();
+    void moveSelected(int step);
     void mnuEditDel_Click();
     void mnuClipCopy_Click();
 
