@@ -36,6 +36,8 @@ DayView DayListCompute(const Ledger &L, int d, QVector<int> *map)
     v.dayLine = EntryLine(QStringLiteral("日集計"), QString(), dayTotal, QString());
     v.monthLine = EntryLine(QStringLiteral("月集計"), QString(), monthTotal, QString());
     v.monthNegative = monthTotal < 0;
+    v.dayTotal = dayTotal;
+    v.monthTotal = monthTotal;
     return v;
 }
 

@@ -35,6 +35,8 @@ struct DayView {
     QString dayLine;
     QString monthLine;
     bool monthNegative = false;
+    qint64 dayTotal = 0;     // the amounts of the two totals lines
+    qint64 monthTotal = 0;
 };
 
 class MainView {

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <array>
+#include <utility>
 
 namespace pinora {
 
@@ -114,6 +115,8 @@ VotesList VotesListCompute(const Ledger &L)
     out.lines.append(separator());
     out.lines.append(line(QStringLiteral("予定金"), QString(), out.plan));
     out.lines.append(line(QStringLiteral("予定計"), QString(), out.balance + out.plan));
+    out.incomeTotals = std::move(incomeTotals);
+    out.expenseTotals = std::move(expenseTotals);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "ledger.h"
 
 #include <QStringList>
+#include <QVector>
 
 namespace pinora {
 
@@ -20,6 +21,8 @@ struct VotesList {
     qint64 expenseSubtotal = 0;
     qint64 balance = 0;    // every day entry
     qint64 plan = 0;       // remaining amounts of the plan rows
+    QVector<qint64> incomeTotals;    // per class, like IncomeClasses
+    QVector<qint64> expenseTotals;   // per class, like ExpenseClasses
 };
 
 // Sums in 64 bits, so that a hand-made month cannot wrap a total.

@@ -86,6 +86,7 @@ bool InstallJapanese(QCoreApplication *app)
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMimeData>
 
 namespace ui {
 
@@ -105,6 +106,18 @@ void CopyToClipboard(const QString &text)
     QClipboard *cb = QGuiApplication::clipboard();
     cb->clear();
     cb->setText(text);
+}
+
+void CopyToClipboard(const QString &text, const pinora::ClipTable &table)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    const QString html = pinora::HtmlMatching(text, table);
+    if (!html.isEmpty())
+        data->setHtml(html);
+    QClipboard *cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setMimeData(data);   // the clipboard owns it from here
 }
 
 } // namespace ui

@@ -29,6 +29,7 @@ void SetTextRed(QWidget *w, bool red);
 
 } // namespace ui
 
+#include "htmltable.h"
 #include "ledger.h"
 
 class QComboBox;
@@ -45,6 +46,9 @@ namespace ui {
 QString ListText(const QListWidget *list, const QStringList &extraLines = {});
 // Empties the clipboard, then puts text on it as plain text.
 void CopyToClipboard(const QString &text);
+// The same, with the table as text/html beside it when it holds the very
+// lines of text (a spreadsheet then pastes cells and numbers).
+void CopyToClipboard(const QString &text, const pinora::ClipTable &table);
 } // namespace ui
 
 namespace ui {

@@ -620,5 +620,6 @@ void frmMain::mnuEditDel_Click()
 
 void frmMain::mnuClipCopy_Click()
 {
-    ui::CopyToClipboard(ui::ListText(lstPrint, {txtDVotes->text(), txtMVotes->text()}));
+    ui::CopyToClipboard(ui::ListText(lstPrint, {txtDVotes->text(), txtMVotes->text()}),
+                        pinora::DayListTable(L, L.CurrentDate.day()));
 }

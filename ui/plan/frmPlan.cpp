@@ -468,7 +468,8 @@ void frmPlan::ReLoad()
 
 void frmPlan::ClipCopy()
 {
-    ui::CopyToClipboard(ui::ListText(lstPrint, {txtPlan->text(), txtPlanV->text(), txtPlanDay->text()}));
+    ui::CopyToClipboard(ui::ListText(lstPrint, {txtPlan->text(), txtPlanV->text(), txtPlanDay->text()}),
+                        pinora::PlanListTable(L, txtRestDay->text()));
 }
 
 frmPlan::~frmPlan()

@@ -26,7 +26,7 @@ frmPrint::frmPrint(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     connect(reports::MenuBarItem(this, "mnuReLoad", QStringLiteral("再読み込み(&R)")), &QAction::triggered, this,
             &frmPrint::MonthListPrint);
     connect(reports::MenuBarItem(this, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered,
-            this, [this] { ui::CopyToClipboard(ui::ListText(lstPrint)); });
+            this, [this] { ui::CopyToClipboard(ui::ListText(lstPrint), pinora::MonthListTable(this->L)); });
 
     reports::FinishViewingWindow(this, content);
     MonthListPrint();

@@ -25,7 +25,7 @@ frmVotes::frmVotes(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     connect(reports::MenuBarItem(this, "mnuReLoad", QStringLiteral("再読み込み(&R)")), &QAction::triggered, this,
             &frmVotes::VotesListPrint);
     connect(reports::MenuBarItem(this, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered,
-            this, [this] { ui::CopyToClipboard(ui::ListText(lstPrint)); });
+            this, [this] { ui::CopyToClipboard(ui::ListText(lstPrint), pinora::VotesListTable(this->L)); });
 
     reports::FinishViewingWindow(this, content);
     VotesListPrint();
