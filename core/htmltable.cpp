@@ -37,6 +37,8 @@ QString ClipTable::Html() const
 {
     // sdval gives LibreOffice the value whatever its locale reads as a
     // number; the cell text is the same number for every other program.
+    // Text cells carry the text format "@": LibreOffice would otherwise make
+    // a remark such as 0123 the number 123.
     QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n");
     for (const Row &r : m_rows) {
         html += QStringLiteral("<tr>");
@@ -45,7 +47,7 @@ QString ClipTable::Html() const
                 html += QStringLiteral("<td align=\"right\" sdval=\"") + c.text + QStringLiteral("\" sdnum=\"1041;\">")
                     + c.text + QStringLiteral("</td>");
             else
-                html += QStringLiteral("<td>") + c.text.toHtmlEscaped() + QStringLiteral("</td>");
+                html += QStringLiteral("<td sdnum=\"1041;0;@\">") + c.text.toHtmlEscaped() + QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>\n");
     }

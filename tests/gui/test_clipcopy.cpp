@@ -1,0 +1,111 @@
+// Every list copy: the text as before, and the same lines as an HTML table.
+#include "daylist.h"
+#include "frmMain.h"
+#include "frmPlan.h"
+#include "frmPrint.h"
+#include "frmVotes.h"
+#include "htmltable.h"
+#include "listing.h"
+#include "plan.h"
+#include "scripted.h"
+#include "summary.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QtTest/QtTest>
+
+using namespace pinora;
+
+namespace {
+
+QString crlf(const QStringList &lines)
+{
+    QString t;
+    for (const QString &l : lines)
+        t += l + QStringLiteral("\r\n");
+    return t;
+}
+
+struct Copied {
+    QString text;
+    bool hasHtml = false;
+    QString html;
+};
+
+Copied copy(QWidget *w)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    auto *a = w->findChild<QAction *>(QStringLiteral("mnuClipCopy"));
+    if (!a)
+        return {};
+    a->trigger();
+    const QMimeData *d = QGuiApplication::clipboard()->mimeData();
+    return {d->text(), d->hasHtml(), d->html()};
+}
+
+} // namespace
+
+class TestClipCopy : public QObject {
+    Q_OBJECT
+private slots:
+    void everyListWindow()
+    {
+        TestBook b(25);
+        b.writeFile("Pinora.ini", sjis("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=食費\r\n"
+                                       "[eClas]\r\nNum=1\r\n1=給与\r\n"));
+        b.L.view = nullptr;
+        frmMain main(b.L);
+        b.L.view = &main;
+        main.Start(QString(), QDate(2024, 2, 10));
+        b.L.EntryTable = {row(0, KindExpense(), QStringLiteral("食費"), -40000, QStringLiteral("a<b")),
+                          row(10, KindExpense(), QStringLiteral("食費"), -1234, QStringLiteral("R&D \"x\" <y>")),
+                          row(25, KindIncome(), QStringLiteral("給与"), 250000)};
+        DayListPrint(b.L, 10);
+
+        frmPlan plan(b.L);
+        frmVotes votes(b.L);
+        frmPrint listing(b.L);
+        const QString restDays = plan.findChild<QLineEdit *>(QStringLiteral("txtRestDay"))->text();
+        QVector<int> map;
+        const DayView day = DayListCompute(b.L, 10, &map);
+        const PlanVotes pv = PlanVotesCompute(b.L, restDays);
+        const struct {
+            const char *name;
+            QWidget *window;
+            QString text;
+            ClipTable table;
+            QString cell;   // one cell the table must hold
+        } cases[] = {
+            {"day list", &main, crlf(day.lines + QStringList{day.dayLine, day.monthLine}), DayListTable(b.L, 10),
+             QStringLiteral(">R&amp;D &quot;x&quot; &lt;y&gt;</td>")},
+            {"plan", &plan, crlf(PlanListCompute(b.L).lines + QStringList{pv.planLine, pv.projectedLine, pv.perDayLine}),
+             PlanListTable(b.L, restDays), QStringLiteral(">a&lt;b</td>")},
+            {"summary", &votes, crlf(VotesListCompute(b.L).lines), VotesListTable(b.L), QStringLiteral(">-1234</td>")},
+            {"listing", &listing, crlf(MonthListCompute(b.L).lines), MonthListTable(b.L), QStringLiteral(">-1234</td>")},
+        };
+        for (const auto &c : cases) {
+            const Copied got = copy(c.window);
+            QVERIFY2(got.text == c.text, c.name);
+            QVERIFY2(got.hasHtml, c.name);
+            QVERIFY2(got.html == c.table.Html(), c.name);
+            QVERIFY2(got.html.contains(c.cell), c.name);
+        }
+
+        // The summary is not rebuilt when the ledger changes elsewhere: its
+        // copy keeps the text it shows and leaves the table out.
+        const QString shown = copy(&votes).text;
+        b.L.EntryTable.append(row(11, KindExpense(), QStringLiteral("食費"), -1));
+        const Copied stale = copy(&votes);
+        QCOMPARE(stale.text, shown);
+        QVERIFY(!stale.hasHtml);
+        votes.findChild<QAction *>(QStringLiteral("mnuReLoad"))->trigger();
+        QVERIFY(copy(&votes).hasHtml);
+        b.L.view = nullptr;
+    }
+};
+
+QTEST_MAIN(TestClipCopy)
+#include "test_clipcopy.moc"
