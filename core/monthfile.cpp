@@ -285,14 +285,24 @@ void DayBoxFill(Ledger &L)
 {
     const QVector<QDate> days = PeriodDays(L.CurrentDate, L.MonthStartDay);
     QStringList labels;
+    for (const QDate &d : days)
+        labels.append(QString::number(d.day()));
+    // With start days 29 to 31 a period can begin on the 1st to 3rd of the
+    // month after the one it is named by, so the dates just before that first
+    // day belong to it without being in its list.  The nearest day of the
+    // list is chosen instead, as if picked in the box: an entry added then
+    // carries a day the box offers, so it can be shown, edited and deleted.
     int selected = -1;
-    for (int i = 0; i < days.size(); ++i) {
-        labels.append(QString::number(days.at(i).day()));
-        if (selected < 0 && days.at(i) == L.CurrentDate)
-            selected = i;
+    if (!days.isEmpty()) {
+        if (L.CurrentDate < days.first())
+            selected = 0;
+        else if (L.CurrentDate > days.last())
+            selected = days.size() - 1;
+        else
+            selected = days.indexOf(L.CurrentDate);
+        if (selected >= 0)
+            L.CurrentDate = days.at(selected);
     }
-    if (selected < 0)
-        selected = labels.indexOf(QString::number(L.CurrentDate.day()));
     if (L.view)
         L.view->SetDayBox(labels, selected);
 }

@@ -1,4 +1,7 @@
+#include "daylist.h"
+#include "entryinput.h"
 #include "monthfile.h"
+#include "period.h"
 #include "switching.h"
 #include "scripted.h"
 
@@ -15,6 +18,8 @@ private slots:
     void saveConfirmYesWithFailedSaveStays();
     void monthOpenMessagesAndClamping();
     void monthOpenStartDay31SamePeriod();
+    void dayBoxOffersCurrentDate_data();
+    void dayBoxOffersCurrentDate();
     void pathOpen_data();
     void pathOpen();
     void reload();
@@ -108,6 +113,54 @@ void TestSwitching::monthOpenStartDay31SamePeriod()
     QCOMPARE(b.L.CurrentDate, QDate(2024, 2, 29));
     QCOMPARE(b.view.day.caption, QStringLiteral("ピノラ-2024年01月分-"));
     QCOMPARE(b.L.EntryTable.size(), 1);   // the same period, read again
+}
+
+void TestSwitching::dayBoxOffersCurrentDate_data()
+{
+    // The date asked for, the date the period shows, the period's key.
+    QTest::addColumn<int>("S");
+    QTest::addColumn<QDate>("asked");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("S31 leap 1 Mar") << 31 << QDate(2024, 3, 1) << QDate(2024, 3, 2) << "202402";
+    QTest::newRow("S31 non-leap 1 Mar") << 31 << QDate(2023, 3, 1) << QDate(2023, 3, 3) << "202302";
+    QTest::newRow("S31 non-leap 2 Mar") << 31 << QDate(2023, 3, 2) << QDate(2023, 3, 3) << "202302";
+    QTest::newRow("S31 2100 not leap") << 31 << QDate(2100, 3, 2) << QDate(2100, 3, 3) << "210002";
+    QTest::newRow("S31 2000 leap") << 31 << QDate(2000, 3, 1) << QDate(2000, 3, 2) << "200002";
+    QTest::newRow("S31 1 May after April") << 31 << QDate(2024, 5, 1) << QDate(2024, 5, 1) << "202404";
+    QTest::newRow("S31 on the start day") << 31 << QDate(2024, 3, 31) << QDate(2024, 3, 31) << "202403";
+    QTest::newRow("S30 non-leap 1 Mar") << 30 << QDate(2023, 3, 1) << QDate(2023, 3, 2) << "202302";
+    QTest::newRow("S30 leap 1 Mar") << 30 << QDate(2024, 3, 1) << QDate(2024, 3, 1) << "202402";
+    QTest::newRow("S29 non-leap 1 Mar") << 29 << QDate(2023, 3, 1) << QDate(2023, 3, 1) << "202302";
+    QTest::newRow("S29 leap 1 Mar") << 29 << QDate(2024, 3, 1) << QDate(2024, 3, 1) << "202402";
+    QTest::newRow("S29 leap 29 Feb") << 29 << QDate(2024, 2, 29) << QDate(2024, 2, 29) << "202402";
+}
+
+void TestSwitching::dayBoxOffersCurrentDate()
+{
+    QFETCH(int, S);
+    QFETCH(QDate, asked);
+    QFETCH(QDate, shown);
+    QFETCH(QString, key);
+    for (const bool withFile : {false, true}) {
+        TestBook b(S);
+        if (withFile)
+            b.writeFile("data/" + key + ".dat", MonthFileBytes({}));
+        b.L.CurrentDate = QDate(2024, 6, 15);
+        QVERIFY(MonthOpen(b.L, asked));
+        QCOMPARE(b.L.CurrentDate, shown);
+        QCOMPARE(FileKey(b.L.CurrentDate, S), key);
+        QCOMPARE(b.view.dayBox, PeriodDayLabels(shown, S));
+        QVERIFY(b.view.daySelected >= 0);
+        const QString label = b.view.dayBox.at(b.view.daySelected);
+        QCOMPARE(label, QString::number(shown.day()));
+        QCOMPARE(b.view.day.caption, "ピノラ-" + MonthText(shown, S) + "分-");
+        // An entry added on the selected day is listed on that day.
+        QCOMPARE(AddEntry(b.L, label.toInt(), KindExpense(), "食費", "100", "x"), AddResult::Added);
+        DayListPrint(b.L, b.L.CurrentDate.day());
+        QCOMPARE(b.view.day.lines.size(), 1);
+        QCOMPARE(b.L.EntryTable.at(0).Day, shown.day());
+    }
 }
 
 void TestSwitching::pathOpen_data()
