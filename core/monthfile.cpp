@@ -341,17 +341,7 @@ bool MonthFileSave(Ledger &L)
 
 void MonthFileLoad(Ledger &L)
 {
-    if (!QFileInfo(L.DataDir()).isDir()) {
-        // The folder is made first: where it cannot be made, a start day
-        // chosen now could not be kept either, and the one in use stays.
-        if (QDir().mkpath(L.DataDir()) && QFileInfo(L.DataDir()).isDir()) {
-            ChooseStartDay(L);
-        } else {
-            L.prompt->Ask(QStringLiteral("データフォルダを作成できませんでした。\r\n") + nativePath(L.DataDir())
-                              + QStringLiteral("\r\n家計簿を保存するには、このフォルダを作成できるようにしてください。"),
-                          Buttons::Ok, Icon::Stop);
-        }
-    }
+    DataFolderEnsure(L);
     DayBoxFill(L);
     const QString path = L.MonthPath(FileKey(L.CurrentDate, L.MonthStartDay));
     if (QFileInfo::exists(path)) {
