@@ -38,6 +38,23 @@ QStringList PeriodDayLabels(const QDate &current, int startDay)
     return labels;
 }
 
+bool PeriodInRange(const QDate &date, int startDay)
+{
+    if (!date.isValid())
+        return false;
+    const int year = PeriodMonth(date, startDay, -1).year();
+    return year >= FirstYear && year <= LastYear;
+}
+
+QDate PeriodClamp(const QDate &date, int startDay)
+{
+    if (!date.isValid() || PeriodInRange(date, startDay))
+        return date;
+    if (PeriodMonth(date, startDay, -1).year() < FirstYear)
+        return PeriodDays(MakeDate(FirstYear, 1, startDay), startDay).first();
+    return PeriodDays(MakeDate(LastYear, 12, startDay), startDay).last();
+}
+
 QString FormatYm(const QDate &d)
 {
     return QStringLiteral("%1%2").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0'));

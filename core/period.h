@@ -26,6 +26,18 @@ QString PrevFileKey(const QDate &current, int startDay); // yyyymm of the month 
 QString MonthText(const QDate &current, int startDay);   // yyyy年mm月
 QString PrevCarryRemark(const QDate &current, int startDay); // yyyy年mm月繰越金
 
+// The years a period may be named by: a file key has four digits, and the
+// calendar has no year 0.
+constexpr int FirstYear = 1;
+constexpr int LastYear = 9999;
+
+// True when date is valid and the period holding it is named by a year from
+// FirstYear to LastYear.
+bool PeriodInRange(const QDate &date, int startDay);
+// date when its period is in range; otherwise the nearest date whose period
+// is (the first day of January 0001's period, the last of December 9999's).
+QDate PeriodClamp(const QDate &date, int startDay);
+
 QString FormatYm(const QDate &d);       // yyyymm
 QString FormatYmText(const QDate &d);   // yyyy年mm月
 

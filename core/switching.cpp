@@ -22,6 +22,9 @@ bool SaveConfirm(Ledger &L)
 
 bool MonthOpen(Ledger &L, const QDate &date)
 {
+    // Beyond 0001-01 and 9999-12 a month would get no four-digit file key.
+    if (!PeriodInRange(date, L.MonthStartDay))
+        return false;
     if (!SaveConfirm(L))
         return false;
     L.CurrentDate = date;
@@ -35,6 +38,15 @@ bool MonthOpen(Ledger &L, const QDate &date)
                   Buttons::Ok, Icon::None);
     CarryOverOffer(L);
     return true;
+}
+
+QVector<int> MonthPickerYears(const QDate &current)
+{
+    QVector<int> years;
+    for (int y = current.year() - 3; y <= current.year() + 1; ++y)
+        if (y >= FirstYear && y <= LastYear)
+            years.append(y);
+    return years;
 }
 
 namespace {

@@ -11,6 +11,8 @@ private slots:
     void workedExamples();
     void calendarOperations();
     void periodBoundary();
+    void calendarEnds_data();
+    void calendarEnds();
 };
 
 void TestPeriod::workedExamples_data()
@@ -94,6 +96,38 @@ void TestPeriod::periodBoundary()
         const QVector<QDate> days = PeriodDays(QDate(2024, 2, 15), s);
         QCOMPARE(days.first().day(), s);
         QCOMPARE(days.last().addDays(1).day(), s);
+    }
+}
+
+void TestPeriod::calendarEnds_data()
+{
+    QTest::addColumn<int>("S");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("inRange");
+    QTest::addColumn<QDate>("clamped");
+    QTest::newRow("first period") << 1 << QDate(1, 1, 1) << true << QDate(1, 1, 1);
+    QTest::newRow("S25 first period") << 25 << QDate(1, 1, 25) << true << QDate(1, 1, 25);
+    QTest::newRow("S25 before the first period") << 25 << QDate(1, 1, 24) << false << QDate(1, 1, 25);
+    QTest::newRow("year before 1") << 1 << QDate(1, 1, 15).addMonths(-1) << false << QDate(1, 1, 1);
+    QTest::newRow("last period") << 1 << QDate(9999, 12, 31) << true << QDate(9999, 12, 31);
+    QTest::newRow("S25 last period in year 10000") << 25 << QDate(10000, 1, 24) << true << QDate(10000, 1, 24);
+    QTest::newRow("S25 after the last period") << 25 << QDate(10000, 1, 25) << false << QDate(10000, 1, 24);
+    QTest::newRow("S31 after the last period") << 31 << QDate(10000, 1, 31) << false << QDate(10000, 1, 30);
+    QTest::newRow("year 10000") << 1 << QDate(9999, 12, 15).addMonths(1) << false << QDate(9999, 12, 31);
+    QTest::newRow("invalid") << 1 << QDate() << false << QDate();
+}
+
+void TestPeriod::calendarEnds()
+{
+    QFETCH(int, S);
+    QFETCH(QDate, date);
+    QFETCH(bool, inRange);
+    QFETCH(QDate, clamped);
+    QCOMPARE(PeriodInRange(date, S), inRange);
+    QCOMPARE(PeriodClamp(date, S), clamped);
+    if (clamped.isValid()) {
+        QVERIFY(PeriodInRange(clamped, S));
+        QCOMPARE(FileKey(clamped, S).size(), 6);
     }
 }
 

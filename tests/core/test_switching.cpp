@@ -20,6 +20,10 @@ private slots:
     void monthOpenStartDay31SamePeriod();
     void dayBoxOffersCurrentDate_data();
     void dayBoxOffersCurrentDate();
+    void monthOpenAtCalendarEnds_data();
+    void monthOpenAtCalendarEnds();
+    void monthPickerYears_data();
+    void monthPickerYears();
     void pathOpen_data();
     void pathOpen();
     void reload();
@@ -161,6 +165,72 @@ void TestSwitching::dayBoxOffersCurrentDate()
         QCOMPARE(b.view.day.lines.size(), 1);
         QCOMPARE(b.L.EntryTable.at(0).Day, shown.day());
     }
+}
+
+void TestSwitching::monthOpenAtCalendarEnds_data()
+{
+    QTest::addColumn<int>("S");
+    QTest::addColumn<QDate>("current");
+    QTest::addColumn<int>("months");   // the move: +1 next, -1 previous
+    QTest::addColumn<QString>("opened");   // file key opened; empty: nothing happens
+    QTest::newRow("back from 0001-01") << 1 << QDate(1, 1, 15) << -1 << "";
+    QTest::newRow("S25 back from 0001-01") << 25 << QDate(1, 2, 10) << -1 << "";
+    QTest::newRow("forward from 9999-12") << 1 << QDate(9999, 12, 15) << 1 << "";
+    QTest::newRow("S25 forward from 9999-12") << 25 << QDate(10000, 1, 10) << 1 << "";
+    QTest::newRow("forward from 0001-01") << 1 << QDate(1, 1, 15) << 1 << "000102";
+    QTest::newRow("back from 9999-12") << 25 << QDate(10000, 1, 10) << -1 << "999911";
+    QTest::newRow("S31 forward from 31 Dec 9999") << 31 << QDate(9999, 12, 31) << 1 << "";
+}
+
+void TestSwitching::monthOpenAtCalendarEnds()
+{
+    QFETCH(int, S);
+    QFETCH(QDate, current);
+    QFETCH(int, months);
+    QFETCH(QString, opened);
+    TestBook b(S);
+    b.L.CurrentDate = current;
+    b.L.EntryTable = {food(current.day(), -5)};
+    b.L.Modified = true;
+    b.prompt.answers = {Answer::Yes};
+    const bool moved = MonthOpen(b.L, current.addMonths(months));
+    const QStringList written = QDir(b.L.DataDir()).entryList(QDir::Files);
+    if (opened.isEmpty()) {
+        // Nothing at all: no question, no file, the month as it was.
+        QVERIFY(!moved);
+        QCOMPARE(b.L.CurrentDate, current);
+        QVERIFY(b.prompt.shown.isEmpty());
+        QVERIFY(written.isEmpty());
+        QVERIFY(b.L.Modified);
+        QCOMPARE(b.L.EntryTable.size(), 1);
+        return;
+    }
+    QVERIFY(moved);
+    QCOMPARE(FileKey(b.L.CurrentDate, S), opened);
+    QCOMPARE(written, QStringList{FileKey(current, S) + ".dat"});
+}
+
+void TestSwitching::monthPickerYears_data()
+{
+    QTest::addColumn<QDate>("current");
+    QTest::addColumn<QVector<int>>("years");
+    QTest::newRow("ordinary") << QDate(2024, 1, 10) << QVector<int>{2021, 2022, 2023, 2024, 2025};
+    QTest::newRow("year 2") << QDate(2, 5, 1) << QVector<int>{1, 2, 3};
+    QTest::newRow("year 1") << QDate(1, 1, 1) << QVector<int>{1, 2};
+    QTest::newRow("year 9999") << QDate(9999, 12, 31) << QVector<int>{9996, 9997, 9998, 9999};
+    QTest::newRow("year 10000") << QDate(10000, 1, 24) << QVector<int>{9997, 9998, 9999};
+}
+
+void TestSwitching::monthPickerYears()
+{
+    QFETCH(QDate, current);
+    QFETCH(QVector<int>, years);
+    QCOMPARE(MonthPickerYears(current), years);
+    // Every year and month offered opens a period within the calendar.
+    for (int y : years)
+        for (int m = 1; m <= 12; ++m)
+            for (int s : {1, 25, 31})
+                QVERIFY(PeriodInRange(MakeDate(y, m, s), s));
 }
 
 void TestSwitching::pathOpen_data()

@@ -1,5 +1,6 @@
 // The main window's start: when the date is read, what a missing data folder
 // asks, and the day box of a period that begins after the day it is named by.
+#include "frmDate.h"
 #include "frmMain.h"
 #include "monthfile.h"
 #include "scripted.h"
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest/QtTest>
+#include <QAction>
 
 using namespace pinora;
 
@@ -34,6 +36,7 @@ private slots:
     void todayIsReadAfterTheDialog_data();
     void todayIsReadAfterTheDialog();
     void dayBoxOnFirstOfMarch();
+    void monthPickerNearYearOne();
 };
 
 void TestStartup::todayIsReadAfterTheDialog_data()
@@ -99,6 +102,41 @@ void TestStartup::dayBoxOnFirstOfMarch()
     QCOMPARE(b.L.EntryTable.size(), 1);
     QCOMPARE(b.L.EntryTable.at(0).Day, 2);
     QCOMPARE(w.findChild<QListWidget *>(QStringLiteral("lstPrint"))->count(), 1);
+    b.L.view = nullptr;
+}
+
+void TestStartup::monthPickerNearYearOne()
+{
+    TestBook b(1);
+    b.writeFile("Pinora.ini", sjis("[Opt]\r\nmStart=1\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
+    b.L.view = nullptr;
+    frmMain w(b.L);
+    b.L.view = &w;
+    w.Start(QString(), QDate(2, 2, 10));
+    {
+        frmDate d(b.L, &w);
+        auto *year = d.findChild<QComboBox *>(QStringLiteral("cmbYear"));
+        QStringList offered;
+        for (int i = 0; i < year->count(); ++i)
+            offered << year->itemText(i);
+        QCOMPARE(offered, (QStringList{"1", "2", "3"}));
+        QCOMPARE(year->currentText(), QStringLiteral("2"));
+        year->setCurrentIndex(0);
+        d.findChild<QComboBox *>(QStringLiteral("cmbMonth"))->setCurrentIndex(0);
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("comOK")), Qt::LeftButton);
+    }
+    QCOMPARE(b.L.CurrentDate, QDate(1, 1, 1));
+    QCOMPARE(w.windowTitle(), QStringLiteral("ピノラ-0001年01月分-"));
+    w.findChild<QLineEdit *>(QStringLiteral("txtMoney"))->setText(QStringLiteral("300"));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("comAdd")), Qt::LeftButton);
+    QCOMPARE(b.L.EntryTable.size(), 1);
+    QCOMPARE(b.L.EntryTable.at(0).Day, 1);
+    // 先月分を表示 from the first month does nothing.
+    w.findChild<QAction *>(QStringLiteral("mnuFileBack"))->trigger();
+    QCOMPARE(b.L.CurrentDate, QDate(1, 1, 1));
+    QVERIFY(b.L.Modified);
+    w.findChild<QAction *>(QStringLiteral("mnuFileSave"))->trigger();
+    QCOMPARE(QDir(b.L.DataDir()).entryList(QDir::Files), QStringList{"000101.dat"});
     b.L.view = nullptr;
 }
 

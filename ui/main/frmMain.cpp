@@ -311,8 +311,9 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
     DataFolderEnsure(L, false);
     mnuEditRRead->setChecked(L.RemarksAutoRead);
     // Read only now: a first-run dialog left open past midnight opens the
-    // period of the day it was closed on.
-    L.CurrentDate = today();
+    // period of the day it was closed on.  A clock outside the years 1 to
+    // 9999 opens the nearest period a file key can name.
+    L.CurrentDate = PeriodClamp(today(), L.MonthStartDay);
     if (!path.isEmpty())
         PathOpen(L, path);
     else
