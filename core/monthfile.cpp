@@ -283,10 +283,8 @@ MonthFileData MonthFileParse(const QByteArray &bytes)
 
 void DayBoxFill(Ledger &L)
 {
-    const QVector<QDate> days = PeriodDays(L.CurrentDate, L.MonthStartDay);
-    QStringList labels;
-    for (const QDate &d : days)
-        labels.append(QString::number(d.day()));
+    const Period period = OpenPeriod(L);
+    const QVector<QDate> &days = period.days;
     // With start days 29 to 31 a period can begin on the 1st to 3rd of the
     // month after the one it is named by, so the dates just before that first
     // day belong to it without being in its list.  The nearest day of the
@@ -304,7 +302,7 @@ void DayBoxFill(Ledger &L)
             L.CurrentDate = days.at(selected);
     }
     if (L.view)
-        L.view->SetDayBox(labels, selected);
+        L.view->SetDayBox(period.labels, selected);
 }
 
 bool MonthFileSave(Ledger &L)
