@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     frmMain w(L);
     L.view = &w;
     const QStringList args = QCoreApplication::arguments();
-    w.Start(args.size() > 1 ? args.at(1) : QString(), QDate::currentDate());
+    w.Start(args.size() > 1 ? args.at(1) : QString(), &QDate::currentDate);
     w.show();
     return app.exec();
 }

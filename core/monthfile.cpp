@@ -283,18 +283,26 @@ MonthFileData MonthFileParse(const QByteArray &bytes)
 
 void DayBoxFill(Ledger &L)
 {
-    const QVector<QDate> days = PeriodDays(L.CurrentDate, L.MonthStartDay);
-    QStringList labels;
+    const Period period = OpenPeriod(L);
+    const QVector<QDate> &days = period.days;
+    // With start days 29 to 31 a period can begin on the 1st to 3rd of the
+    // month after the one it is named by, so the dates just before that first
+    // day belong to it without being in its list.  The nearest day of the
+    // list is chosen instead, as if picked in the box: an entry added then
+    // carries a day the box offers, so it can be shown, edited and deleted.
     int selected = -1;
-    for (int i = 0; i < days.size(); ++i) {
-        labels.append(QString::number(days.at(i).day()));
-        if (selected < 0 && days.at(i) == L.CurrentDate)
-            selected = i;
+    if (!days.isEmpty()) {
+        if (L.CurrentDate < days.first())
+            selected = 0;
+        else if (L.CurrentDate > days.last())
+            selected = days.size() - 1;
+        else
+            selected = days.indexOf(L.CurrentDate);
+        if (selected >= 0)
+            L.CurrentDate = days.at(selected);
     }
-    if (selected < 0)
-        selected = labels.indexOf(QString::number(L.CurrentDate.day()));
     if (L.view)
-        L.view->SetDayBox(labels, selected);
+        L.view->SetDayBox(period.labels, selected);
 }
 
 bool MonthFileSave(Ledger &L)
@@ -331,17 +339,7 @@ bool MonthFileSave(Ledger &L)
 
 void MonthFileLoad(Ledger &L)
 {
-    if (!QFileInfo(L.DataDir()).isDir()) {
-        // The folder is made first: where it cannot be made, a start day
-        // chosen now could not be kept either, and the one in use stays.
-        if (QDir().mkpath(L.DataDir()) && QFileInfo(L.DataDir()).isDir()) {
-            ChooseStartDay(L);
-        } else {
-            L.prompt->Ask(QStringLiteral("データフォルダを作成できませんでした。\r\n") + nativePath(L.DataDir())
-                              + QStringLiteral("\r\n家計簿を保存するには、このフォルダを作成できるようにしてください。"),
-                          Buttons::Ok, Icon::Stop);
-        }
-    }
+    DataFolderEnsure(L);
     DayBoxFill(L);
     const QString path = L.MonthPath(FileKey(L.CurrentDate, L.MonthStartDay));
     if (QFileInfo::exists(path)) {

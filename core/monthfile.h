@@ -39,7 +39,8 @@ void PrevRemarksRead(Ledger &L);
 void CarryOverOffer(Ledger &L);
 
 // Fills the main window's day box with the period's labels and selects the
-// day of CurrentDate (none when the period does not hold it).
+// day of CurrentDate.  A CurrentDate of the period that its list lacks (start
+// days 29 to 31) moves to the nearest day of the list, which is selected.
 void DayBoxFill(Ledger &L);
 
 } // namespace pinora

@@ -1,5 +1,7 @@
 #include "period.h"
 
+#include "ledger.h"
+
 namespace pinora {
 
 QDate MakeDate(int year, int month, int day)
@@ -16,26 +18,103 @@ QDate PeriodMonth(const QDate &date, int startDay, int direction)
     return direction < 0 ? date.addMonths(s - 1) : date.addMonths(s);
 }
 
-QVector<QDate> PeriodDays(const QDate &current, int startDay)
+namespace {
+
+Period computePeriod(const QDate &current, int startDay)
 {
-    QVector<QDate> days;
-    const QDate p = PeriodMonth(current, startDay, -1);
-    const QDate b = MakeDate(p.year(), p.month(), startDay);
+    Period p;
+    const QDate named = PeriodMonth(current, startDay, -1);
+    p.month = named.isValid() ? QDate(named.year(), named.month(), 1) : QDate();
+    const QDate before = p.month.addMonths(-1);
+    p.key = FormatYm(p.month);
+    p.text = FormatYmText(p.month);
+    p.prevKey = FormatYm(before);
+    p.prevCarryRemark = FormatYmText(before) + QStringLiteral("繰越金");
+    p.inRange = current.isValid() && p.month.year() >= FirstYear && p.month.year() <= LastYear;
+    if (!current.isValid())
+        return p;
+    // The start day of the named month, carried into the next month when
+    // that month is shorter; the list runs until the start day comes again.
+    const QDate b = MakeDate(p.month.year(), p.month.month(), startDay);
     for (int i = 0; i < 32; ++i) {
         const QDate d = b.addDays(i);
         if (i > 0 && d.day() == startDay)
             break;
-        days.append(d);
+        p.days.append(d);
+        p.labels.append(QString::number(d.day()));
     }
-    return days;
+    return p;
+}
+
+} // namespace
+
+Period PeriodOf(const QDate &current, int startDay)
+{
+    // The program runs every handler on one thread; one remembered period is
+    // enough for a load, a switch or a day choice, which ask for the same
+    // one many times.  It is told by its named month alone, so a day chosen
+    // within the period finds it too.
+    static bool known = false;
+    static int lastStartDay = 0;
+    static Period last;
+    const QDate month = PeriodMonth(current, startDay, -1);
+    if (!known || startDay != lastStartDay || current.isValid() != last.month.isValid()
+        || month.year() != last.month.year() || month.month() != last.month.month()) {
+        last = computePeriod(current, startDay);
+        lastStartDay = startDay;
+        known = true;
+    }
+    return last;
+}
+
+Period OpenPeriod(const Ledger &L)
+{
+    return PeriodOf(L.CurrentDate, L.MonthStartDay);
+}
+
+QVector<QDate> PeriodDays(const QDate &current, int startDay)
+{
+    return PeriodOf(current, startDay).days;
 }
 
 QStringList PeriodDayLabels(const QDate &current, int startDay)
 {
-    QStringList labels;
-    for (const QDate &d : PeriodDays(current, startDay))
-        labels.append(QString::number(d.day()));
-    return labels;
+    return PeriodOf(current, startDay).labels;
+}
+
+QString FileKey(const QDate &current, int startDay)
+{
+    return PeriodOf(current, startDay).key;
+}
+
+QString PrevFileKey(const QDate &current, int startDay)
+{
+    return PeriodOf(current, startDay).prevKey;
+}
+
+QString MonthText(const QDate &current, int startDay)
+{
+    return PeriodOf(current, startDay).text;
+}
+
+QString PrevCarryRemark(const QDate &current, int startDay)
+{
+    return PeriodOf(current, startDay).prevCarryRemark;
+}
+
+bool PeriodInRange(const QDate &date, int startDay)
+{
+    return PeriodOf(date, startDay).inRange;
+}
+
+QDate PeriodClamp(const QDate &date, int startDay)
+{
+    const Period p = PeriodOf(date, startDay);
+    if (!date.isValid() || p.inRange)
+        return date;
+    if (p.month.year() < FirstYear)
+        return PeriodOf(MakeDate(FirstYear, 1, startDay), startDay).first();
+    return PeriodOf(MakeDate(LastYear, 12, startDay), startDay).days.last();
 }
 
 QString FormatYm(const QDate &d)
@@ -46,26 +125,6 @@ QString FormatYm(const QDate &d)
 QString FormatYmText(const QDate &d)
 {
     return QStringLiteral("%1年%2月").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0'));
-}
-
-QString FileKey(const QDate &current, int startDay)
-{
-    return FormatYm(PeriodMonth(current, startDay, -1));
-}
-
-QString PrevFileKey(const QDate &current, int startDay)
-{
-    return FormatYm(PeriodMonth(current, startDay, -1).addMonths(-1));
-}
-
-QString MonthText(const QDate &current, int startDay)
-{
-    return FormatYmText(PeriodMonth(current, startDay, -1));
-}
-
-QString PrevCarryRemark(const QDate &current, int startDay)
-{
-    return FormatYmText(PeriodMonth(current, startDay, -1).addMonths(-1)) + QStringLiteral("繰越金");
 }
 
 } // namespace pinora

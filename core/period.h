@@ -9,6 +9,8 @@
 
 namespace pinora {
 
+struct Ledger;
+
 // A date from year, month and day where a day or month beyond the end
 // carries over (year 2024, month 2, day 31 gives 2 March 2024).
 QDate MakeDate(int year, int month, int day);
@@ -17,14 +19,50 @@ QDate MakeDate(int year, int month, int day);
 // date begins; +1: in the month in which the next period begins.
 QDate PeriodMonth(const QDate &date, int startDay, int direction);
 
-// The dates of the period holding current, at most 32.
+// The years a period may be named by: a file key has four digits, and the
+// calendar has no year 0.
+constexpr int FirstYear = 1;
+constexpr int LastYear = 9999;
+
+// One accounting period with everything named after it, worked out in one
+// place.  Start days 29 to 31 are why the names and the days need care: the
+// period named February can begin on 1 to 3 March (so its first listed day
+// lies after dates that belong to it), and a period that does not meet its
+// start day again is cut at 32 days (so a label can occur twice).
+struct Period {
+    QDate month;              // the 1st of the calendar month the period is named by
+    QVector<QDate> days;      // its days in order, at most 32 (empty for no date)
+    QStringList labels;       // their day numbers: the day box
+    QString key;              // yyyymm, the month file's name
+    QString text;             // yyyy年mm月, for captions and messages
+    QString prevKey;          // yyyymm of the month before
+    QString prevCarryRemark;  // yyyy年mm月繰越金, the remark of the carry-over row
+    bool inRange = false;     // named by a year FirstYear..LastYear
+
+    QDate first() const { return days.isEmpty() ? QDate() : days.first(); }
+};
+
+// The period holding current.  The last one asked for is kept, so the
+// procedures of one month load, switch or day choice, which each ask for
+// it, get it worked out once.
+Period PeriodOf(const QDate &current, int startDay);
+// The open period: the one holding the ledger's CurrentDate.
+Period OpenPeriod(const Ledger &L);
+
+// The parts of PeriodOf, for callers that need only one of them.
 QVector<QDate> PeriodDays(const QDate &current, int startDay);
 QStringList PeriodDayLabels(const QDate &current, int startDay);
-
 QString FileKey(const QDate &current, int startDay);     // yyyymm
 QString PrevFileKey(const QDate &current, int startDay); // yyyymm of the month before
 QString MonthText(const QDate &current, int startDay);   // yyyy年mm月
 QString PrevCarryRemark(const QDate &current, int startDay); // yyyy年mm月繰越金
+
+// True when date is valid and the period holding it is named by a year from
+// FirstYear to LastYear.
+bool PeriodInRange(const QDate &date, int startDay);
+// date when its period is in range; otherwise the nearest date whose period
+// is (the first day of January 0001's period, the last of December 9999's).
+QDate PeriodClamp(const QDate &date, int startDay);
 
 QString FormatYm(const QDate &d);       // yyyymm
 QString FormatYmText(const QDate &d);   // yyyy年mm月

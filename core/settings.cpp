@@ -97,6 +97,29 @@ void ChooseStartDay(Ledger &L)
     SettingsSave(L);
 }
 
+bool DataFolderEnsure(Ledger &L, bool tell)
+{
+    const QFileInfo data(L.DataDir());
+    if (data.isDir())
+        return true;
+    // The dialog comes before the folder: a program ended while the dialog
+    // is open has made nothing, so the next start asks again.  Where the
+    // folder cannot be made at all (a file in its place, a folder that cannot
+    // be written) nothing is asked: the start day could not be kept, and
+    // every month opened would ask once more.
+    const QFileInfo dir(L.ProgramDir);
+    if (!data.exists() && !data.isSymLink() && dir.isDir() && dir.isWritable()) {
+        ChooseStartDay(L);
+        if (QDir().mkpath(L.DataDir()) && QFileInfo(L.DataDir()).isDir())
+            return true;
+    }
+    if (tell && L.prompt)
+        L.prompt->Ask(QStringLiteral("データフォルダを作成できませんでした。\r\n") + QDir::toNativeSeparators(L.DataDir())
+                          + QStringLiteral("\r\n家計簿を保存するには、このフォルダを作成できるようにしてください。"),
+                      Buttons::Ok, Icon::Stop);
+    return false;
+}
+
 } // namespace pinora
 
 namespace pinora {

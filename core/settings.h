@@ -18,6 +18,12 @@ bool SettingsSave(Ledger &L);
 // The first-run dialog's work: ask for a start day, keep it and save.
 void ChooseStartDay(Ledger &L);
 
+// A missing data folder means the start day is chosen anew: the first-run
+// dialog, then the folder is made.  Where the folder cannot be made nothing
+// is asked, and with tell the user is told so.  True when the folder exists
+// afterwards.
+bool DataFolderEnsure(Ledger &L, bool tell = true);
+
 } // namespace pinora
 
 namespace pinora {

@@ -12,8 +12,7 @@ bool SaveConfirm(Ledger &L)
 {
     if (!L.Modified)
         return true;
-    const Answer a = L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
-                                       + QStringLiteral("分家計簿が変更されています。保存しますか？"),
+    const Answer a = L.prompt->Ask(OpenPeriod(L).text + QStringLiteral("分家計簿が変更されています。保存しますか？"),
                                    Buttons::YesNoCancel, Icon::None);
     if (a == Answer::Yes)
         return MonthFileSave(L);
@@ -22,19 +21,31 @@ bool SaveConfirm(Ledger &L)
 
 bool MonthOpen(Ledger &L, const QDate &date)
 {
+    // Beyond 0001-01 and 9999-12 a month would get no four-digit file key.
+    const Period period = PeriodOf(date, L.MonthStartDay);
+    if (!period.inRange)
+        return false;
     if (!SaveConfirm(L))
         return false;
     L.CurrentDate = date;
-    if (QFileInfo::exists(L.MonthPath(FileKey(L.CurrentDate, L.MonthStartDay)))) {
+    if (QFileInfo::exists(L.MonthPath(period.key))) {
         MonthFileLoad(L);   // fills the day box itself
         return true;
     }
     DayBoxFill(L);
-    L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
-                      + QStringLiteral("分ファイルが見つかりませんでした。新規作成します。"),
-                  Buttons::Ok, Icon::None);
+    L.prompt->Ask(period.text + QStringLiteral("分ファイルが見つかりませんでした。新規作成します。"), Buttons::Ok,
+                  Icon::None);
     CarryOverOffer(L);
     return true;
+}
+
+QVector<int> MonthPickerYears(const QDate &current)
+{
+    QVector<int> years;
+    for (int y = current.year() - 3; y <= current.year() + 1; ++y)
+        if (y >= FirstYear && y <= LastYear)
+            years.append(y);
+    return years;
 }
 
 namespace {
@@ -104,7 +115,7 @@ void MonthReload(Ledger &L)
         return;
     if (!L.Modified)
         return;
-    const Answer a = L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
+    const Answer a = L.prompt->Ask(OpenPeriod(L).text
                                        + QStringLiteral("分の変更を破棄して\r\n保存された所から読みこみ直しますよろしいですか？"),
                                    Buttons::YesNo, Icon::Exclamation);
     if (a == Answer::Yes)

@@ -4,6 +4,7 @@
 #include "ledger.h"
 
 #include <QDate>
+#include <QVector>
 
 namespace pinora {
 
@@ -12,8 +13,13 @@ namespace pinora {
 bool SaveConfirm(Ledger &L);
 
 // Leaves the open month (after SaveConfirm) and opens the period of date.
-// Returns false when the user cancelled.
+// Returns false when the user cancelled, or at once, asking nothing, when
+// that period lies outside the years FirstYear..LastYear.
 bool MonthOpen(Ledger &L, const QDate &date);
+
+// The years the month picker offers for the working date current: three
+// before it to one after it, without those outside FirstYear..LastYear.
+QVector<int> MonthPickerYears(const QDate &current);
 
 // Opens the month named by a month file's path (the data folder, then
 // yyyymm...).  Other paths reload the open month.  Returns false when the

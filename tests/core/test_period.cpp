@@ -11,6 +11,9 @@ private slots:
     void workedExamples();
     void calendarOperations();
     void periodBoundary();
+    void calendarEnds_data();
+    void calendarEnds();
+    void periodValueFollowsDateAndStartDay();
 };
 
 void TestPeriod::workedExamples_data()
@@ -68,6 +71,14 @@ void TestPeriod::workedExamples()
     QCOMPARE(PrevFileKey(current, S), prevKey);
     QCOMPARE(PeriodDayLabels(current, S).join(','), labels);
     QVERIFY(PeriodDays(current, S).size() <= 32);
+    const Period p = PeriodOf(current, S);
+    QCOMPARE(p.key, key);
+    QCOMPARE(p.text, text);
+    QCOMPARE(p.prevKey, prevKey);
+    QCOMPARE(p.labels.join(','), labels);
+    QCOMPARE(p.labels.size(), p.days.size());
+    QCOMPARE(p.month, QDate(key.left(4).toInt(), key.mid(4).toInt(), 1));
+    QVERIFY(p.inRange);
 }
 
 void TestPeriod::calendarOperations()
@@ -94,6 +105,70 @@ void TestPeriod::periodBoundary()
         const QVector<QDate> days = PeriodDays(QDate(2024, 2, 15), s);
         QCOMPARE(days.first().day(), s);
         QCOMPARE(days.last().addDays(1).day(), s);
+    }
+}
+
+void TestPeriod::calendarEnds_data()
+{
+    QTest::addColumn<int>("S");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("inRange");
+    QTest::addColumn<QDate>("clamped");
+    QTest::newRow("first period") << 1 << QDate(1, 1, 1) << true << QDate(1, 1, 1);
+    QTest::newRow("S25 first period") << 25 << QDate(1, 1, 25) << true << QDate(1, 1, 25);
+    QTest::newRow("S25 before the first period") << 25 << QDate(1, 1, 24) << false << QDate(1, 1, 25);
+    QTest::newRow("year before 1") << 1 << QDate(1, 1, 15).addMonths(-1) << false << QDate(1, 1, 1);
+    QTest::newRow("last period") << 1 << QDate(9999, 12, 31) << true << QDate(9999, 12, 31);
+    QTest::newRow("S25 last period in year 10000") << 25 << QDate(10000, 1, 24) << true << QDate(10000, 1, 24);
+    QTest::newRow("S25 after the last period") << 25 << QDate(10000, 1, 25) << false << QDate(10000, 1, 24);
+    QTest::newRow("S31 after the last period") << 31 << QDate(10000, 1, 31) << false << QDate(10000, 1, 30);
+    QTest::newRow("year 10000") << 1 << QDate(9999, 12, 15).addMonths(1) << false << QDate(9999, 12, 31);
+    QTest::newRow("invalid") << 1 << QDate() << false << QDate();
+}
+
+void TestPeriod::calendarEnds()
+{
+    QFETCH(int, S);
+    QFETCH(QDate, date);
+    QFETCH(bool, inRange);
+    QFETCH(QDate, clamped);
+    QCOMPARE(PeriodInRange(date, S), inRange);
+    QCOMPARE(PeriodClamp(date, S), clamped);
+    if (clamped.isValid()) {
+        QVERIFY(PeriodInRange(clamped, S));
+        QCOMPARE(FileKey(clamped, S).size(), 6);
+    }
+}
+
+void TestPeriod::periodValueFollowsDateAndStartDay()
+{
+    // The remembered period must never answer for another date or start day:
+    // the same dates under other start days, and back again, in one run.
+    struct Ask {
+        QDate date;
+        int S;
+        const char *key;
+        const char *first;   // first label
+        int count;
+    };
+    const Ask asks[] = {
+        {QDate(2024, 3, 1), 31, "202402", "2", 29},
+        {QDate(2024, 3, 1), 30, "202402", "1", 29},
+        {QDate(2024, 3, 2), 30, "202402", "1", 29},   // a day chosen in the same period
+        {QDate(2024, 3, 31), 31, "202403", "31", 32},
+        {QDate(2024, 3, 1), 31, "202402", "2", 29},
+        {QDate(2023, 3, 1), 29, "202302", "1", 28},
+        {QDate(2023, 2, 28), 29, "202301", "29", 32},
+        {QDate(2023, 3, 1), 1, "202303", "1", 31},
+        {QDate(), 1, nullptr, "", 0},   // no date: no days, no period
+        {QDate(2023, 3, 1), 1, "202303", "1", 31},
+    };
+    for (const Ask &a : asks) {
+        const Period p = PeriodOf(a.date, a.S);
+        const QByteArray where = a.date.toString(Qt::ISODate).toLatin1() + " S" + QByteArray::number(a.S);
+        QVERIFY2(a.key ? p.key == QLatin1String(a.key) : !p.inRange, where);
+        QVERIFY2(p.labels.value(0) == QLatin1String(a.first), where);
+        QVERIFY2(p.days.size() == a.count, where);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "monthfile.h"
 #include "operationini.h"
 #include "settings.h"
 #include "scripted.h"
@@ -12,6 +13,8 @@ class TestSettings : public QObject {
 private slots:
     void exampleFileByteForByte();
     void defaultsAndFirstRun();
+    void dataFolderMadeAfterTheDialog_data();
+    void dataFolderMadeAfterTheDialog();
     void profileSemantics();
     void valueCutAt254Bytes();
     void windowsWrittenFile();
@@ -169,6 +172,53 @@ void TestSettings::unwritableSettingsFileIsReported()
     QVERIFY(b.prompt.shown.at(0).text.startsWith(QStringLiteral("設定ファイルを保存できませんでした。")));
     QVERIFY(problem.startsWith(QStringLiteral("ピノラのフォルダに書きこめません。")));
     QCOMPARE(b.readFile("Pinora.ini"), before);
+}
+
+namespace {
+// The first-run dialog, noting whether the data folder was already there
+// while it was open.
+struct WatchingPrompter : ScriptedPrompter {
+    QString dataDir;
+    QList<bool> folderDuringDialog;
+    int ChooseStartDay() override
+    {
+        folderDuringDialog.append(QFileInfo(dataDir).isDir());
+        return ScriptedPrompter::ChooseStartDay();
+    }
+};
+} // namespace
+
+void TestSettings::dataFolderMadeAfterTheDialog_data()
+{
+    QTest::addColumn<QByteArray>("ini");   // empty: no settings file
+    QTest::newRow("first start") << QByteArray();
+    QTest::newRow("data folder removed") << QByteArray("[Opt]\r\nmStart=10\r\n");
+}
+
+void TestSettings::dataFolderMadeAfterTheDialog()
+{
+    QFETCH(QByteArray, ini);
+    TestBook b(999, false);
+    WatchingPrompter p;
+    p.dataDir = b.L.DataDir();
+    p.startDays = {25};
+    b.L.prompt = &p;
+    if (!ini.isEmpty())
+        b.writeFile("Pinora.ini", ini);
+    b.L.CurrentDate = QDate(2024, 2, 10);
+    SettingsLoad(b.L);
+    MonthFileLoad(b.L);
+    // A program ended while the dialog is open has no folder yet and asks again.
+    QCOMPARE(p.folderDuringDialog, QList<bool>{false});
+    QVERIFY(QFileInfo(b.L.DataDir()).isDir());
+    QCOMPARE(b.L.MonthStartDay, 25);
+    QVERIFY(b.readFile("Pinora.ini").contains("mStart=25"));
+    QCOMPARE(p.texts(), QStringList{"2024年01月分のファイルが見つかりませんでした。新規作成します。"});
+    // Once the folder is there, nothing is asked.
+    QVERIFY(DataFolderEnsure(b.L));
+    SettingsLoad(b.L);
+    MonthFileLoad(b.L);
+    QCOMPARE(p.startDialogs, 1);
 }
 
 QTEST_APPLESS_MAIN(TestSettings)

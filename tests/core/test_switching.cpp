@@ -1,4 +1,7 @@
+#include "daylist.h"
+#include "entryinput.h"
 #include "monthfile.h"
+#include "period.h"
 #include "switching.h"
 #include "scripted.h"
 
@@ -15,6 +18,12 @@ private slots:
     void saveConfirmYesWithFailedSaveStays();
     void monthOpenMessagesAndClamping();
     void monthOpenStartDay31SamePeriod();
+    void dayBoxOffersCurrentDate_data();
+    void dayBoxOffersCurrentDate();
+    void monthOpenAtCalendarEnds_data();
+    void monthOpenAtCalendarEnds();
+    void monthPickerYears_data();
+    void monthPickerYears();
     void pathOpen_data();
     void pathOpen();
     void reload();
@@ -108,6 +117,120 @@ void TestSwitching::monthOpenStartDay31SamePeriod()
     QCOMPARE(b.L.CurrentDate, QDate(2024, 2, 29));
     QCOMPARE(b.view.day.caption, QStringLiteral("ピノラ-2024年01月分-"));
     QCOMPARE(b.L.EntryTable.size(), 1);   // the same period, read again
+}
+
+void TestSwitching::dayBoxOffersCurrentDate_data()
+{
+    // The date asked for, the date the period shows, the period's key.
+    QTest::addColumn<int>("S");
+    QTest::addColumn<QDate>("asked");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("S31 leap 1 Mar") << 31 << QDate(2024, 3, 1) << QDate(2024, 3, 2) << "202402";
+    QTest::newRow("S31 non-leap 1 Mar") << 31 << QDate(2023, 3, 1) << QDate(2023, 3, 3) << "202302";
+    QTest::newRow("S31 non-leap 2 Mar") << 31 << QDate(2023, 3, 2) << QDate(2023, 3, 3) << "202302";
+    QTest::newRow("S31 2100 not leap") << 31 << QDate(2100, 3, 2) << QDate(2100, 3, 3) << "210002";
+    QTest::newRow("S31 2000 leap") << 31 << QDate(2000, 3, 1) << QDate(2000, 3, 2) << "200002";
+    QTest::newRow("S31 1 May after April") << 31 << QDate(2024, 5, 1) << QDate(2024, 5, 1) << "202404";
+    QTest::newRow("S31 on the start day") << 31 << QDate(2024, 3, 31) << QDate(2024, 3, 31) << "202403";
+    QTest::newRow("S30 non-leap 1 Mar") << 30 << QDate(2023, 3, 1) << QDate(2023, 3, 2) << "202302";
+    QTest::newRow("S30 leap 1 Mar") << 30 << QDate(2024, 3, 1) << QDate(2024, 3, 1) << "202402";
+    QTest::newRow("S29 non-leap 1 Mar") << 29 << QDate(2023, 3, 1) << QDate(2023, 3, 1) << "202302";
+    QTest::newRow("S29 leap 1 Mar") << 29 << QDate(2024, 3, 1) << QDate(2024, 3, 1) << "202402";
+    QTest::newRow("S29 leap 29 Feb") << 29 << QDate(2024, 2, 29) << QDate(2024, 2, 29) << "202402";
+}
+
+void TestSwitching::dayBoxOffersCurrentDate()
+{
+    QFETCH(int, S);
+    QFETCH(QDate, asked);
+    QFETCH(QDate, shown);
+    QFETCH(QString, key);
+    for (const bool withFile : {false, true}) {
+        TestBook b(S);
+        if (withFile)
+            b.writeFile("data/" + key + ".dat", MonthFileBytes({}));
+        b.L.CurrentDate = QDate(2024, 6, 15);
+        QVERIFY(MonthOpen(b.L, asked));
+        QCOMPARE(b.L.CurrentDate, shown);
+        QCOMPARE(FileKey(b.L.CurrentDate, S), key);
+        QCOMPARE(b.view.dayBox, PeriodDayLabels(shown, S));
+        QVERIFY(b.view.daySelected >= 0);
+        const QString label = b.view.dayBox.at(b.view.daySelected);
+        QCOMPARE(label, QString::number(shown.day()));
+        QCOMPARE(b.view.day.caption, "ピノラ-" + MonthText(shown, S) + "分-");
+        // An entry added on the selected day is listed on that day.
+        QCOMPARE(AddEntry(b.L, label.toInt(), KindExpense(), "食費", "100", "x"), AddResult::Added);
+        DayListPrint(b.L, b.L.CurrentDate.day());
+        QCOMPARE(b.view.day.lines.size(), 1);
+        QCOMPARE(b.L.EntryTable.at(0).Day, shown.day());
+    }
+}
+
+void TestSwitching::monthOpenAtCalendarEnds_data()
+{
+    QTest::addColumn<int>("S");
+    QTest::addColumn<QDate>("current");
+    QTest::addColumn<int>("months");   // the move: +1 next, -1 previous
+    QTest::addColumn<QString>("opened");   // file key opened; empty: nothing happens
+    QTest::newRow("back from 0001-01") << 1 << QDate(1, 1, 15) << -1 << "";
+    QTest::newRow("S25 back from 0001-01") << 25 << QDate(1, 2, 10) << -1 << "";
+    QTest::newRow("forward from 9999-12") << 1 << QDate(9999, 12, 15) << 1 << "";
+    QTest::newRow("S25 forward from 9999-12") << 25 << QDate(10000, 1, 10) << 1 << "";
+    QTest::newRow("forward from 0001-01") << 1 << QDate(1, 1, 15) << 1 << "000102";
+    QTest::newRow("back from 9999-12") << 25 << QDate(10000, 1, 10) << -1 << "999911";
+    QTest::newRow("S31 forward from 31 Dec 9999") << 31 << QDate(9999, 12, 31) << 1 << "";
+}
+
+void TestSwitching::monthOpenAtCalendarEnds()
+{
+    QFETCH(int, S);
+    QFETCH(QDate, current);
+    QFETCH(int, months);
+    QFETCH(QString, opened);
+    TestBook b(S);
+    b.L.CurrentDate = current;
+    b.L.EntryTable = {food(current.day(), -5)};
+    b.L.Modified = true;
+    b.prompt.answers = {Answer::Yes};
+    const bool moved = MonthOpen(b.L, current.addMonths(months));
+    const QStringList written = QDir(b.L.DataDir()).entryList(QDir::Files);
+    if (opened.isEmpty()) {
+        // Nothing at all: no question, no file, the month as it was.
+        QVERIFY(!moved);
+        QCOMPARE(b.L.CurrentDate, current);
+        QVERIFY(b.prompt.shown.isEmpty());
+        QVERIFY(written.isEmpty());
+        QVERIFY(b.L.Modified);
+        QCOMPARE(b.L.EntryTable.size(), 1);
+        return;
+    }
+    QVERIFY(moved);
+    QCOMPARE(FileKey(b.L.CurrentDate, S), opened);
+    QCOMPARE(written, QStringList{FileKey(current, S) + ".dat"});
+}
+
+void TestSwitching::monthPickerYears_data()
+{
+    QTest::addColumn<QDate>("current");
+    QTest::addColumn<QVector<int>>("years");
+    QTest::newRow("ordinary") << QDate(2024, 1, 10) << QVector<int>{2021, 2022, 2023, 2024, 2025};
+    QTest::newRow("year 2") << QDate(2, 5, 1) << QVector<int>{1, 2, 3};
+    QTest::newRow("year 1") << QDate(1, 1, 1) << QVector<int>{1, 2};
+    QTest::newRow("year 9999") << QDate(9999, 12, 31) << QVector<int>{9996, 9997, 9998, 9999};
+    QTest::newRow("year 10000") << QDate(10000, 1, 24) << QVector<int>{9997, 9998, 9999};
+}
+
+void TestSwitching::monthPickerYears()
+{
+    QFETCH(QDate, current);
+    QFETCH(QVector<int>, years);
+    QCOMPARE(MonthPickerYears(current), years);
+    // Every year and month offered opens a period within the calendar.
+    for (int y : years)
+        for (int m = 1; m <= 12; ++m)
+            for (int s : {1, 25, 31})
+                QVERIFY(PeriodInRange(MakeDate(y, m, s), s));
 }
 
 void TestSwitching::pathOpen_data()

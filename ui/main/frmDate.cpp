@@ -51,10 +51,16 @@ frmDate::frmDate(pinora::Ledger &L, QWidget *parent) : QDialog(parent), L(L)
     connect(ok, &QPushButton::clicked, this, [this] { comOK_Click(); });
 
     // Load: five years around the working date, its calendar year and month.
-    const int y = L.CurrentDate.year();
-    for (int i = -3; i <= 1; ++i)
-        cmbYear->addItem(QString::number(y + i));
-    cmbYear->setCurrentIndex(3);
+    // At the calendar's ends fewer years are offered; a working date in the
+    // year after 9999 (the last days of December 9999's period) selects 9999.
+    const QVector<int> years = pinora::MonthPickerYears(L.CurrentDate);
+    int selected = years.isEmpty() ? -1 : 0;
+    for (int i = 0; i < years.size(); ++i) {
+        cmbYear->addItem(QString::number(years.at(i)));
+        if (years.at(i) <= L.CurrentDate.year())
+            selected = i;
+    }
+    cmbYear->setCurrentIndex(selected);
     cmbMonth->setCurrentIndex(L.CurrentDate.month() - 1);
 
     setFixedSize(ui::tw(3390) - 6, ui::tw(915) - 20);

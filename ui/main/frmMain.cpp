@@ -297,12 +297,23 @@ template frmHelp *frmMain::ShowModeless<frmHelp>(QPointer<frmHelp> &);
 
 void frmMain::Start(const QString &path, const QDate &today)
 {
+    Start(path, [today] { return today; });
+}
+
+void frmMain::Start(const QString &path, const std::function<QDate()> &today)
+{
     const QString problem = ProgramFolderProblem(L);
     if (!problem.isEmpty())
         L.prompt->Ask(problem, Buttons::Ok, Icon::Exclamation);
     SettingsLoad(L);
+    // A missing data folder asks for the start day here, before a path is
+    // read with it; a failure is told by the month load below.
+    DataFolderEnsure(L, false);
     mnuEditRRead->setChecked(L.RemarksAutoRead);
-    L.CurrentDate = today;
+    // Read only now: a first-run dialog left open past midnight opens the
+    // period of the day it was closed on.  A clock outside the years 1 to
+    // 9999 opens the nearest period a file key can name.
+    L.CurrentDate = PeriodClamp(today(), L.MonthStartDay);
     if (!path.isEmpty())
         PathOpen(L, path);
     else

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class DigitEdit;
 class QComboBox;
@@ -31,6 +33,10 @@ public:
 
     // Start-up after the single-instance check: settings, today's month (or
     // the month named by path), remarks of the previous month, input row.
+    // today is asked for the date once the settings (and a first-run dialog)
+    // are done.
+    void Start(const QString &path, const std::function<QDate()> &today);
+    // The same on a fixed date.
     void Start(const QString &path, const QDate &today);
 
     // The controls the shared procedures fill.

@@ -1,0 +1,144 @@
+// The main window's start: when the date is read, what a missing data folder
+// asks, and the day box of a period that begins after the day it is named by.
+#include "frmDate.h"
+#include "frmMain.h"
+#include "monthfile.h"
+#include "scripted.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest/QtTest>
+#include <QAction>
+
+using namespace pinora;
+
+namespace {
+
+// A first-run dialog that is left open past midnight: the clock moves on
+// while it is shown.
+struct MidnightPrompter : ScriptedPrompter {
+    QDate now;
+    QDate after;
+    int ChooseStartDay() override
+    {
+        now = after;
+        return ScriptedPrompter::ChooseStartDay();
+    }
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void todayIsReadAfterTheDialog_data();
+    void todayIsReadAfterTheDialog();
+    void dayBoxOnFirstOfMarch();
+    void monthPickerNearYearOne();
+};
+
+void TestStartup::todayIsReadAfterTheDialog_data()
+{
+    QTest::addColumn<QByteArray>("ini");   // empty: no settings file
+    QTest::addColumn<QString>("path");     // under the program folder, or empty
+    QTest::addColumn<int>("startDay");     // chosen in the dialog
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QDate>("current");
+    QTest::newRow("first start") << QByteArray() << QString() << 1 << "ピノラ-2024年02月分-" << QDate(2024, 2, 1);
+    QTest::newRow("data folder removed") << QByteArray("[Opt]\r\nmStart=20\r\n") << QString() << 1
+                                         << "ピノラ-2024年02月分-" << QDate(2024, 2, 1);
+    // The path's month is made with the start day chosen in the dialog.
+    QTest::newRow("path after the dialog") << QByteArray("[Opt]\r\nmStart=1\r\n") << "/data/202312.dat" << 25
+                                           << "ピノラ-2023年12月分-" << QDate(2023, 12, 25);
+}
+
+void TestStartup::todayIsReadAfterTheDialog()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, path);
+    QFETCH(int, startDay);
+    QFETCH(QString, caption);
+    QFETCH(QDate, current);
+    TestBook b(999, false);
+    MidnightPrompter p;
+    p.now = QDate(2024, 1, 31);
+    p.after = QDate(2024, 2, 1);
+    p.startDays = {startDay};
+    b.L.prompt = &p;
+    if (!ini.isEmpty())
+        b.writeFile("Pinora.ini", ini);
+    b.L.view = nullptr;
+    frmMain w(b.L);
+    b.L.view = &w;
+    w.Start(path.isEmpty() ? QString() : b.dir.path() + path, [&p] { return p.now; });
+    b.L.view = nullptr;
+    QCOMPARE(p.startDialogs, 1);
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(b.L.CurrentDate, current);
+    QVERIFY(QFileInfo(b.L.DataDir()).isDir());
+    QVERIFY(!b.L.Modified);
+}
+
+void TestStartup::dayBoxOnFirstOfMarch()
+{
+    // Start day 31: the period named February 2024 runs from 2 to 30 March,
+    // so 1 March is shown as its first day, 2 March.
+    TestBook b(31);
+    b.writeFile("Pinora.ini", sjis("[Opt]\r\nmStart=31\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
+    b.L.view = nullptr;
+    frmMain w(b.L);
+    b.L.view = &w;
+    w.Start(QString(), QDate(2024, 3, 1));
+    auto *day = w.findChild<QComboBox *>(QStringLiteral("cmbDay"));
+    QCOMPARE(day->itemText(0), QStringLiteral("2"));
+    QCOMPARE(day->currentText(), QStringLiteral("2"));
+    QCOMPARE(b.L.CurrentDate, QDate(2024, 3, 2));
+    QCOMPARE(w.windowTitle(), QStringLiteral("ピノラ-2024年02月分-"));
+    auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
+    money->setText(QStringLiteral("300"));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("comAdd")), Qt::LeftButton);
+    QCOMPARE(b.L.EntryTable.size(), 1);
+    QCOMPARE(b.L.EntryTable.at(0).Day, 2);
+    QCOMPARE(w.findChild<QListWidget *>(QStringLiteral("lstPrint"))->count(), 1);
+    b.L.view = nullptr;
+}
+
+void TestStartup::monthPickerNearYearOne()
+{
+    TestBook b(1);
+    b.writeFile("Pinora.ini", sjis("[Opt]\r\nmStart=1\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
+    b.L.view = nullptr;
+    frmMain w(b.L);
+    b.L.view = &w;
+    w.Start(QString(), QDate(2, 2, 10));
+    {
+        frmDate d(b.L, &w);
+        auto *year = d.findChild<QComboBox *>(QStringLiteral("cmbYear"));
+        QStringList offered;
+        for (int i = 0; i < year->count(); ++i)
+            offered << year->itemText(i);
+        QCOMPARE(offered, (QStringList{"1", "2", "3"}));
+        QCOMPARE(year->currentText(), QStringLiteral("2"));
+        year->setCurrentIndex(0);
+        d.findChild<QComboBox *>(QStringLiteral("cmbMonth"))->setCurrentIndex(0);
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("comOK")), Qt::LeftButton);
+    }
+    QCOMPARE(b.L.CurrentDate, QDate(1, 1, 1));
+    QCOMPARE(w.windowTitle(), QStringLiteral("ピノラ-0001年01月分-"));
+    w.findChild<QLineEdit *>(QStringLiteral("txtMoney"))->setText(QStringLiteral("300"));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("comAdd")), Qt::LeftButton);
+    QCOMPARE(b.L.EntryTable.size(), 1);
+    QCOMPARE(b.L.EntryTable.at(0).Day, 1);
+    // 先月分を表示 from the first month does nothing.
+    w.findChild<QAction *>(QStringLiteral("mnuFileBack"))->trigger();
+    QCOMPARE(b.L.CurrentDate, QDate(1, 1, 1));
+    QVERIFY(b.L.Modified);
+    w.findChild<QAction *>(QStringLiteral("mnuFileSave"))->trigger();
+    QCOMPARE(QDir(b.L.DataDir()).entryList(QDir::Files), QStringList{"000101.dat"});
+    b.L.view = nullptr;
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
