@@ -45,6 +45,13 @@ InstanceLock::Result InstanceLock::Acquire(const QString &folder)
         int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0 && (errno == EACCES || errno == EPERM))
             fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);   // another user's lock file
+        if (fd < 0 && (errno == EACCES || errno == EPERM) && round == 0) {
+            // Every running copy keeps its lock file readable for all, so one
+            // that cannot be opened at all holds no lock: it is stale.
+            if (::unlink(name.constData()) == 0)
+                continue;
+            errno = EACCES;
+        }
         if (fd < 0) {
             m_error = systemError(errno);
             return Result::Failed;
@@ -55,6 +62,9 @@ InstanceLock::Result InstanceLock::Acquire(const QString &folder)
             ::close(fd);
             return Result::Failed;
         }
+        // Readable for the copies of other users, whatever the umask.
+        if (opened.st_uid == ::geteuid() && (opened.st_mode & 0777) != 0644)
+            ::fchmod(fd, 0644);
         int rc;
         do
             rc = ::flock(fd, LOCK_EX | LOCK_NB);

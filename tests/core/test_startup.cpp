@@ -112,9 +112,11 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString path = InstanceLock::PathIn(tmp.path());
-        // What a crashed copy may have left: nothing readable, any bytes.
+        // What a crashed copy may have left: nothing readable, any bytes, a
+        // file no one may open.
         for (const QByteArray &left : {QByteArray(), QByteArray("garbage\x01\xff"), QByteArray("99999999\n")}) {
             writeFile(path, left);
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));   // and unreadable
             InstanceLock a, b;
             QCOMPARE(a.Acquire(tmp.path()), InstanceLock::Result::Locked);
             QCOMPARE(b.Acquire(tmp.path()), InstanceLock::Result::Busy);

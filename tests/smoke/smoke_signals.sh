@@ -4,8 +4,9 @@
 #
 #   smoke_signals.sh CMAKE BUILD_DIR SOURCE_DIR
 #
-# 1. SIGTERM to the program with an unchanged month ends it the way closing
-#    the main window does: the settings are written, the month file is not.
+# 1. The main window carries the program's icon.  SIGTERM to the program
+#    with an unchanged month ends it the way closing the main window does:
+#    the settings are written, the month file is not.
 # 2. With an entry added and not saved, SIGTERM asks the save question
 #    instead of ending; a SIGHUP while it is open asks no second one; Cancel
 #    keeps the program running with the month file untouched.
@@ -38,6 +39,10 @@ inode="$(stat -c %i "$prog/Pinora.ini")"
 log="$work/first.log"
 start_program "$prog" "$log"
 wait_windows "start" "$pid" "$log" "$main_title"
+# The main window carries the program's icon, in the theme's small sizes too.
+icon="$(xprop -id "$(xdotool search --name "^${main_title}\$" | head -n1)" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u)"
+grep -q 'Icon (16 x 16)' <<<"$icon" && grep -q 'Icon (32 x 32)' <<<"$icon" \
+    || fail "the main window has no program icon (_NET_WM_ICON: ${icon:-none})"
 kill -TERM "$pid"
 ended "$pid" || fail "the program did not end within 5 seconds of SIGTERM with nothing changed"
 [[ "$(stat -c %i "$prog/Pinora.ini")" != "$inode" ]] || fail "the settings were not written on SIGTERM"
