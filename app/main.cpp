@@ -51,7 +51,8 @@ int main(int argc, char **argv)
                           + pinora::UsageText());
         return 2;
     case pinora::CommandLine::Action::ExportCsv: {
-        QCoreApplication core(argc, argv);
+        int qtArgc = 1;
+        QCoreApplication core(qtArgc, argv);
         const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
         return pinora::CsvExportCommand(dirs.dataRoot, cmd.path);
     }
@@ -59,7 +60,10 @@ int main(int argc, char **argv)
         break;
     }
 
-    QApplication app(argc, argv);
+    // Qt sees only the program's name: the arguments are ours and parsed
+    // already, and a month file named like one of Qt's options stays a file.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     ui::InstallJapanese(&app);
     QApplication::setWindowIcon(ui::ProgramIcon());
 
