@@ -10,6 +10,9 @@
 # 2. With an entry added and not saved, SIGTERM asks the save question
 #    instead of ending; a SIGHUP while it is open asks no second one; Cancel
 #    keeps the program running with the month file untouched.
+# 3. Under a file-size limit smaller than the month (ulimit -f), Ctrl+S shows
+#    the failed-save message instead of ending the program by SIGXFSZ, and
+#    the month file stays as it was.
 
 CMAKE="$1"
 BUILD="$2"
@@ -72,5 +75,25 @@ wait_windows "after Cancel" "$pid" "$log" "$main_title"
 snapshot "$prog" data >"$work/data-after"
 diff -u "$work/data-before" "$work/data-after" || fail "the data folder changed without a Yes"
 no_sanitizer_report "$log"
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+
+# --- 3. a save beyond the file-size limit ----------------------------------
+month="$prog/data/$(date +%Y%m).dat"
+{
+    printf '200\r\n'
+    for i in $(seq 200); do printf '1,"支出","食費",-%d,"file size limit"\r\n' "$i"; done
+} | to_cp932 >"$month"
+sum="$(sha256sum <"$month")"
+log="$work/third.log"
+( cd / && ulimit -f 4 && exec env TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" "$prog/pinora" >"$log" 2>&1 ) &
+pid=$!
+pids+=("$pid")
+wait_windows "start with a month larger than the limit" "$pid" "$log" "$main_title"
+win="$(xdotool search --name "^${main_title}\$" | head -n1)"
+xdotool windowfocus --sync "$win"
+xdotool key ctrl+s
+wait_windows "Ctrl+S beyond the file-size limit" "$pid" "$log" "$main_title" "ピノラ"
+[[ "$(sha256sum <"$month")" == "$sum" ]] || fail "the month file changed under the file-size limit"
 
 echo "PASS"
