@@ -9,7 +9,8 @@
 #    no message box or dialog waits for an answer.
 # 2. A second copy started beside it shows one message box (titled ピノラ),
 #    leaves the first copy running and touches no file, even when it was
-#    started with another runtime folder (the lock is in the program folder).
+#    started with another runtime folder or by another user (the lock is in
+#    the program folder).
 # 3. The first start in an empty program folder shows the first-run dialog
 #    and nothing else, and writes nothing before it is answered.
 
@@ -41,6 +42,21 @@ wait_windows "second copy" "$second" "$log2" "$main_title" "ピノラ"
 alive "$first" "$log1" "second copy"
 stop_program "$second"
 wait_windows "after the second copy ended" "$first" "$log1" "$main_title"
+
+# Another user on the same folder sees the lock too (when the test runs as
+# root and can start a copy as nobody).
+if [[ "$(id -u)" -eq 0 ]] && command -v setpriv >/dev/null; then
+    chmod 755 "$work"
+    log4="$work/other-user.log"
+    ( cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME=/nonexistent TMPDIR=/tmp XDG_RUNTIME_DIR= "$prog/pinora" >"$log4" 2>&1 ) &
+    other=$!
+    pids+=("$other")
+    wait_windows "a copy of another user" "$other" "$log4" "$main_title" "ピノラ"
+    alive "$first" "$log1" "a copy of another user"
+    stop_program "$other"
+    wait_windows "after the other user's copy ended" "$first" "$log1" "$main_title"
+fi
 
 stop_program "$first"
 snapshot "$prog" Pinora.ini data >"$work/after"
