@@ -1,51 +1,125 @@
 // ピノラ: a household account book.  The program keeps Pinora.ini and the
-// month files in data/ beside its own executable.
+// month files in data/ beside its own executable, or, installed where it
+// cannot write, in the user's data folder (core/appdirs.h).
+#include "appdirs.h"
+#include "commandline.h"
+#include "csvexport.h"
 #include "frmMain.h"
+#include "instancelock.h"
+#include "programicon.h"
 #include "qtprompter.h"
+#include "settings.h"
+#include "signals.h"
 #include "uicommon.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QLockFile>
-#include <QStandardPaths>
+#include <QFileInfo>
+#include <QSessionManager>
+
+#include <cstdio>
 
 namespace {
 
-// One running copy per program folder and user.
-QString lockPath(const QString &programDir)
+void print(std::FILE *to, const QString &text)
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    const QByteArray id = QCryptographicHash::hash(QDir(programDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return base + QStringLiteral("/pinora-") + QString::fromLatin1(id) + QStringLiteral(".lock");
+    const QByteArray b = text.toLocal8Bit();
+    std::fwrite(b.constData(), 1, size_t(b.size()), to);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    ui::InstallJapanese(&app);
+    IgnoreFileSizeSignal();
 
+    // The options that end at once are answered before any window system
+    // is touched, so they work without a display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const pinora::CommandLine cmd = pinora::ParseCommandLine(args);
+    switch (cmd.action) {
+    case pinora::CommandLine::Action::Help:
+        print(stdout, pinora::UsageText());
+        return 0;
+    case pinora::CommandLine::Action::Version:
+        print(stdout, pinora::VersionLine() + QLatin1Char('\n'));
+        return 0;
+    case pinora::CommandLine::Action::Refuse:
+        print(stderr, QStringLiteral("pinora: 使えない引数です: ") + cmd.refused + QStringLiteral("\n\n")
+                          + pinora::UsageText());
+        return 2;
+    case pinora::CommandLine::Action::ExportCsv: {
+        int qtArgc = 1;
+        QCoreApplication core(qtArgc, argv);
+        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
+        return pinora::CsvExportCommand(dirs.dataRoot, cmd.path);
+    }
+    case pinora::CommandLine::Action::Run:
+        break;
+    }
+
+    // Qt sees only the program's name: the arguments are ours and parsed
+    // already, and a month file named like one of Qt's options stays a file.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    ui::InstallJapanese(&app);
+    QApplication::setWindowIcon(ui::ProgramIcon());
+
+    const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
     pinora::Ledger L;
-    L.ProgramDir = QCoreApplication::applicationDirPath();
+    L.ProgramDir = dirs.dataRoot;
+    L.HelpFile = dirs.helpPath;
     QtPrompter prompter;
     L.prompt = &prompter;
 
-    QLockFile lock(lockPath(L.ProgramDir));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
+    const bool firstInUserFolder = dirs.userFolder && !QFileInfo::exists(L.IniPath());
+    if (dirs.userFolder)
+        QDir().mkpath(dirs.dataRoot);
+
+    pinora::InstanceLock lock;
+    switch (lock.Acquire(dirs.dataRoot)) {
+    case pinora::InstanceLock::Result::Locked:
+        break;
+    case pinora::InstanceLock::Result::Busy:
         prompter.Ask(pinora::AppTitle() + QStringLiteral("はすでに起動されています。"), pinora::Buttons::Ok,
                      pinora::Icon::Exclamation);
         return 0;
+    case pinora::InstanceLock::Result::Failed:
+        // In a folder that cannot be written nothing can be saved over
+        // another copy's work; the start says that the folder is read-only.
+        if (!pinora::ProgramFolderProblem(L).isEmpty())
+            break;
+        prompter.Ask(QStringLiteral("ピノラの起動中を示すファイルを作成できません。\r\n")
+                         + QDir::toNativeSeparators(pinora::InstanceLock::PathIn(dirs.dataRoot))
+                         + QStringLiteral("\r\n") + lock.Error()
+                         + QStringLiteral("\r\n同じフォルダで二つのピノラが動くと保存した内容が失われるため、起動を中止します。"),
+                     pinora::Buttons::Ok, pinora::Icon::Stop);
+        return 1;
     }
+    if (firstInUserFolder)
+        prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot), pinora::Buttons::Ok, pinora::Icon::Information);
 
     frmMain w(L);
     L.view = &w;
-    const QStringList args = QCoreApplication::arguments();
-    w.Start(args.size() > 1 ? args.at(1) : QString(), &QDate::currentDate);
+    w.Start(cmd.path, &QDate::currentDate);
     w.show();
+
+    // From here on a signal or a logout closes the main window as the user
+    // would: settings written, the save question asked.
+    SignalClose closeOnSignal([&w] { w.close(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &w, [&w, &L](QSessionManager &manager) {
+        if (!w.isVisible())
+            return;
+        if (!manager.allowsInteraction()) {
+            pinora::SettingsSave(L);
+            return;
+        }
+        const bool closed = w.close();
+        manager.release();
+        if (!closed)
+            manager.cancel();
+    });
     return app.exec();
 }

@@ -62,8 +62,11 @@ struct Ledger {
     // replaced without asking first.
     bool LoadedFileDamaged = false;
 
-    // Where the program file lives; Pinora.ini, data/ and Help.dat are here.
+    // The folder of Pinora.ini and data/: where the program file lives, or
+    // the user's data folder for a program installed read-only (appdirs.h).
     QString ProgramDir;
+    // The help file to read; empty: Help.dat in ProgramDir.
+    QString HelpFile;
 
     // Messages and questions, and the main window's controls that the shared
     // procedures fill.  Never null once the application is set up; tests
@@ -83,7 +86,7 @@ struct Ledger {
 
     QString DataDir() const { return ProgramDir + QStringLiteral("/data"); }
     QString IniPath() const { return ProgramDir + QStringLiteral("/Pinora.ini"); }
-    QString HelpPath() const { return ProgramDir + QStringLiteral("/Help.dat"); }
+    QString HelpPath() const { return HelpFile.isEmpty() ? ProgramDir + QStringLiteral("/Help.dat") : HelpFile; }
     QString MonthPath(const QString &key) const
     {
         return DataDir() + QLatin1Char('/') + key + QStringLiteral(".dat");

@@ -19,7 +19,7 @@ PINORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 #   package looks for; libgl-dev is named as well so that it is obvious.
 #   qt6-translations-l10n holds Qt's own Japanese texts (dialog buttons).
 #   xvfb, xauth and x11-utils (xwininfo) are for running the program on a
-#   virtual display in the smoke test.
+#   virtual display in the smoke test; xdotool types into it.
 PINORA_PACKAGES=(
     cmake
     ninja-build
@@ -34,6 +34,7 @@ PINORA_PACKAGES=(
     xvfb
     xauth
     x11-utils
+    xdotool
 )
 
 say() { printf '\n== %s\n' "$*"; }

@@ -22,6 +22,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A sanitizer build reports leaks when the program ends; those of system
+# libraries listed in .ci/lsan.supp are not the program's.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$SOURCE/.ci/lsan.supp:print_suppressions=0}"
+
 # A private temporary and runtime folder, so that a copy of the program the
 # user has open elsewhere is not taken for the one under test.
 mkdir -p "$work/tmp" "$work/run"

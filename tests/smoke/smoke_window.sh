@@ -8,7 +8,9 @@
 #    month: its only window is the main window, captioned with the month, and
 #    no message box or dialog waits for an answer.
 # 2. A second copy started beside it shows one message box (titled ピノラ),
-#    leaves the first copy running and touches no file.
+#    leaves the first copy running and touches no file, even when it was
+#    started with another runtime folder or by another user (the lock is in
+#    the program folder).
 # 3. The first start in an empty program folder shows the first-run dialog
 #    and nothing else, and writes nothing before it is answered.
 
@@ -17,56 +19,7 @@ BUILD="$2"
 SOURCE="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-command -v Xvfb >/dev/null || fail "Xvfb is not installed (package xvfb)"
-command -v xwininfo >/dev/null || fail "xwininfo is not installed (package x11-utils)"
-
-# A display of our own; Xvfb picks a free number and tells it on fd 3.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-extra_cleanup+=("$!")
-for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-done
-[[ -s "$work/display" ]] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-# The titles of the top-level windows that are shown, one a line, sorted.
-shown_windows() {
-    local id
-    xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) ".*/\1/p' | while read -r id; do
-        if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-            xwininfo -id "$id" | sed -n 's/^xwininfo: Window id: 0x[0-9a-f]* "\(.*\)"$/\1/p'
-        fi
-    done | LC_ALL=C sort
-}
-
-# wait_windows WHAT PID LOG TITLE...: waits (at most 20 s) until exactly
-# these windows are shown, then half a second more to see that it stays so.
-# Fails at once, with its output, when the program PID has ended.
-wait_windows() {
-    local what="$1" p="$2" log="$3" want got
-    shift 3
-    want="$(printf '%s\n' "$@" | LC_ALL=C sort)"
-    for _ in $(seq 200); do
-        alive "$p" "$log" "$what"
-        got="$(shown_windows)"
-        if [[ "$got" == "$want" ]]; then
-            sleep 0.5
-            got="$(shown_windows)"
-            [[ "$got" == "$want" ]] && return 0
-        fi
-        sleep 0.1
-    done
-    echo "--- all top-level windows on $DISPLAY:" >&2
-    xwininfo -root -children >&2 || true
-    echo "--- output of the program:" >&2
-    cat "$log" >&2
-    fail "$what: the windows shown are
-${got:-(none)}
-but should be
-$want"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xdisplay.sh"
 
 # --- 1. start into today's month -----------------------------------------
 prog="$work/program"
@@ -82,12 +35,28 @@ wait_windows "start with today's month file" "$first" "$log1" "$main_title"
 
 # --- 2. a second copy ----------------------------------------------------
 log2="$work/second-copy.log"
-start_program "$prog" "$log2"
+mkdir -m 700 "$work/run2"
+start_program "$prog" "$log2" XDG_RUNTIME_DIR="$work/run2"
 second=$pid
 wait_windows "second copy" "$second" "$log2" "$main_title" "ピノラ"
 alive "$first" "$log1" "second copy"
 stop_program "$second"
 wait_windows "after the second copy ended" "$first" "$log1" "$main_title"
+
+# Another user on the same folder sees the lock too (when the test runs as
+# root and can start a copy as nobody).
+if [[ "$(id -u)" -eq 0 ]] && command -v setpriv >/dev/null; then
+    chmod 755 "$work"
+    log4="$work/other-user.log"
+    ( cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME=/nonexistent TMPDIR=/tmp XDG_RUNTIME_DIR= "$prog/pinora" >"$log4" 2>&1 ) &
+    other=$!
+    pids+=("$other")
+    wait_windows "a copy of another user" "$other" "$log4" "$main_title" "ピノラ"
+    alive "$first" "$log1" "a copy of another user"
+    stop_program "$other"
+    wait_windows "after the other user's copy ended" "$first" "$log1" "$main_title"
+fi
 
 stop_program "$first"
 snapshot "$prog" Pinora.ini data >"$work/after"

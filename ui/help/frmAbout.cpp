@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "appinfo.h"
+#include "programicon.h"
 #include "uicommon.h"
 
 #include <QDesktopServices>
@@ -8,8 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -150,30 +149,5 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
 
 QImage frmAbout::ProgramIconImage()
 {
-    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The page of the account book.
-    p.setPen(QPen(QColor(40, 70, 140), 1.5));
-    p.setBrush(QColor(255, 252, 230));
-    p.drawRoundedRect(QRectF(3.5, 2.5, 22, 27), 2, 2);
-    p.setPen(QPen(QColor(150, 170, 210), 1));
-    for (int y = 9; y <= 25; y += 4)
-        p.drawLine(QPointF(7, y + 0.5), QPointF(22, y + 0.5));
-    p.setPen(QPen(QColor(200, 60, 60), 1));
-    p.drawLine(QPointF(10.5, 5), QPointF(10.5, 27));
-    // A yen coin on it.
-    p.setPen(QPen(QColor(150, 100, 0), 1.2));
-    p.setBrush(QColor(250, 200, 40));
-    p.drawEllipse(QRectF(16.5, 16.5, 14, 14));
-    p.setPen(QPen(QColor(120, 70, 0), 1.4));
-    const QPointF c(23.5, 23.5);
-    p.drawLine(c + QPointF(-3.5, -4), c + QPointF(0, 0.5));
-    p.drawLine(c + QPointF(3.5, -4), c + QPointF(0, 0.5));
-    p.drawLine(c + QPointF(0, 0.5), c + QPointF(0, 4.5));
-    p.drawLine(c + QPointF(-3, 0.8), c + QPointF(3, 0.8));
-    p.drawLine(c + QPointF(-3, 2.8), c + QPointF(3, 2.8));
-    p.end();
-    return img;
+    return ui::ProgramIconImage(32);
 }

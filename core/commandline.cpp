@@ -1,0 +1,77 @@
+#include "commandline.h"
+
+#include "ledger.h"
+
+namespace pinora {
+
+CommandLine ParseCommandLine(const QStringList &args)
+{
+    CommandLine c;
+    auto refuse = [&c](const QString &arg) {
+        c.action = CommandLine::Action::Refuse;
+        c.refused = arg;
+        return c;
+    };
+    if (args.isEmpty())
+        return c;
+    const QString first = args.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        if (args.size() > 1)
+            return refuse(args.at(1));
+        c.action = CommandLine::Action::Help;
+        return c;
+    }
+    if (first == QLatin1String("--version")) {
+        if (args.size() > 1)
+            return refuse(args.at(1));
+        c.action = CommandLine::Action::Version;
+        return c;
+    }
+    if (first == QLatin1String("--export-csv")) {
+        c.action = CommandLine::Action::ExportCsv;
+        if (args.size() > 2)
+            return refuse(args.at(2));
+        if (args.size() == 2) {
+            if (args.at(1).startsWith(QLatin1Char('-')) && args.at(1) != QLatin1String("-"))
+                return refuse(args.at(1));
+            if (args.at(1) != QLatin1String("-"))
+                c.path = args.at(1);
+        }
+        return c;
+    }
+    // The first path is the month file; further paths are ignored as they
+    // always were.  "--" lets a month file whose name begins with "-" through.
+    bool options = true;
+    for (const QString &arg : args) {
+        if (options && arg == QLatin1String("--")) {
+            options = false;
+            continue;
+        }
+        if (options && arg.startsWith(QLatin1Char('-')))
+            return refuse(arg);
+        if (c.path.isEmpty())
+            c.path = arg;
+    }
+    return c;
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "使い方: pinora [月のファイル]\n"
+        "        pinora --export-csv [出力ファイル]\n"
+        "\n"
+        "  月のファイル         data/yyyymm.dat を指定するとその月を開きます\n"
+        "  --export-csv [FILE]  データフォルダのすべての月を CSV (UTF-8) で\n"
+        "                       標準出力か FILE に書き出して終わります\n"
+        "  -h, --help           この説明を表示します\n"
+        "  --version            バージョンを表示します\n");
+}
+
+QString VersionLine()
+{
+    return AppTitle() + QStringLiteral(" (pinora) ") + QString::number(VersionMajor) + QLatin1Char('.')
+        + QString::number(VersionMinor) + QLatin1Char('.') + QString::number(VersionRevision);
+}
+
+} // namespace pinora

@@ -1,0 +1,23 @@
+// The program's command line: one month file to open, or one of the few
+// options that do their work and end without a window.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pinora {
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, ExportCsv, Refuse };
+    Action action = Action::Run;
+    QString path;       // Run: the month file (may be empty); ExportCsv: the output file (empty: stdout)
+    QString refused;    // Refuse: the argument that is not understood
+};
+
+// args without the program's own name.
+CommandLine ParseCommandLine(const QStringList &args);
+
+QString UsageText();     // several lines, each ending in a line feed
+QString VersionLine();   // "ピノラ (pinora) 0.9.4"
+
+} // namespace pinora

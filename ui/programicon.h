@@ -1,0 +1,18 @@
+// The program's icon: a ledger page with a yen coin, drawn at any size.
+// The version box shows it, every window carries it, and the install ships
+// it as PNGs of the icon theme sizes.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+namespace ui {
+
+// The icon drawn into a size x size image (transparent around it).
+QImage ProgramIconImage(int size);
+
+// The icon for windows: drawn only when a window first asks for a size, so
+// that setting it costs nothing at start-up.
+QIcon ProgramIcon();
+
+} // namespace ui
