@@ -30,7 +30,7 @@ struct MidnightPrompter : ScriptedPrompter {
 
 } // namespace
 
-class TestStartup : public QObject {
+class TestFrmMainStart : public QObject {
     Q_OBJECT
 private slots:
     void todayIsReadAfterTheDialog_data();
@@ -39,7 +39,7 @@ private slots:
     void monthPickerNearYearOne();
 };
 
-void TestStartup::todayIsReadAfterTheDialog_data()
+void TestFrmMainStart::todayIsReadAfterTheDialog_data()
 {
     QTest::addColumn<QByteArray>("ini");   // empty: no settings file
     QTest::addColumn<QString>("path");     // under the program folder, or empty
@@ -54,7 +54,7 @@ void TestStartup::todayIsReadAfterTheDialog_data()
                                            << "ピノラ-2023年12月分-" << QDate(2023, 12, 25);
 }
 
-void TestStartup::todayIsReadAfterTheDialog()
+void TestFrmMainStart::todayIsReadAfterTheDialog()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, path);
@@ -81,7 +81,7 @@ void TestStartup::todayIsReadAfterTheDialog()
     QVERIFY(!b.L.Modified);
 }
 
-void TestStartup::dayBoxOnFirstOfMarch()
+void TestFrmMainStart::dayBoxOnFirstOfMarch()
 {
     // Start day 31: the period named February 2024 runs from 2 to 30 March,
     // so 1 March is shown as its first day, 2 March.
@@ -105,7 +105,7 @@ void TestStartup::dayBoxOnFirstOfMarch()
     b.L.view = nullptr;
 }
 
-void TestStartup::monthPickerNearYearOne()
+void TestFrmMainStart::monthPickerNearYearOne()
 {
     TestBook b(1);
     b.writeFile("Pinora.ini", sjis("[Opt]\r\nmStart=1\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
@@ -140,5 +140,5 @@ void TestStartup::monthPickerNearYearOne()
     b.L.view = nullptr;
 }
 
-QTEST_MAIN(TestStartup)
-#include "test_startup.moc"
+QTEST_MAIN(TestFrmMainStart)
+#include "test_frmmain_start.moc"
