@@ -43,16 +43,7 @@ BackupResult MonthBackup(const QString &monthPath, const QString &backupDir, con
         r.problem = QStringLiteral("バックアップフォルダの名前のものがフォルダではありません");
         return r;
     }
-    QFile source(monthPath);
-    QByteArray bytes;
-    if (source.open(QIODevice::ReadOnly))
-        bytes = source.readAll();
-    if (!source.isOpen() || source.error() != QFileDevice::NoError) {
-        r.problem = QStringLiteral("元のファイルを読みこめません：%1").arg(source.errorString());
-        BackupUndo(r);
-        return r;
-    }
-    if (!ReplaceFile(r.copyPath, bytes, &r.problem, monthPath)) {
+    if (!CopyFileWhole(monthPath, r.copyPath, &r.problem)) {
         BackupUndo(r);
         return r;
     }

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -110,7 +111,15 @@ QString TemporaryPrefix(const QString &path)
     return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".pinora-tmp-");
 }
 
-bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error, const QString &likeFile)
+namespace {
+
+const QString PartlyWritten =
+    QStringLiteral("ファイルの一部しか書きこめませんでした（ディスクの空きが足りないか、ファイルの大きさの制限を超えています）");
+
+// The replacement itself: write puts the new content into the temporary
+// file (and returns why it could not, or an empty text).
+bool replaceWith(const QString &path, const QString &likeFile, QString *error,
+                 const std::function<QString(int fd)> &write)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -138,13 +147,7 @@ bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error, c
     if (fd < 0)
         return fail(QStringLiteral("一時ファイルを作成できません：%1").arg(systemError(errno)));
 
-    QString why;
-    int err = 0;
-    if (!writeAll(fd, bytes, &err)) {
-        why = QStringLiteral("ファイルの一部しか書きこめませんでした（ディスクの空きが足りないか、ファイルの大きさの制限を超えています）");
-        if (err != 0)
-            why += QStringLiteral("：") + systemError(err);
-    }
+    QString why = write(fd);
     // Space the file system promised but could not give shows here at the latest.
     if (why.isEmpty() && ::fdatasync(fd) != 0)
         why = QStringLiteral("ディスクに書きこめませんでした：%1").arg(systemError(errno));
@@ -168,6 +171,55 @@ bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error, c
     syncFolder(QFile::encodeName(QFileInfo(target).path()));
     RemoveSaveLeftovers(target);
     return true;
+}
+
+} // namespace
+
+bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error, const QString &likeFile)
+{
+    return replaceWith(path, likeFile, error, [&bytes](int fd) {
+        int err = 0;
+        if (writeAll(fd, bytes, &err))
+            return QString();
+        return err != 0 ? PartlyWritten + QStringLiteral("：") + systemError(err) : PartlyWritten;
+    });
+}
+
+bool CopyFileWhole(const QString &from, const QString &to, QString *error)
+{
+    // Without waiting: a pipe put in the file's place must not hang the
+    // program, and only a regular file is copied.
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) {
+        if (error)
+            *error = QStringLiteral("元のファイルを読みこめません：%1").arg(systemError(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        if (error)
+            *error = QStringLiteral("元のファイルが通常のファイルではありません");
+        return false;
+    }
+    // A piece at a time: a month of any size costs no more memory than this.
+    const bool ok = replaceWith(to, from, error, [in](int fd) {
+        QByteArray piece(1024 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(in, piece.data(), size_t(piece.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return QStringLiteral("元のファイルを読みこめません：%1").arg(systemError(errno));
+            if (n == 0)
+                return QString();
+            int err = 0;
+            if (!writeAll(fd, QByteArray::fromRawData(piece.constData(), qsizetype(n)), &err))
+                return err != 0 ? PartlyWritten + QStringLiteral("：") + systemError(err) : PartlyWritten;
+        }
+    });
+    ::close(in);
+    return ok;
 }
 
 void RemoveSaveLeftovers(const QString &path)

@@ -51,6 +51,11 @@ QString TemporaryPrefix(const QString &path);
 bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                  const QString &likeFile = QString());
 
+// Copies the file at from to to the same way (a piece at a time, so that a
+// large file needs no memory of its size); a new to takes from's owner and
+// permissions.
+bool CopyFileWhole(const QString &from, const QString &to, QString *error = nullptr);
+
 // Removes what saves of path that were cut short left beside it: the
 // program's own temporary files of that name (TemporaryPrefix and six
 // letters or digits).  Nothing else is touched.
