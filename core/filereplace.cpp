@@ -95,13 +95,15 @@ bool IsReplaceable(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
+    // Nothing there, or a folder that cannot be looked into: nothing is known
+    // to be in the way, and the writing itself tells what fails.
     if (::lstat(name.constData(), &st) != 0)
-        return errno == ENOENT;
+        return true;
     if (!S_ISLNK(st.st_mode))
         return S_ISREG(st.st_mode);
     // A link counts by what it leads to; one that leads nowhere is left alone.
     if (::stat(name.constData(), &st) != 0)
-        return false;
+        return errno != ENOENT && errno != ELOOP && errno != ENOTDIR;
     return S_ISREG(st.st_mode);
 }
 
