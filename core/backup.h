@@ -30,8 +30,10 @@ BackupResult MonthBackup(const QString &monthPath, const QString &backupDir, con
 // the file is still as it was, and a failed save changes nothing.
 void BackupUndo(const BackupResult &made);
 
-// Removes the copies of monthPath's month beyond the newest BackupsKept.
-// Only names of exactly the copies' pattern, with a real date, are touched.
+// Removes the copies of monthPath's month beyond the newest BackupsKept,
+// and what copies of that month cut short left (the program's temporary
+// names).  Only names of exactly these patterns, with a real date, are
+// touched.
 void BackupPrune(const QString &monthPath, const QString &backupDir);
 
 } // namespace pinora

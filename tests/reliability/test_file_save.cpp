@@ -276,13 +276,16 @@ void TestFileSave::backupKeepsTheNewest()
     for (int i = 0; i < BackupsKept; ++i)
         copies << QStringLiteral("202401.dat.") + QDate(2023, 12, 1).addDays(i).toString("yyyyMMdd");
     const QStringList kept{"202401.dat.20240115.mine", "202402.dat.x", "202401.dat.2023110", "202401.dat.20231399",
-                           "202312.dat.20231101", "202401.dat.20231101.bak", "old-202401.dat.20231101"};
-    for (const QString &n : copies + kept)
+                           "202312.dat.20231101", "202401.dat.20231101.bak", "old-202401.dat.20231101",
+                           ".202401.dat.20231201.pinora-tmp-AbCdE", ".202312.dat.20231201.pinora-tmp-AbCdEf"};
+    const QString cutShort = ".202401.dat.20231201.pinora-tmp-AbCdEf";   // a copy the program did not finish
+    for (const QString &n : copies + kept + QStringList{cutShort})
         b.writeFile("backup/" + n, "copy");
     loadAndChange(b);
     QVERIFY(MonthFileSave(b.L));
     // The 31st copy takes the oldest one's place; nothing else goes.
     QVERIFY(!b.exists("backup/" + copies.first()));
+    QVERIFY(!b.exists("backup/" + cutShort));
     for (const QString &n : copies.mid(1) + kept + QStringList{"202401.dat.20240115"})
         QVERIFY2(b.exists("backup/" + n), qPrintable(n));
     QCOMPARE(b.prompt.shown.size(), 0);
