@@ -3,10 +3,14 @@
 // works on the single instance owned by the application; nothing keeps a copy.
 #pragma once
 
+#include "filereplace.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 namespace pinora {
 
@@ -61,6 +65,15 @@ struct Ledger {
     // The open month's file was damaged when it was read: it must not be
     // replaced without asking first.
     bool LoadedFileDamaged = false;
+
+    // The open month's file as this program last read or wrote it: a save
+    // never replaces a file that someone else changed (or made) since.
+    QString MonthFileSeenPath;
+    FileIdentity MonthFileSeen;
+    // The calendar day of a save, for its daily backup copy; tests set another.
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+    // Backup copies that could not be made and were reported already.
+    QStringList BackupFailuresShown;
 
     // The folder of Pinora.ini and data/: where the program file lives, or
     // the user's data folder for a program installed read-only (appdirs.h).

@@ -24,8 +24,11 @@ MonthFileData MonthFileParse(const QByteArray &bytes);
 constexpr qint64 MaxMonthFileSize = 512LL * 1024 * 1024;
 
 // Writes EntryTable to the month file of CurrentDate's period, atomically.
-// A failed save (or a damaged file the user does not want replaced) leaves
-// the file as it was, keeps Modified and returns false.
+// Before the day's first replacement of the file (L.Today()) it is copied
+// to backup/ beside data/ (backup.h).  A failed save, a damaged file the
+// user does not want replaced, something in the file's place that is not a
+// regular file, or a file changed on disk since it was read (L.MonthFileSeen)
+// leaves the file as it was, keeps Modified and returns false.
 bool MonthFileSave(Ledger &L);
 
 // Reads the month of CurrentDate's period (or sets up a new month), fills

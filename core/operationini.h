@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "filereplace.h"
+
 namespace pinora {
 
 // The whole file in memory, edited line by line; lines the program does not
@@ -45,17 +47,6 @@ private:
     mutable int m_lastContent = -1;      // its last line that is not blank
     mutable QHash<QString, int> m_keys;  // case-folded key -> its first line
 };
-
-// Replaces the file at path by bytes, whole or not at all: the bytes go to
-// a temporary file beside it, which takes the file's place only once every
-// byte is written and on the disk.  Then removes leftovers of cut-short
-// saves (below).  False, with a reason, when the file stays as it was.
-bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-
-// Removes what saves of path that were cut short left beside it: files
-// named as path followed by a dot and six letters (the temporary files of
-// an atomic save).  Nothing else is touched.
-void RemoveSaveLeftovers(const QString &path);
 
 // One read or one write of one key, as the profile functions do it.
 QString IniRead(const QString &path, const QString &section, const QString &key, const QString &def);

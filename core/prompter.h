@@ -23,7 +23,15 @@ public:
     virtual ~Prompter() = default;
     // A message box titled ピノラ.  Closing it without a choice answers
     // Cancel for Yes/No/Cancel, No for Yes/No and Ok for Ok.
+    // Enter answers Yes (Ok).
     virtual Answer Ask(const QString &text, Buttons buttons, Icon icon) = 0;
+    // The same with the button that Enter answers chosen: No for a question
+    // whose Yes would replace something that cannot be had back.
+    virtual Answer AskDefault(const QString &text, Buttons buttons, Icon icon, Answer defaultButton)
+    {
+        (void)defaultButton;
+        return Ask(text, buttons, icon);
+    }
     // The first-run dialog: returns the chosen month start day, 1..31.
     virtual int ChooseStartDay() = 0;
 };

@@ -230,7 +230,17 @@ void TestFaults::unreadableMonthFile()
     QCOMPARE(loadedRows, 0);
     QVERIFY(damaged);
     QVERIFY(!saved);
-    QVERIFY(b.prompt.texts().at(1).contains(QStringLiteral("上書きしてよろしいですか")));
+    if (kind == QLatin1String("unreadable")) {
+        // A file the program could not read is replaced only after a yes,
+        // and Enter answers no.
+        QVERIFY(b.prompt.texts().at(1).contains(QStringLiteral("上書きしてよろしいですか")));
+        QCOMPARE(b.prompt.shown.at(1).defaultButton, Answer::No);
+    } else {
+        // What is not a file is never replaced, and nobody is asked.
+        QVERIFY(b.prompt.texts().at(1).startsWith(QStringLiteral("2024年05月分のファイルを保存できませんでした。")));
+        QVERIFY(b.prompt.texts().at(1).contains(QStringLiteral("202405.dat\r\nこの名前のものは通常のファイルではないため、上書きしません。")));
+        QCOMPARE(b.prompt.shown.at(1).buttons, Buttons::Ok);
+    }
     QVERIFY(b.prompt.texts().last().startsWith(QStringLiteral("先月分のファイルを正しく読みこめなかったため、繰越金は入力しません。")));
     QVERIFY(b.L.EntryTable.isEmpty());
     QCOMPARE(rely::Snapshot(b.dir.path()), before);

@@ -74,7 +74,7 @@ bool waitSaved(int fd, QByteArray *seen)
     return false;
 }
 
-const QRegularExpression kLeftover(QStringLiteral("^202401\\.dat\\.[A-Za-z]{6}$"));
+const QRegularExpression kLeftover(QStringLiteral("^\\.202401\\.dat\\.pinora-tmp-[A-Za-z0-9]{6}$"));
 
 } // namespace
 
@@ -174,20 +174,22 @@ void TestTornWrites::leftoversNeverReadAndRemovedBySave()
     const QVector<Entry> stray{{4, KindExpense(), QStringLiteral("食費"), -999, QStringLiteral("残り物")}};
     b.writeFile("data/202401.dat", MonthFileBytes(month));
     b.writeFile("data/202312.dat", MonthFileBytes(month));
-    // What cut-short saves leave (the name, a dot, six letters), and names
-    // that only look alike and belong to nobody's save.
-    const QStringList leftovers{"202401.dat.QwErTy", "202401.dat.abcdef"};
-    const QStringList kept{"202312.dat.QwErTy", "202401.dat.bak", "202401.dat.Ab", "202401.dat.QwErTy1",
-                           "202401.dat.Qw3rTy", "x202401.dat.QwErTy", "202401.datQwErTy"};
+    // What cut-short saves leave (the program's own name for its temporary
+    // files), and names a person might give a copy, or that only look alike.
+    const QStringList leftovers{".202401.dat.pinora-tmp-QwErTy", ".202401.dat.pinora-tmp-ab12CD"};
+    const QStringList kept{"202401.dat.backup", "202401.dat.before", "202401.dat.QwErTy", "202401.dat.bak",
+                           "202312.dat.QwErTy", ".202312.dat.pinora-tmp-QwErTy", ".202401.dat.pinora-tmp-QwErT",
+                           ".202401.dat.pinora-tmp-QwErTy1", ".202401.dat.pinora-tmp-Qw_rTy",
+                           "202401.dat.pinora-tmp-QwErTy", "x.202401.dat.pinora-tmp-QwErTy", "202401.datQwErTy"};
     for (const QString &n : leftovers + kept)
         b.writeFile("data/" + n, MonthFileBytes(stray));
 
-    // Loading, opening the leftover's own path, the previous month's
+    // Loading, opening a copy's own path, the previous month's
     // remarks and the carry-over read the month files only.
     MonthFileLoad(b.L);
     QCOMPARE(b.L.EntryTable, month);
     b.prompt.answers = {Answer::Ok};
-    QVERIFY(PathOpen(b.L, b.L.DataDir() + "/202401.dat.QwErTy"));
+    QVERIFY(PathOpen(b.L, b.L.DataDir() + "/202401.dat.backup"));
     QCOMPARE(b.L.EntryTable, month);
     b.L.CurrentDate = QDate(2024, 2, 15);
     b.prompt.answers = {Answer::Ok, Answer::Yes};
@@ -210,12 +212,14 @@ void TestTornWrites::leftoversNeverReadAndRemovedBySave()
     for (const QString &n : kept)
         QVERIFY2(b.exists("data/" + n), qPrintable(n));
 
-    // The same for the settings file.
-    b.writeFile("Pinora.ini.AbCdEf", "[Opt]\r\nmStart=3\r\n");
-    b.writeFile("Pinora.ini.bak", "[Opt]\r\nmStart=3\r\n");
+    // The same for the settings file, which is written at every close.
+    const QStringList iniKept{"Pinora.ini.backup", "Pinora.ini.before", "Pinora.ini.AbCdEf", ".Pinora.ini.pinora-tmp-AbCdE"};
+    for (const QString &n : iniKept + QStringList{".Pinora.ini.pinora-tmp-AbCdEf"})
+        b.writeFile(n, "[Opt]\r\nmStart=3\r\n");
     QVERIFY(SettingsSave(b.L));
-    QVERIFY(!b.exists("Pinora.ini.AbCdEf"));
-    QVERIFY(b.exists("Pinora.ini.bak"));
+    QVERIFY(!b.exists(".Pinora.ini.pinora-tmp-AbCdEf"));
+    for (const QString &n : iniKept)
+        QVERIFY2(b.exists(n), qPrintable(n));
     SettingsLoad(b.L);
     QCOMPARE(b.L.MonthStartDay, 1);
 }

@@ -16,6 +16,7 @@ struct ShownMessage {
     QString text;
     pinora::Buttons buttons;
     pinora::Icon icon;
+    pinora::Answer defaultButton = pinora::Answer::Yes;   // what Enter answers
 };
 
 class ScriptedPrompter : public pinora::Prompter {
@@ -27,7 +28,11 @@ public:
 
     pinora::Answer Ask(const QString &text, pinora::Buttons b, pinora::Icon i) override
     {
-        shown.append({text, b, i});
+        return AskDefault(text, b, i, b == pinora::Buttons::Ok ? pinora::Answer::Ok : pinora::Answer::Yes);
+    }
+    pinora::Answer AskDefault(const QString &text, pinora::Buttons b, pinora::Icon i, pinora::Answer def) override
+    {
+        shown.append({text, b, i, def});
         if (!answers.isEmpty())
             return answers.takeFirst();
         // Unscripted: the harmless answer.

@@ -17,6 +17,12 @@ QString QtPrompter::DisplayText(const QString &text)
 
 pinora::Answer QtPrompter::Ask(const QString &text, pinora::Buttons buttons, pinora::Icon icon)
 {
+    return AskDefault(text, buttons, icon, buttons == pinora::Buttons::Ok ? pinora::Answer::Ok : pinora::Answer::Yes);
+}
+
+pinora::Answer QtPrompter::AskDefault(const QString &text, pinora::Buttons buttons, pinora::Icon icon,
+                                      pinora::Answer defaultButton)
+{
     QMessageBox::Icon qi = QMessageBox::NoIcon;
     switch (icon) {
     case pinora::Icon::None: qi = QMessageBox::NoIcon; break;
@@ -37,7 +43,17 @@ pinora::Answer QtPrompter::Ask(const QString &text, pinora::Buttons buttons, pin
     QMessageBox box(qi, pinora::AppTitle(), DisplayText(text), sb, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(esc);
-    box.setDefaultButton(buttons == pinora::Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+    QMessageBox::StandardButton def = QMessageBox::Ok;
+    switch (defaultButton) {
+    case pinora::Answer::Ok: def = QMessageBox::Ok; break;
+    case pinora::Answer::Yes: def = QMessageBox::Yes; break;
+    case pinora::Answer::No: def = QMessageBox::No; break;
+    case pinora::Answer::Cancel: def = QMessageBox::Cancel; break;
+    }
+    // A button the box does not have cannot be the default: Ok, or Yes.
+    if (!(sb & def))
+        def = buttons == pinora::Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes;
+    box.setDefaultButton(def);
     const int r = box.exec();
     switch (r) {
     case QMessageBox::Yes: return pinora::Answer::Yes;

@@ -8,6 +8,8 @@ class QWidget;
 class QtPrompter : public pinora::Prompter {
 public:
     pinora::Answer Ask(const QString &text, pinora::Buttons buttons, pinora::Icon icon) override;
+    pinora::Answer AskDefault(const QString &text, pinora::Buttons buttons, pinora::Icon icon,
+                              pinora::Answer defaultButton) override;
     int ChooseStartDay() override;
 
     // Line breaks of the program's texts (CR LF, LF CR, LF LF CR) as shown.

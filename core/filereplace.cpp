@@ -1,0 +1,244 @@
+#include "filereplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <functional>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace pinora {
+
+namespace {
+
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// The bits a new file gets from the process's file-creation mask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const QByteArray &bytes, int *err)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *err = errno;
+            return false;
+        }
+        if (n == 0) {
+            *err = 0;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// The folder's own entry goes to the disk too, so that the rename survives
+// a power cut.  A folder that cannot be opened for that is no failure: the
+// file itself is already whole.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileIdentity FileIdentityOf(const QString &path)
+{
+    FileIdentity id;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return id;
+    id.exists = true;
+    id.size = qint64(st.st_size);
+    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    return id;
+}
+
+QString ReplaceTarget(const QString &path)
+{
+    // A link is followed to its end without needing that end to exist, so
+    // that a link to a month not yet written is kept as well.
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+bool IsReplaceable(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // Nothing there, or a folder that cannot be looked into: nothing is known
+    // to be in the way, and the writing itself tells what fails.
+    if (::lstat(name.constData(), &st) != 0)
+        return true;
+    if (!S_ISLNK(st.st_mode))
+        return S_ISREG(st.st_mode);
+    // A link counts by what it leads to; one that leads nowhere is left alone.
+    if (::stat(name.constData(), &st) != 0)
+        return errno != ENOENT && errno != ELOOP && errno != ENOTDIR;
+    return S_ISREG(st.st_mode);
+}
+
+QString TemporaryPrefix(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".pinora-tmp-");
+}
+
+namespace {
+
+const QString PartlyWritten =
+    QStringLiteral("ファイルの一部しか書きこめませんでした（ディスクの空きが足りないか、ファイルの大きさの制限を超えています）");
+
+// The replacement itself: write puts the new content into the temporary
+// file (and returns why it could not, or an empty text).
+bool replaceWith(const QString &path, const QString &likeFile, QString *error,
+                 const std::function<QString(int fd)> &write)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!IsReplaceable(path))
+        return fail(QStringLiteral("通常のファイルではないため、置き換えません"));
+    const QString target = ReplaceTarget(path);
+    const QByteArray targetName = QFile::encodeName(target);
+
+    // The file as it is now: its owner, group and permissions pass on to the
+    // new content.
+    struct stat old {};
+    const bool existed = ::stat(targetName.constData(), &old) == 0
+        || (!likeFile.isEmpty() && ::stat(QFile::encodeName(likeFile).constData(), &old) == 0);
+
+    // A file its owner made read-only stays as it is, as it would for any
+    // program that writes into the file itself.
+    if (existed && ::access(targetName.constData(), W_OK) != 0 && errno == EACCES)
+        return fail(QStringLiteral("ファイルへの書きこみが許可されていません"));
+
+    QByteArray temp = QFile::encodeName(TemporaryPrefix(target)) + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(QStringLiteral("一時ファイルを作成できません：%1").arg(systemError(errno)));
+
+    QString why = write(fd);
+    // Space the file system promised but could not give shows here at the latest.
+    if (why.isEmpty() && ::fdatasync(fd) != 0)
+        why = QStringLiteral("ディスクに書きこめませんでした：%1").arg(systemError(errno));
+    if (why.isEmpty()) {
+        // The owner first: a change of owner clears the set-id bits that the
+        // mode then puts back.  Only root may give a file away; for anyone
+        // else the file stays theirs, as the file they replace already was.
+        if (existed && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+            why = QStringLiteral("ファイルの所有者を引き継げません：%1").arg(systemError(errno));
+        else if (::fchmod(fd, existed ? (old.st_mode & 07777) : newFileMode()) != 0)
+            why = QStringLiteral("ファイルの属性を引き継げません：%1").arg(systemError(errno));
+    }
+    if (::close(fd) != 0 && why.isEmpty())
+        why = QStringLiteral("ディスクに書きこめませんでした：%1").arg(systemError(errno));
+    if (why.isEmpty() && ::rename(temp.constData(), targetName.constData()) != 0)
+        why = QStringLiteral("ファイルを置き換えられません：%1").arg(systemError(errno));
+    if (!why.isEmpty()) {
+        ::unlink(temp.constData());
+        return fail(why);
+    }
+    syncFolder(QFile::encodeName(QFileInfo(target).path()));
+    RemoveSaveLeftovers(target);
+    return true;
+}
+
+} // namespace
+
+bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error, const QString &likeFile)
+{
+    return replaceWith(path, likeFile, error, [&bytes](int fd) {
+        int err = 0;
+        if (writeAll(fd, bytes, &err))
+            return QString();
+        return err != 0 ? PartlyWritten + QStringLiteral("：") + systemError(err) : PartlyWritten;
+    });
+}
+
+bool CopyFileWhole(const QString &from, const QString &to, QString *error)
+{
+    // Without waiting: a pipe put in the file's place must not hang the
+    // program, and only a regular file is copied.
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) {
+        if (error)
+            *error = QStringLiteral("元のファイルを読みこめません：%1").arg(systemError(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        if (error)
+            *error = QStringLiteral("元のファイルが通常のファイルではありません");
+        return false;
+    }
+    // A piece at a time: a month of any size costs no more memory than this.
+    const bool ok = replaceWith(to, from, error, [in](int fd) {
+        QByteArray piece(1024 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(in, piece.data(), size_t(piece.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return QStringLiteral("元のファイルを読みこめません：%1").arg(systemError(errno));
+            if (n == 0)
+                return QString();
+            int err = 0;
+            if (!writeAll(fd, QByteArray::fromRawData(piece.constData(), qsizetype(n)), &err))
+                return err != 0 ? PartlyWritten + QStringLiteral("：") + systemError(err) : PartlyWritten;
+        }
+    });
+    ::close(in);
+    return ok;
+}
+
+void RemoveSaveLeftovers(const QString &path)
+{
+    // A save cut short (the program ended at that moment) can leave its
+    // temporary file behind.  Only the program's own names go, and only as
+    // regular files: a link or a folder of that name is not the program's.
+    const QFileInfo info(path);
+    const QString prefix = QLatin1Char('.') + info.fileName() + QStringLiteral(".pinora-tmp-");
+    const QRegularExpression leftover(QLatin1Char('^') + QRegularExpression::escape(prefix)
+                                      + QStringLiteral("[A-Za-z0-9]{6}$"));
+    QDir dir = info.dir();
+    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names)
+        if (leftover.match(name).hasMatch())
+            dir.remove(name);
+}
+
+} // namespace pinora

@@ -1,0 +1,64 @@
+// Replacing a file whole or not at all, and clearing away what such a
+// replacement left behind when the program was ended in the middle of it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace pinora {
+
+// What a file is on the disk: enough to tell whether someone else changed
+// it since the program last read or wrote it.
+struct FileIdentity {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const FileIdentity &o) const
+    {
+        return exists == o.exists && size == o.size && mtimeNs == o.mtimeNs && device == o.device && inode == o.inode;
+    }
+    bool operator!=(const FileIdentity &o) const { return !(*this == o); }
+};
+
+// The identity of the file at path (through symbolic links); not existing
+// when there is nothing there.
+FileIdentity FileIdentityOf(const QString &path);
+
+// The file a replacement of path writes: path itself, or the file its
+// symbolic links lead to, so that a link stays a link.
+QString ReplaceTarget(const QString &path);
+
+// True when path may be replaced: nothing is there yet, or a regular file
+// (directly or through symbolic links).  A pipe, a device, a folder or a
+// link that leads nowhere is never replaced.
+bool IsReplaceable(const QString &path);
+
+// The name the program's own temporary file for a save of path starts
+// with, in path's folder: a dot, path's name and ".pinora-tmp-", followed
+// by six random letters or digits.  No person names a file so.
+QString TemporaryPrefix(const QString &path);
+
+// Replaces the file at path by bytes, whole or not at all: the bytes go to
+// a temporary file beside it, which takes the file's place only once every
+// byte is written and on the disk.  The file keeps its owner, group and
+// permissions; a new file takes those of likeFile when one is named (a copy
+// is no more readable than its original), else the usual ones.  Then
+// removes leftovers of cut-short saves (below).  False, with a reason in
+// Japanese, when the file stays as it was.
+bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                 const QString &likeFile = QString());
+
+// Copies the file at from to to the same way (a piece at a time, so that a
+// large file needs no memory of its size); a new to takes from's owner and
+// permissions.
+bool CopyFileWhole(const QString &from, const QString &to, QString *error = nullptr);
+
+// Removes what saves of path that were cut short left beside it: the
+// program's own temporary files of that name (TemporaryPrefix and six
+// letters or digits).  Nothing else is touched.
+void RemoveSaveLeftovers(const QString &path);
+
+} // namespace pinora
