@@ -1,5 +1,6 @@
 #include "csvexport.h"
 
+#include "filereplace.h"
 #include "monthfile.h"
 #include "operationini.h"
 #include "period.h"
