@@ -124,3 +124,23 @@ void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes)
 }
 
 } // namespace ui
+
+namespace ui {
+
+void NameForReaders(QWidget *window, std::initializer_list<std::pair<const char *, const char *>> names)
+{
+    for (const auto &n : names) {
+        const QString text = QString::fromUtf8(n.second);
+        const auto found = window->findChildren<QWidget *>(QString::fromLatin1(n.first));
+        for (QWidget *w : found) {
+            if (w->window() != window)
+                continue;
+            if (qobject_cast<QComboBox *>(w))
+                w->setAccessibleDescription(text);
+            else
+                w->setAccessibleName(text);
+        }
+    }
+}
+
+} // namespace ui

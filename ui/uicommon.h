@@ -52,3 +52,14 @@ namespace ui {
 // selects the first (none when the list is empty), without a choice event.
 void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes);
 } // namespace ui
+
+#include <initializer_list>
+#include <utility>
+
+namespace ui {
+// Names for screen readers, taken from the headings the eye reads: each
+// child of window with the object name gets the accessible name (a text
+// box, list or totals line) or, for a combo box, the accessible description
+// (its name stays the choice it shows).  Missing children are skipped.
+void NameForReaders(QWidget *window, std::initializer_list<std::pair<const char *, const char *>> names);
+} // namespace ui
