@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -86,6 +89,132 @@ ShortcutFilter *filter()
 }
 
 } // namespace
+
+namespace {
+
+class AccessKeyCycler : public QObject {
+public:
+    explicit AccessKeyCycler(QMenuBar *bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o != bar_)
+            return false;
+        switch (e->type()) {
+        case QEvent::Shortcut: {
+            auto *s = static_cast<QShortcutEvent *>(e);
+            const QList<QAction *> sharing = sharingKey(s->key());
+            if (sharing.size() < 2)
+                return false;
+            moveOn(sharing);
+            return true;
+        }
+        case QEvent::ShortcutOverride: {
+            // While an item is highlighted, Enter and Esc are the menu bar's,
+            // not the window's default button.
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (armed_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Space)) {
+                e->accept();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::KeyPress: {
+            if (!armed_)
+                return false;
+            auto *k = static_cast<QKeyEvent *>(e);
+            switch (k->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                act();
+                return true;
+            case Qt::Key_Escape:
+                leave();
+                bar_->setActiveAction(nullptr);
+                return true;
+            default:
+                break;
+            }
+            const QKeySequence plain(k->key());
+            const QList<QAction *> sharing = sharingKey(QKeySequence(Qt::ALT | Qt::Key(k->key())));
+            if (!plain.isEmpty() && sharing.size() >= 2) {
+                moveOn(sharing);
+                return true;
+            }
+            return false;
+        }
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason)
+                armed_ = false;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QList<QAction *> sharingKey(const QKeySequence &key) const
+    {
+        QList<QAction *> out;
+        for (QAction *a : bar_->actions())
+            if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == key)
+                out.append(a);
+        return out;
+    }
+
+    // Highlights the next of the items after the highlighted one, without
+    // running it or opening its menu.
+    void moveOn(const QList<QAction *> &sharing)
+    {
+        const int at = armed_ ? sharing.indexOf(bar_->activeAction()) : -1;
+        QAction *next = sharing.at((at + 1) % sharing.size());
+        if (!armed_) {
+            before_ = QApplication::focusWidget();
+            armed_ = true;
+        }
+        bar_->setFocus(Qt::ShortcutFocusReason);
+        // The menu bar highlights the item under the pointer without opening it.
+        const QPoint p = bar_->actionGeometry(next).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(bar_->mapToGlobal(p)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar_, &move);
+    }
+
+    void act()
+    {
+        QAction *a = bar_->activeAction();
+        leave();
+        if (!a)
+            return;
+        if (a->menu())
+            bar_->setActiveAction(a);
+        else
+            a->trigger();
+    }
+
+    void leave()
+    {
+        armed_ = false;
+        if (before_)
+            before_->setFocus(Qt::ShortcutFocusReason);
+        else
+            bar_->clearFocus();
+        before_ = nullptr;
+    }
+
+    QMenuBar *bar_;
+    QPointer<QWidget> before_;
+    bool armed_ = false;
+};
+
+} // namespace
+
+void ShareAccessKeys(QMenuBar *bar)
+{
+    new AccessKeyCycler(bar);
+}
 
 void KeepMenuShortcuts(QWidget *window)
 {

@@ -2,6 +2,7 @@
 // field that has the focus.
 #pragma once
 
+class QMenuBar;
 class QWidget;
 
 namespace ui {
@@ -17,5 +18,10 @@ void KeepMenuShortcuts(QWidget *window);
 // Every key typed in window stays in it: no shortcut of its owner (or any
 // other window) sees it, and the window's keyPressEvent decides alone.
 void KeepKeysInWindow(QWidget *window);
+
+// Two items of the menu bar with one access key: Alt+key moves the
+// highlight between them instead of running the first one, and Enter runs
+// (or opens) the highlighted one; Esc leaves the menu bar.
+void ShareAccessKeys(QMenuBar *bar);
 
 } // namespace ui

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest/QtTest>
@@ -85,7 +86,66 @@ private slots:
     void namesForScreenReaders();
     void everyControlInsideItsFixedWindow();
     void graphKeepsItsColoursUnderADarkTheme();
+    void editorDeleteOffWhileTheMenuIsOpenOverTheTextBox();
+    void aboutAddressOpensOncePerDoubleClick();
 };
+
+void TestDesktop::editorDeleteOffWhileTheMenuIsOpenOverTheTextBox()
+{
+    TestBook b(25);
+    b.L.ExpenseClasses = {{QStringLiteral("食費"), {}}, {QStringLiteral("交通費"), {}}};
+    frmClas dlg(b.L);
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    auto *input = dlg.findChild<QLineEdit *>(QStringLiteral("txtInput"));
+    auto *menu = dlg.findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    auto *del = dlg.findChild<QAction *>(QStringLiteral("mnuEditDel"));
+    auto *bar = dlg.findChild<QMenuBar *>();
+    input->setFocus();
+    QTRY_VERIFY(input->hasFocus());
+    QVERIFY(!del->isEnabled());
+    // Opened from the menu bar: the text box still holds the focus.
+    bar->setActiveAction(menu->menuAction());
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!del->isEnabled());
+    menu->close();
+    QTRY_VERIFY(input->hasFocus());
+    QVERIFY(!del->isEnabled());
+    dlg.findChild<QWidget *>(QStringLiteral("lstPrint"))->setFocus();
+    QTRY_VERIFY(del->isEnabled());
+}
+
+void TestDesktop::aboutAddressOpensOncePerDoubleClick()
+{
+    TestBook b(25);
+    QStringList opened;
+    frmAbout::UrlOpener = [&opened](const QUrl &u) { opened << u.toString(); };
+    {
+        frmAbout dlg(b.L);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        for (const char *name : {"txtUrl", "txtMail"}) {
+            auto *e = dlg.findChild<QLineEdit *>(QLatin1String(name));
+            // A double click as the window system delivers it: press,
+            // release, press with the double click, release.
+            const QPoint c = e->rect().center();
+            QTest::mousePress(e, Qt::LeftButton, {}, c);
+            QTest::mouseRelease(e, Qt::LeftButton, {}, c);
+            QTest::mousePress(e, Qt::LeftButton, {}, c);
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(c), QPointF(e->mapToGlobal(c)), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e, &dbl);
+            QTest::mouseRelease(e, Qt::LeftButton, {}, c);
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            QTest::mouseClick(e, Qt::LeftButton, {}, c);
+        }
+    }
+    frmAbout::UrlOpener = nullptr;
+    QCOMPARE(opened.size(), 4);   // one for the double click and one for the click, each
+    QCOMPARE(opened.at(0), opened.at(1));
+    QVERIFY(opened.at(2).startsWith(QLatin1String("mailto:")));
+}
 
 // The four digit boxes: the main and plan windows' amounts, the remaining
 // days, and the main amount box as the keypad's target.

@@ -12,6 +12,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest/QtTest>
 
@@ -176,6 +178,47 @@ private slots:
         QCOMPARE(money->text(), QStringLiteral("56"));
         QCOMPARE(remark->text(), QStringLiteral("家賃"));
         QCOMPARE(rest->text(), restText);
+    }
+
+    void planWindowReachesBothItemsOfAltE()
+    {
+        TestBook b(25);
+        b.L.CurrentDate = QDate(2024, 2, 10);
+        frmPlan w(b.L);
+        QVERIFY(activate(&w));
+        auto *bar = w.findChild<QMenuBar *>();
+        auto *close = w.findChild<QAction *>(QStringLiteral("mnuExit"));
+        auto *edit = w.findChild<QMenu *>(QStringLiteral("mnuEdit"));
+        auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
+        money->setFocus();
+        QTRY_VERIFY(money->hasFocus());
+
+        // Alt+E moves between 閉じる and 編集; neither acts by itself.
+        QTest::keyClick(money, Qt::Key_E, Qt::AltModifier);
+        QVERIFY(w.isVisible());
+        QCOMPARE(bar->activeAction(), close);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(bar->activeAction(), edit->menuAction());
+        QVERIFY(!edit->isVisible());
+        // Enter opens the menu; Esc closes it, a second Esc leaves the menu
+        // bar and the text box has the keys again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(edit->isVisible());
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QTRY_VERIFY(!edit->isVisible());
+        if (!money->hasFocus())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(money->hasFocus());
+        QVERIFY(w.isVisible());
+
+        // Alt+E, E: round to 閉じる; Enter closes the window.
+        QTest::keyClick(money, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E);
+        QCOMPARE(bar->activeAction(), edit->menuAction());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E);
+        QCOMPARE(bar->activeAction(), close);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!w.isVisible());
     }
 
     void classEditorShortcutsFromTheTextBox()

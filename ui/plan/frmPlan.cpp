@@ -202,6 +202,9 @@ void frmPlan::buildMenus()
     mnuReLoad->setObjectName(QStringLiteral("mnuReLoad"));
     connect(mnuReLoad, &QAction::triggered, this, &frmPlan::ReLoad);
 
+    // 閉じる(&E) and 編集(&E) share their access key.
+    ui::ShareAccessKeys(bar);
+
     QAction *mnuClipCopy = bar->addAction(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)"));
     mnuClipCopy->setObjectName(QStringLiteral("mnuClipCopy"));
     connect(mnuClipCopy, &QAction::triggered, this, &frmPlan::ClipCopy);
