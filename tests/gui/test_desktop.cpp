@@ -254,6 +254,8 @@ void TestDesktop::namesForScreenReaders()
     frmPrint print(b.L);
     frmClas clas(b.L);
     frmRemarks remarks(b.L);
+    frmHelp help(b.L);
+    frmStart start;
     const struct {
         QWidget *window;
         const char *child;
@@ -274,6 +276,8 @@ void TestDesktop::namesForScreenReaders()
         {&clas, "txtInput", "分類名", nullptr},           {&clas, "lstPrint", "分類項目", nullptr},
         {&clas, "cmbIorE", nullptr, "支出/収入"},         {&remarks, "txtInput", "備考", nullptr},
         {&remarks, "lstPrint", "備考項目", nullptr},      {&remarks, "cmbClas", nullptr, "分類"},
+        {&help, "lstSelect", "ヘルプの項目", nullptr},    {&help, "txtPrint", "ヘルプ", nullptr},
+        {&start, "cmbDay", nullptr, "月開始日"},
     };
     for (const auto &c : cases) {
         const QString what = c.window->objectName() + QLatin1Char('/') + QLatin1String(c.child);
@@ -329,6 +333,7 @@ void TestDesktop::everyControlInsideItsFixedWindow()
     }
     // The sizes the design gives as client areas.
     QCOMPARE(windows.at(7)->size(), QSize(ui::tw(3390), ui::tw(915)));
+    QCOMPARE(windows.at(8)->width(), ui::tw(6735));
     auto *padMain = qobject_cast<QMainWindow *>(pad);
     QCOMPARE(padMain->centralWidget()->size(), QSize(ui::tw(2205), ui::tw(1830)));
     QCOMPARE(pad->width(), ui::tw(2205));
