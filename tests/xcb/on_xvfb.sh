@@ -23,5 +23,9 @@ done
 display="$(head -n1 "$fdfile")"
 [ -n "$display" ] || { echo "Xvfb gave no display: skipped"; exit 77; }
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY QT_IM_MODULE
+# A display of its own and no desktop session bus: no input method or screen
+# reader of the user's session takes part, and without a bus address libdbus
+# would try to launch one (and keep what it allocated for that).
+export DBUS_SESSION_BUS_ADDRESS="disabled:"
 "$prog" "$@"
