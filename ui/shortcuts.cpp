@@ -55,6 +55,20 @@ protected:
     }
 
 private:
+    // The window whose menus hold the action (a window opened from this one
+    // is among its children, with menus of its own).
+    static const QWidget *owningWindow(const QAction *a)
+    {
+        for (const QObject *p = a->parent(); p; p = p->parent()) {
+            if (p->isWidgetType()) {
+                auto *w = static_cast<const QWidget *>(p);
+                if (w->isWindow() && !qobject_cast<const QMenu *>(w))
+                    return w;
+            }
+        }
+        return nullptr;
+    }
+
     static bool matchesMenuItem(QWidget *window, const QKeyEvent *k)
     {
         if (k->key() == Qt::Key_unknown || k->key() == 0)
@@ -62,7 +76,7 @@ private:
         const QKeySequence typed(k->keyCombination());
         const auto actions = window->findChildren<QAction *>();
         for (const QAction *a : actions) {
-            if (!a->isEnabled() || !a->isVisible())
+            if (!a->isEnabled() || !a->isVisible() || owningWindow(a) != window)
                 continue;
             for (const QKeySequence &s : a->shortcuts())
                 if (s.matches(typed) == QKeySequence::ExactMatch)
