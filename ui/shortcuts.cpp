@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionMenuItem>
 #include <QPointer>
 #include <QWidget>
 
@@ -106,9 +108,39 @@ ShortcutFilter *filter()
 
 namespace {
 
+// Draws the highlighted item as the style draws an opened one, so that the
+// user sees which of the items Enter will run.
+class SharedKeyMenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+    void setArmed(bool on)
+    {
+        armed_ = on;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QMenuBar::paintEvent(e);
+        QAction *a = activeAction();
+        if (!armed_ || !a)
+            return;
+        QPainter p(this);
+        QStyleOptionMenuItem opt;
+        initStyleOption(&opt, a);
+        opt.rect = actionGeometry(a);
+        opt.state |= QStyle::State_Selected | QStyle::State_Sunken | QStyle::State_HasFocus;
+        style()->drawControl(QStyle::CE_MenuBarItem, &opt, &p, this);
+    }
+
+private:
+    bool armed_ = false;
+};
+
 class AccessKeyCycler : public QObject {
 public:
-    explicit AccessKeyCycler(QMenuBar *bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+    explicit AccessKeyCycler(SharedKeyMenuBar *bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -161,7 +193,7 @@ protected:
         }
         case QEvent::FocusOut:
             if (static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason)
-                armed_ = false;
+                setArmed(false);
             return false;
         default:
             return false;
@@ -186,7 +218,7 @@ private:
         QAction *next = sharing.at((at + 1) % sharing.size());
         if (!armed_) {
             before_ = QApplication::focusWidget();
-            armed_ = true;
+            setArmed(true);
         }
         bar_->setFocus(Qt::ShortcutFocusReason);
         // The menu bar highlights the item under the pointer without opening it.
@@ -208,9 +240,15 @@ private:
             a->trigger();
     }
 
+    void setArmed(bool on)
+    {
+        armed_ = on;
+        bar_->setArmed(on);
+    }
+
     void leave()
     {
-        armed_ = false;
+        setArmed(false);
         if (before_)
             before_->setFocus(Qt::ShortcutFocusReason);
         else
@@ -218,16 +256,18 @@ private:
         before_ = nullptr;
     }
 
-    QMenuBar *bar_;
+    SharedKeyMenuBar *bar_;
     QPointer<QWidget> before_;
     bool armed_ = false;
 };
 
 } // namespace
 
-void ShareAccessKeys(QMenuBar *bar)
+QMenuBar *NewMenuBarSharingAccessKeys(QWidget *parent)
 {
+    auto *bar = new SharedKeyMenuBar(parent);
     new AccessKeyCycler(bar);
+    return bar;
 }
 
 void KeepMenuShortcuts(QWidget *window)

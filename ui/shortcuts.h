@@ -19,9 +19,9 @@ void KeepMenuShortcuts(QWidget *window);
 // other window) sees it, and the window's keyPressEvent decides alone.
 void KeepKeysInWindow(QWidget *window);
 
-// Two items of the menu bar with one access key: Alt+key moves the
-// highlight between them instead of running the first one, and Enter runs
-// (or opens) the highlighted one; Esc leaves the menu bar.
-void ShareAccessKeys(QMenuBar *bar);
+// A menu bar on which two items may share one access key: Alt+key moves
+// the highlight between them instead of running the first one, and Enter
+// runs (or opens) the highlighted one; Esc leaves the menu bar.
+QMenuBar *NewMenuBarSharingAccessKeys(QWidget *parent);
 
 } // namespace ui

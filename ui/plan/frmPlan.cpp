@@ -176,6 +176,8 @@ void frmPlan::buildControls()
 
 void frmPlan::buildMenus()
 {
+    // 閉じる(&E) and 編集(&E) share their access key.
+    setMenuBar(ui::NewMenuBarSharingAccessKeys(this));
     QMenuBar *bar = menuBar();
 
     QAction *mnuExit = bar->addAction(QStringLiteral("閉じる(&E)"));
@@ -201,9 +203,6 @@ void frmPlan::buildMenus()
     QAction *mnuReLoad = bar->addAction(QStringLiteral("再読み込み(&R)"));
     mnuReLoad->setObjectName(QStringLiteral("mnuReLoad"));
     connect(mnuReLoad, &QAction::triggered, this, &frmPlan::ReLoad);
-
-    // 閉じる(&E) and 編集(&E) share their access key.
-    ui::ShareAccessKeys(bar);
 
     QAction *mnuClipCopy = bar->addAction(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)"));
     mnuClipCopy->setObjectName(QStringLiteral("mnuClipCopy"));
