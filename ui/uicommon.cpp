@@ -50,6 +50,12 @@ void FixClientSize(QWidget *content)
     content->setFixedSize(box.right() + 1, box.bottom() + 1);
 }
 
+void SetClientSize(QWidget *content, int widthTwips, int heightTwips)
+{
+    FixClientSize(content);
+    content->setFixedSize(qMax(content->width(), tw(widthTwips)), qMax(content->height(), tw(heightTwips)));
+}
+
 void SetTextRed(QWidget *w, bool red)
 {
     QPalette p = w->palette();

@@ -22,6 +22,10 @@ QFont GothicFont(double points = 9.0);
 // of a main window comes on top of that) and fixes it.
 void FixClientSize(QWidget *content);
 
+// The client area (below a menu bar) of the design's size in twips, or
+// larger where the child widgets need it; fixed.
+void SetClientSize(QWidget *content, int widthTwips, int heightTwips);
+
 // The red of negative totals.
 inline QColor NegativeRed() { return QColor(255, 0, 0); }
 // Sets the text colour of an edit or label (red or the window-text colour).

@@ -334,6 +334,9 @@ void TestDesktop::everyControlInsideItsFixedWindow()
     // The sizes the design gives as client areas.
     QCOMPARE(windows.at(7)->size(), QSize(ui::tw(3390), ui::tw(915)));
     QCOMPARE(windows.at(8)->width(), ui::tw(6735));
+    QCOMPARE(m.w->centralWidget()->size(), QSize(ui::tw(6915), ui::tw(5340)));
+    QCOMPARE(qobject_cast<QMainWindow *>(windows.at(0).get())->centralWidget()->size(), QSize(ui::tw(6975), ui::tw(5100)));
+    QCOMPARE(qobject_cast<QMainWindow *>(windows.at(1).get())->centralWidget()->size(), QSize(ui::tw(6675), ui::tw(5505)));
     auto *padMain = qobject_cast<QMainWindow *>(pad);
     QCOMPARE(padMain->centralWidget()->size(), QSize(ui::tw(2205), ui::tw(1830)));
     QCOMPARE(pad->width(), ui::tw(2205));

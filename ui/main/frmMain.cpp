@@ -63,6 +63,7 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     buildMenus();
     ui::KeepMenuShortcuts(this);
     // A fixed border: the window manager may not stretch the window.
+    ui::SetClientSize(centralWidget(), 6915, 5340);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     ui::NameForReaders(this, {{"cmbDay", "日"}, {"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"txtMoney", "金額"},
                               {"cmbRemarksEdit", "備考"}, {"cmbRemarksList", "備考"}, {"lstPrint", "日の収支一覧"},

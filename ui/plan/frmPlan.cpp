@@ -170,7 +170,7 @@ void frmPlan::buildControls()
     setTabOrder(comAdd, lstPrint);
     setTabOrder(lstPrint, txtRestDay);
 
-    ui::FixClientSize(content);
+    ui::SetClientSize(content, 6975, 5100);
     setCentralWidget(content);
 }
 

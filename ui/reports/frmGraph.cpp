@@ -75,6 +75,8 @@ frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
             });
 
     reports::FinishViewingWindow(this, content);
+    ui::SetClientSize(content, 6675, 5505);
+    adjustSize();
     ui::NameForReaders(this, {{"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"cmbGraph", "グラフの種類"},
                               {"picGraph", "グラフ"}});
 
