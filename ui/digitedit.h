@@ -4,7 +4,9 @@
 #include <QLineEdit>
 
 // A text box that takes only the digits 0-9 and Backspace from the keyboard
-// and selects its whole text when it gets the focus.
+// and selects its whole text when it gets the focus.  It takes no text from
+// an input method; full-width digits ０-９ that still arrive (committed,
+// pasted, typed) count as the digits 0-9.
 class DigitEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -15,10 +17,18 @@ public:
     // keyboard (an amount copied from a row, e.g. -99999999).
     void setProgramText(const QString &text);
     void setTypedLimit(int n);
+    // Pasted text may not carry a minus sign either (a count of days).
+    void setNoSign();
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // The text with every full-width digit made its half-width one.
+    static QString HalfWidthDigits(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
 
 private:
     int limit_ = 32767;

@@ -68,6 +68,19 @@ void RemarkBox::resizeEvent(QResizeEvent *e)
 
 bool RemarkBox::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == edit_ && e->type() == QEvent::InputMethod)
+        composing_ = !static_cast<QInputMethodEvent *>(e)->preeditString().isEmpty();
+    else if (o == edit_ && e->type() == QEvent::FocusOut)
+        composing_ = false;
+    // Return while a preedit is open commits it; it does not press the
+    // window's default button.
+    if (o == edit_ && composing_ && e->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            e->accept();
+            return true;
+        }
+    }
     // Up and Down in the edit field walk the list, as in a simple combo box.
     if (o == edit_ && e->type() == QEvent::KeyPress && list_->count() > 0) {
         auto *k = static_cast<QKeyEvent *>(e);

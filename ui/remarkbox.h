@@ -27,6 +27,8 @@ public:
     QStringList items() const;
     // True when w is this box or one of its parts.
     bool owns(const QWidget *w) const;
+    // True while an input method composes text in the edit field.
+    bool composing() const { return composing_; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -40,5 +42,6 @@ private:
     QLineEdit *edit_;
     QListWidget *list_;
     QString lastGood_;
+    bool composing_ = false;
 };
 

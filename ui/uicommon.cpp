@@ -50,6 +50,12 @@ void FixClientSize(QWidget *content)
     content->setFixedSize(box.right() + 1, box.bottom() + 1);
 }
 
+void SetClientSize(QWidget *content, int widthTwips, int heightTwips)
+{
+    FixClientSize(content);
+    content->setFixedSize(qMax(content->width(), tw(widthTwips)), qMax(content->height(), tw(heightTwips)));
+}
+
 void SetTextRed(QWidget *w, bool red)
 {
     QPalette p = w->palette();
@@ -134,6 +140,26 @@ void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes)
     for (const pinora::ClassItem &c : classes)
         box->addItem(c.Name);
     box->setCurrentIndex(classes.isEmpty() ? -1 : 0);
+}
+
+} // namespace ui
+
+namespace ui {
+
+void NameForReaders(QWidget *window, std::initializer_list<std::pair<const char *, const char *>> names)
+{
+    for (const auto &n : names) {
+        const QString text = QString::fromUtf8(n.second);
+        const auto found = window->findChildren<QWidget *>(QString::fromLatin1(n.first));
+        for (QWidget *w : found) {
+            if (w->window() != window)
+                continue;
+            if (qobject_cast<QComboBox *>(w))
+                w->setAccessibleDescription(text);
+            else
+                w->setAccessibleName(text);
+        }
+    }
 }
 
 } // namespace ui

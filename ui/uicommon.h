@@ -22,6 +22,10 @@ QFont GothicFont(double points = 9.0);
 // of a main window comes on top of that) and fixes it.
 void FixClientSize(QWidget *content);
 
+// The client area (below a menu bar) of the design's size in twips, or
+// larger where the child widgets need it; fixed.
+void SetClientSize(QWidget *content, int widthTwips, int heightTwips);
+
 // The red of negative totals.
 inline QColor NegativeRed() { return QColor(255, 0, 0); }
 // Sets the text colour of an edit or label (red or the window-text colour).
@@ -55,4 +59,15 @@ namespace ui {
 // Replaces the items of a class box by the class names, in list order, and
 // selects the first (none when the list is empty), without a choice event.
 void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes);
+} // namespace ui
+
+#include <initializer_list>
+#include <utility>
+
+namespace ui {
+// Names for screen readers, taken from the headings the eye reads: each
+// child of window with the object name gets the accessible name (a text
+// box, list or totals line) or, for a combo box, the accessible description
+// (its name stays the choice it shows).  Missing children are skipped.
+void NameForReaders(QWidget *window, std::initializer_list<std::pair<const char *, const char *>> names);
 } // namespace ui

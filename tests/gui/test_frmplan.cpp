@@ -519,8 +519,9 @@ void TestFrmPlan::digitBoxes()
     p.money->setFocus();
     QTRY_COMPARE(p.money->selectedText(), QStringLiteral("0"));   // all of it, ready to be typed over
     p.money->clear();
-    typeText(p.money, QStringLiteral("1a2-3 .4５"));
-    QCOMPARE(p.money->text(), QStringLiteral("1234"));
+    typeText(p.money, QStringLiteral("1a2-3 .4５"));   // a full-width digit is a digit
+    QCOMPARE(p.money->text(), QStringLiteral("12345"));
+    QTest::keyClick(p.money, Qt::Key_Backspace);
     QTest::keyClick(p.money, Qt::Key_Backspace);
     QCOMPARE(p.money->text(), QStringLiteral("123"));
     QTest::keyClicks(p.money, QStringLiteral("4567890"));

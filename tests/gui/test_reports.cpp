@@ -203,8 +203,8 @@ private slots:
         for (int x : {100, 200, 300, 370})
             QVERIFY2(img.pixelColor(x, 261) == red || img.pixelColor(x, 260) == red, qPrintable(QString::number(x)));
         QVERIFY(img.pixelColor(200, 150) != red);
-        // Amount labels on the window colour, the frame in black.
-        QCOMPARE(img.pixelColor(1, 31), w.palette().color(QPalette::Window));
+        // Amount labels on the white of the canvas, the frame in black.
+        QCOMPARE(img.pixelColor(1, 31), QColor(Qt::white));
         QCOMPARE(img.pixelColor(70, 150), QColor(Qt::black));
         QCOMPARE(img.pixelColor(380, 150), QColor(Qt::black));
     }

@@ -95,6 +95,8 @@ frmAbout::frmAbout(pinora::Ledger &L, QWidget *parent)
     txtUrl = link(content, "txtUrl", pinora::AuthorHomePage(), 1710, 1590, 2745, 225);
     label(content, "Label3", QStringLiteral("メールアドレス　："), 60, 1860, 1650, 225);
     txtMail = link(content, "txtMail", pinora::AuthorMail(), 1710, 1860, 2745, 225);
+    txtUrl->setAccessibleName(QStringLiteral("ほのり喫茶"));
+    txtMail->setAccessibleName(QStringLiteral("メールアドレス"));
 
     auto *cmdOK = new QPushButton(QStringLiteral("OK"), content);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -137,6 +139,14 @@ void frmAbout::OpenAddress(const QString &address)
 
 bool frmAbout::eventFilter(QObject *watched, QEvent *event)
 {
+    // A double click is a press, a release, a double-click press and a
+    // second release: only the first release opens the address.
+    if ((watched == txtUrl || watched == txtMail) && event->type() == QEvent::MouseButtonDblClick)
+        watched->setProperty("pinoraSecondRelease", true);
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("pinoraSecondRelease").toBool()) {
+        watched->setProperty("pinoraSecondRelease", false);
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == txtUrl)

@@ -49,6 +49,7 @@ frmHelp::frmHelp(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     resize(ui::tw(OuterWidth) - FrameWidth, ui::tw(OuterHeight) - FrameHeight);
 
     connect(lstSelect, &QListWidget::currentRowChanged, this, [this](int row) { showTopic(row); });
+    ui::NameForReaders(this, {{"lstSelect", "ヘルプの項目"}, {"txtPrint", "ヘルプ"}});
     load();
 }
 

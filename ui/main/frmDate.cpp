@@ -63,7 +63,8 @@ frmDate::frmDate(pinora::Ledger &L, QWidget *parent) : QDialog(parent), L(L)
     cmbYear->setCurrentIndex(selected);
     cmbMonth->setCurrentIndex(L.CurrentDate.month() - 1);
 
-    setFixedSize(ui::tw(3390) - 6, ui::tw(915) - 20);
+    ui::NameForReaders(this, {{"cmbYear", "対象年月日 年"}, {"cmbMonth", "対象年月日 月"}});
+    setFixedSize(ui::tw(3390), ui::tw(915));
     if (parent) {
         const QRect pr = parent->frameGeometry();
         move(pr.center() - QPoint(width() / 2, height() / 2));

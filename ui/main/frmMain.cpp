@@ -20,6 +20,7 @@
 #include "period.h"
 #include "remarkbox.h"
 #include "settings.h"
+#include "shortcuts.h"
 #include "switching.h"
 #include "uicommon.h"
 
@@ -30,6 +31,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -59,6 +61,13 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     setAcceptDrops(true);
     buildControls();
     buildMenus();
+    ui::KeepMenuShortcuts(this);
+    // A fixed border: the window manager may not stretch the window.
+    ui::SetClientSize(centralWidget(), 6915, 5340);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ui::NameForReaders(this, {{"cmbDay", "日"}, {"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"txtMoney", "金額"},
+                              {"cmbRemarksEdit", "備考"}, {"cmbRemarksList", "備考"}, {"lstPrint", "日の収支一覧"},
+                              {"txtDVotes", "日集計"}, {"txtMVotes", "月集計"}});
     connect(qApp, &QApplication::focusChanged, this, &frmMain::focusChanged);
 }
 
@@ -515,14 +524,6 @@ void frmMain::focusChanged(QWidget *, QWidget *now)
 
 bool frmMain::eventFilter(QObject *o, QEvent *e)
 {
-    if ((o == txtMoney || (cmbRemarks && o == cmbRemarks->lineEdit())) && e->type() == QEvent::ShortcutOverride) {
-        // The menu's Ctrl+A wins over the edit field's select-all.
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->matches(QKeySequence::SelectAll)) {
-            e->ignore();
-            return true;
-        }
-    }
     if (lstPrint && o == lstPrint->viewport()) {
         switch (e->type()) {
         case QEvent::MouseButtonPress:

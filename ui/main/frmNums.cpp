@@ -1,8 +1,10 @@
 #include "frmNums.h"
 
+#include "shortcuts.h"
 #include "uicommon.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -43,10 +45,16 @@ frmNums::frmNums(QLineEdit *target, QWidget *parent) : QMainWindow(parent), m_ta
         const int index = k.index;
         connect(b, &QPushButton::clicked, this, [this, index] { comNum_Click(index); });
     }
-    ui::FixClientSize(content);
-    content->setFixedSize(content->width() + ui::tw(45), content->height() + ui::tw(45));
+    // The client area below the menu bar, with the margin right of and
+    // below the buttons that the margin left of and above them has.
+    content->setFixedSize(ui::tw(2205), ui::tw(1830));
     setCentralWidget(content);
+    // Fixed: a window manager may not stretch it (minimum = maximum).
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     setFocusPolicy(Qt::StrongFocus);
+    // The keypad is a tool window of the main window: without this, Return,
+    // Del and the main window's Ctrl keys typed here would act over there.
+    ui::KeepKeysInWindow(this);
 }
 
 void frmNums::write(const QString &text)

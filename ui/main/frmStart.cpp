@@ -67,7 +67,9 @@ frmStart::frmStart(QWidget *parent) : QDialog(parent)
         m_day = cmbDay->currentIndex() + 1;
         accept();
     });
-    setFixedSize(ui::tw(6735) - 6, ok->geometry().bottom() + ui::tw(150));
+    ui::NameForReaders(this, {{"Text1", "初期設定"}, {"cmbDay", "月開始日"}});
+    // The design's client area, taller when the text needs more lines.
+    setFixedSize(ui::tw(6735), qMax(ui::tw(2610), ok->geometry().bottom() + ui::tw(150)));
 }
 
 int frmStart::StartDay() const

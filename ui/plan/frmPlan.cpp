@@ -10,6 +10,7 @@
 #include "period.h"
 #include "plan.h"
 #include "prompter.h"
+#include "shortcuts.h"
 #include "uicommon.h"
 
 #include <QAction>
@@ -55,6 +56,11 @@ frmPlan::frmPlan(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     buildControls();
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ui::KeepMenuShortcuts(this);
+    ui::NameForReaders(this, {{"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"txtMoney", "金額"},
+                              {"cmbRemarksEdit", "備考"}, {"cmbRemarksList", "備考"}, {"lstPrint", "予定表"},
+                              {"txtPlan", "予定金"}, {"txtPlanV", "予定計"}, {"txtPlanDay", "１日分"},
+                              {"txtRestDay", "残り日数"}});
 
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
 
@@ -148,7 +154,7 @@ void frmPlan::buildControls()
     label("Label1", QStringLiteral("残り"), 5370, 4860, 645, 195, 9, Qt::AlignRight | Qt::AlignTop);
     txtRestDay = new DigitEdit(content, true);
     txtRestDay->setObjectName(QStringLiteral("txtRestDay"));
-    txtRestDay->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtRestDay));
+    txtRestDay->setNoSign();
     txtRestDay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtRestDay->setTypedLimit(kRestDayDigits);
     txtRestDay->setProgramText(QStringLiteral("0"));
@@ -164,12 +170,14 @@ void frmPlan::buildControls()
     setTabOrder(comAdd, lstPrint);
     setTabOrder(lstPrint, txtRestDay);
 
-    ui::FixClientSize(content);
+    ui::SetClientSize(content, 6975, 5100);
     setCentralWidget(content);
 }
 
 void frmPlan::buildMenus()
 {
+    // 閉じる(&E) and 編集(&E) share their access key.
+    setMenuBar(ui::NewMenuBarSharingAccessKeys(this));
     QMenuBar *bar = menuBar();
 
     QAction *mnuExit = bar->addAction(QStringLiteral("閉じる(&E)"));

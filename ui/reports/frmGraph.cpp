@@ -58,6 +58,12 @@ frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     ui::Place(picGraph, 0, 480, 6675, 4995);
     canvas = QImage(picGraph->width() - 2, picGraph->height() - 2, QImage::Format_RGB32);
     canvas.fill(Qt::white);
+    // Drawn a second time at the screen's pixel density, so that lines and
+    // digits stay sharp on a scaled screen; the clipboard keeps the pixels.
+    const qreal dpr = qMax<qreal>(1.0, picGraph->devicePixelRatioF());
+    screenCanvas = QImage(qRound(canvas.width() * dpr), qRound(canvas.height() * dpr), QImage::Format_RGB32);
+    screenCanvas.setDevicePixelRatio(dpr);
+    screenCanvas.fill(Qt::white);
 
     connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,
             &QWidget::close);
@@ -69,6 +75,10 @@ frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
             });
 
     reports::FinishViewingWindow(this, content);
+    ui::SetClientSize(content, 6675, 5505);
+    adjustSize();
+    ui::NameForReaders(this, {{"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"cmbGraph", "グラフの種類"},
+                              {"picGraph", "グラフ"}});
 
     connect(cmbIorE, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ClasFill(); });
     connect(cmbClas, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { GraphPrintMain(); });
@@ -124,11 +134,28 @@ void frmGraph::GraphPrint(int gNo, const QString &gIorE, const QString &gClas)
     Show();
 }
 
+namespace {
+// The canvas keeps its own colours whatever the desktop theme: a white
+// surface (the window colour of the labels is that white, not the grey of
+// the window around it), black text and frame, a light grey day grid.
+QColor dayGridGrey()
+{
+    const QColor system = QPalette().color(QPalette::Button);
+    return system.lightness() >= 192 ? system : QColor(240, 240, 240);
+}
+} // namespace
+
 void frmGraph::Paint(const QVector<pinora::GraphOp> &ops)
 {
-    const QColor buttonFace = palette().color(QPalette::Button);
-    const QColor labelBack = palette().color(QPalette::Window);
-    const QColor labelText = palette().color(QPalette::WindowText);
+    for (QImage *target : {&canvas, &screenCanvas})
+        Paint(ops, *target);
+}
+
+void frmGraph::Paint(const QVector<pinora::GraphOp> &ops, QImage &target)
+{
+    const QColor buttonFace = dayGridGrey();
+    const QColor labelBack = Qt::white;
+    const QColor labelText = Qt::black;
     // Small digits read better without anti-aliasing.
     QFont labelFont = ui::MinchoFont(8.25);
     labelFont.setStyleStrategy(QFont::NoAntialias);
@@ -149,11 +176,11 @@ void frmGraph::Paint(const QVector<pinora::GraphOp> &ops)
         return p;
     };
 
-    QPainter p(&canvas);
+    QPainter p(&target);
     for (const pinora::GraphOp &op : ops) {
         switch (op.kind) {
         case pinora::GraphOp::Clear:
-            p.fillRect(canvas.rect(), Qt::white);
+            p.fillRect(QRect(QPoint(0, 0), canvas.size()), Qt::white);
             break;
         case pinora::GraphOp::Line:
             p.setPen(pen(op));
@@ -186,5 +213,5 @@ void frmGraph::Paint(const QVector<pinora::GraphOp> &ops)
 
 void frmGraph::Show()
 {
-    picGraph->setPixmap(QPixmap::fromImage(canvas));
+    picGraph->setPixmap(QPixmap::fromImage(screenCanvas));
 }

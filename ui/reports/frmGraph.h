@@ -22,10 +22,13 @@ public:
 
     // The drawing area (without the border), as copied to the clipboard.
     const QImage &Canvas() const { return canvas; }
+    // The same drawing at the screen's device pixel ratio, as shown.
+    const QImage &ScreenCanvas() const { return screenCanvas; }
 
 private:
     void ClasFill();
     void Paint(const QVector<pinora::GraphOp> &ops);
+    void Paint(const QVector<pinora::GraphOp> &ops, QImage &target);
     void Show();
 
     pinora::Ledger &L;
@@ -34,4 +37,5 @@ private:
     QComboBox *cmbGraph = nullptr;
     QLabel *picGraph = nullptr;
     QImage canvas;
+    QImage screenCanvas;
 };

@@ -29,6 +29,7 @@ frmPrint::frmPrint(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
             this, [this] { ui::CopyToClipboard(ui::ListText(lstPrint), pinora::MonthListTable(this->L)); });
 
     reports::FinishViewingWindow(this, content);
+    ui::NameForReaders(this, {{"lstPrint", "今月分収支一覧"}});
     MonthListPrint();
 }
 

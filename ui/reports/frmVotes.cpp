@@ -28,6 +28,7 @@ frmVotes::frmVotes(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
             this, [this] { ui::CopyToClipboard(ui::ListText(lstPrint), pinora::VotesListTable(this->L)); });
 
     reports::FinishViewingWindow(this, content);
+    ui::NameForReaders(this, {{"lstPrint", "集計"}});
     VotesListPrint();
 }
 

@@ -33,6 +33,7 @@ frmClas::frmClas(pinora::Ledger &L, QWidget *parent)
     setTabOrder(lstPrint, comCancel);
     setTabOrder(comCancel, comOK);
     finishLayout();
+    ui::NameForReaders(this, {{"cmbIorE", "支出/収入"}, {"txtInput", "分類名"}, {"lstPrint", "分類項目"}});
 
     cmbIorE->setCurrentIndex(0);
     fillList();

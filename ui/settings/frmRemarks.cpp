@@ -32,6 +32,7 @@ frmRemarks::frmRemarks(pinora::Ledger &L, QWidget *parent)
     setTabOrder(lstPrint, comCancel);
     setTabOrder(comCancel, comOK);
     finishLayout();
+    ui::NameForReaders(this, {{"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"txtInput", "備考"}, {"lstPrint", "備考項目"}});
 
     cmbIorE->setCurrentIndex(0);
     fillClasses();

@@ -3,6 +3,7 @@
 #include "operationini.h"
 #include "prompter.h"
 #include "settings.h"
+#include "shortcuts.h"
 #include "uicommon.h"
 
 #include <QAction>
@@ -57,10 +58,12 @@ ListEditorDialog::ListEditorDialog(pinora::Ledger &L, const QString &caption, QW
     connect(comAdd, &QPushButton::clicked, this, [this] { addItem(); });
     connect(lstPrint, &QListWidget::itemDoubleClicked, this, [this] { deleteSelected(); });
     connect(mnuEditDel, &QAction::triggered, this, [this] { deleteSelected(); });
+    connect(mnuEdit, &QMenu::aboutToShow, this, [this] { mnuEditDel->setEnabled(focusWidget() != txtInput); });
     connect(mnuEditUp, &QAction::triggered, this, [this] { moveUp(); });
     connect(mnuEditDown, &QAction::triggered, this, [this] { moveDown(); });
     connect(comOK, &QPushButton::clicked, this, [this] { ok(); });
     connect(comCancel, &QPushButton::clicked, this, [this] { cancel(); });
+    ui::KeepMenuShortcuts(this);
 }
 
 void ListEditorDialog::finishLayout()
@@ -77,9 +80,13 @@ void ListEditorDialog::finishLayout()
 bool ListEditorDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtInput) {
+        // Opening a menu takes the focus only for as long as the menu is
+        // open: the field still holds it, and Del still edits its text.
         if (event->type() == QEvent::FocusIn)
             mnuEditDel->setEnabled(false);
-        else if (event->type() == QEvent::FocusOut)
+        else if (event->type() == QEvent::FocusOut
+                 && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
+                 && static_cast<QFocusEvent *>(event)->reason() != Qt::MenuBarFocusReason)
             mnuEditDel->setEnabled(true);
     } else if (watched == lstPrint->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);

@@ -1,0 +1,379 @@
+// What a Linux desktop adds to the windows: input methods, screen readers,
+// window managers that stretch windows.
+#include "digitedit.h"
+#include "frmAbout.h"
+#include "frmClas.h"
+#include "frmDate.h"
+#include "frmGraph.h"
+#include "frmHelp.h"
+#include "frmMain.h"
+#include "frmNums.h"
+#include "frmPlan.h"
+#include "frmPrint.h"
+#include "frmRemarks.h"
+#include "frmStart.h"
+#include "frmVotes.h"
+#include "remarkbox.h"
+#include "scripted.h"
+#include "uicommon.h"
+
+#include <QAccessible>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest/QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace pinora;
+
+namespace {
+
+struct MainWindow {
+    TestBook b{25};
+    std::unique_ptr<frmMain> w;
+    MainWindow()
+    {
+        b.L.view = nullptr;
+        w = std::make_unique<frmMain>(b.L);
+        b.L.view = w.get();
+        w->Start(QString(), QDate(2024, 2, 10));
+        w->show();
+    }
+    ~MainWindow() { b.L.view = nullptr; }
+};
+
+void commit(QWidget *w, const QString &preedit, const QString &commitText)
+{
+    QInputMethodEvent e(preedit, {});
+    e.setCommitString(commitText);
+    QApplication::sendEvent(w, &e);
+}
+
+// Typed characters as the keyboard delivers them, full-width ones included.
+void typeChars(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c.unicode() < 0x80 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+QString accessible(QWidget *w, QAccessible::Text t)
+{
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(t) : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void digitBoxesTakeNoInputMethodText_data();
+    void digitBoxesTakeNoInputMethodText();
+    void textBoxesKeepTheInputMethod();
+    void namesForScreenReaders();
+    void everyControlInsideItsFixedWindow();
+    void graphKeepsItsColoursUnderADarkTheme();
+    void editorDeleteOffWhileTheMenuIsOpenOverTheTextBox();
+    void aboutAddressOpensOncePerDoubleClick();
+};
+
+void TestDesktop::editorDeleteOffWhileTheMenuIsOpenOverTheTextBox()
+{
+    TestBook b(25);
+    b.L.ExpenseClasses = {{QStringLiteral("食費"), {}}, {QStringLiteral("交通費"), {}}};
+    frmClas dlg(b.L);
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    auto *input = dlg.findChild<QLineEdit *>(QStringLiteral("txtInput"));
+    auto *menu = dlg.findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    auto *del = dlg.findChild<QAction *>(QStringLiteral("mnuEditDel"));
+    auto *bar = dlg.findChild<QMenuBar *>();
+    input->setFocus();
+    QTRY_VERIFY(input->hasFocus());
+    QVERIFY(!del->isEnabled());
+    // Opened from the menu bar: the text box still holds the focus.
+    bar->setActiveAction(menu->menuAction());
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!del->isEnabled());
+    menu->close();
+    QTRY_VERIFY(input->hasFocus());
+    QVERIFY(!del->isEnabled());
+    dlg.findChild<QWidget *>(QStringLiteral("lstPrint"))->setFocus();
+    QTRY_VERIFY(del->isEnabled());
+}
+
+void TestDesktop::aboutAddressOpensOncePerDoubleClick()
+{
+    TestBook b(25);
+    QStringList opened;
+    frmAbout::UrlOpener = [&opened](const QUrl &u) { opened << u.toString(); };
+    {
+        frmAbout dlg(b.L);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        for (const char *name : {"txtUrl", "txtMail"}) {
+            auto *e = dlg.findChild<QLineEdit *>(QLatin1String(name));
+            // A double click as the window system delivers it: press,
+            // release, press with the double click, release.
+            const QPoint c = e->rect().center();
+            QTest::mousePress(e, Qt::LeftButton, {}, c);
+            QTest::mouseRelease(e, Qt::LeftButton, {}, c);
+            QTest::mousePress(e, Qt::LeftButton, {}, c);
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(c), QPointF(e->mapToGlobal(c)), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e, &dbl);
+            QTest::mouseRelease(e, Qt::LeftButton, {}, c);
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            QTest::mouseClick(e, Qt::LeftButton, {}, c);
+        }
+    }
+    frmAbout::UrlOpener = nullptr;
+    QCOMPARE(opened.size(), 4);   // one for the double click and one for the click, each
+    QCOMPARE(opened.at(0), opened.at(1));
+    QVERIFY(opened.at(2).startsWith(QLatin1String("mailto:")));
+}
+
+// The four digit boxes: the main and plan windows' amounts, the remaining
+// days, and the main amount box as the keypad's target.
+void TestDesktop::digitBoxesTakeNoInputMethodText_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    for (const char *w : {"frmMain/txtMoney", "frmPlan/txtMoney", "frmPlan/txtRestDay"}) {
+        const QStringList wb = QString::fromLatin1(w).split(QLatin1Char('/'));
+        const auto add = [&](const char *how, const char *in, const char *out) {
+            QTest::addRow("%s %s %s", w, how, in) << wb[0] << wb[1] << QString::fromLatin1(how)
+                                                   << QString::fromUtf8(in) << QString::fromUtf8(out);
+        };
+        add("commit", "５６", "56");
+        add("commit", "5６a", "56");
+        add("preedit", "５６", "0");
+        add("paste", "７８", "78");
+        add("typed", "９1", "91");
+    }
+    QTest::addRow("keypad target typed") << "frmNums" << "txtMoney" << "keypad" << "5" << "5";
+}
+
+void TestDesktop::digitBoxesTakeNoInputMethodText()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    MainWindow m;
+    std::unique_ptr<frmPlan> plan;
+    QWidget *host = m.w.get();
+    if (window == QLatin1String("frmPlan")) {
+        plan = std::make_unique<frmPlan>(m.b.L);
+        plan->show();
+        host = plan.get();
+    }
+    auto *e = host->findChild<DigitEdit *>(box);
+    QVERIFY(e);
+    if (box == QLatin1String("txtRestDay"))
+        e->setProgramText(QStringLiteral("0"));
+    else
+        e->setText(QStringLiteral("0"));
+
+    // No input method: the query says so, and asks for Latin digits.
+    QVERIFY(!e->testAttribute(Qt::WA_InputMethodEnabled));
+    QCOMPARE(e->inputMethodQuery(Qt::ImEnabled).toBool(), false);
+    const int hints = e->inputMethodQuery(Qt::ImHints).toInt();
+    QVERIFY(hints & Qt::ImhDigitsOnly);
+    QVERIFY(hints & Qt::ImhPreferLatin);
+
+    e->setFocus();
+    e->selectAll();
+    if (how == QLatin1String("commit")) {
+        commit(e, QString(), input);
+    } else if (how == QLatin1String("preedit")) {
+        commit(e, input, QString());
+    } else if (how == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(input);
+        e->paste();
+    } else if (how == QLatin1String("typed")) {
+        typeChars(e, input);
+    } else {
+        m.w->findChild<QPushButton *>(QStringLiteral("comNums"))->click();
+        auto *pad = m.w->findChild<frmNums *>();
+        QVERIFY(pad);
+        QTest::keyClicks(pad, input);
+    }
+    QCOMPARE(e->text(), expected);
+}
+
+void TestDesktop::textBoxesKeepTheInputMethod()
+{
+    MainWindow m;
+    m.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
+    auto *remark = m.w->findChild<QLineEdit *>(QStringLiteral("cmbRemarksEdit"));
+    QVERIFY(remark->inputMethodQuery(Qt::ImEnabled).toBool());
+    remark->setFocus();
+    commit(remark, QStringLiteral("ひる"), QString());
+    // Return while composing commits the preedit, it adds nothing.
+    m.w->findChild<QLineEdit *>(QStringLiteral("txtMoney"))->setText(QStringLiteral("300"));
+    const int rows = m.b.L.EntryTable.size();
+    QTest::keyClick(remark, Qt::Key_Return);
+    QCOMPARE(m.b.L.EntryTable.size(), rows);
+    commit(remark, QString(), QStringLiteral("昼食"));
+    QCOMPARE(remark->text(), QStringLiteral("昼食"));
+    QTest::keyClick(remark, Qt::Key_Return);   // now Enter is 追加 again
+    QCOMPARE(m.b.L.EntryTable.size(), rows + 1);
+    QCOMPARE(m.b.L.EntryTable.last().Remarks, QStringLiteral("昼食"));
+
+    frmClas clas(m.b.L);
+    QVERIFY(clas.findChild<QLineEdit *>(QStringLiteral("txtInput"))->inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
+void TestDesktop::namesForScreenReaders()
+{
+    MainWindow m;
+    TestBook &b = m.b;
+    frmPlan plan(b.L);
+    frmGraph graph(b.L);
+    frmVotes votes(b.L);
+    frmPrint print(b.L);
+    frmClas clas(b.L);
+    frmRemarks remarks(b.L);
+    frmHelp help(b.L);
+    frmStart start;
+    const struct {
+        QWidget *window;
+        const char *child;
+        const char *name;   // text boxes, lists, totals lines
+        const char *description;   // combo boxes
+    } cases[] = {
+        {m.w.get(), "txtMoney", "金額", nullptr},         {m.w.get(), "cmbRemarksEdit", "備考", nullptr},
+        {m.w.get(), "txtDVotes", "日集計", nullptr},      {m.w.get(), "txtMVotes", "月集計", nullptr},
+        {m.w.get(), "lstPrint", "日の収支一覧", nullptr}, {m.w.get(), "cmbDay", nullptr, "日"},
+        {m.w.get(), "cmbIorE", nullptr, "支出/収入"},    {m.w.get(), "cmbClas", nullptr, "分類"},
+        {&plan, "txtMoney", "金額", nullptr},             {&plan, "cmbRemarksEdit", "備考", nullptr},
+        {&plan, "lstPrint", "予定表", nullptr},           {&plan, "txtPlan", "予定金", nullptr},
+        {&plan, "txtPlanV", "予定計", nullptr},           {&plan, "txtPlanDay", "１日分", nullptr},
+        {&plan, "txtRestDay", "残り日数", nullptr},       {&plan, "cmbIorE", nullptr, "支出/収入"},
+        {&plan, "cmbClas", nullptr, "分類"},              {&graph, "cmbIorE", nullptr, "支出/収入"},
+        {&graph, "cmbClas", nullptr, "分類"},             {&graph, "cmbGraph", nullptr, "グラフの種類"},
+        {&votes, "lstPrint", "集計", nullptr},            {&print, "lstPrint", "今月分収支一覧", nullptr},
+        {&clas, "txtInput", "分類名", nullptr},           {&clas, "lstPrint", "分類項目", nullptr},
+        {&clas, "cmbIorE", nullptr, "支出/収入"},         {&remarks, "txtInput", "備考", nullptr},
+        {&remarks, "lstPrint", "備考項目", nullptr},      {&remarks, "cmbClas", nullptr, "分類"},
+        {&help, "lstSelect", "ヘルプの項目", nullptr},    {&help, "txtPrint", "ヘルプ", nullptr},
+        {&start, "cmbDay", nullptr, "月開始日"},
+    };
+    for (const auto &c : cases) {
+        const QString what = c.window->objectName() + QLatin1Char('/') + QLatin1String(c.child);
+        QWidget *w = c.window->findChild<QWidget *>(QLatin1String(c.child));
+        QVERIFY2(w, qPrintable(what));
+        if (c.name)
+            QVERIFY2(accessible(w, QAccessible::Name) == QString::fromUtf8(c.name), qPrintable(what));
+        if (c.description) {
+            // The name stays the choice shown.
+            auto *box = qobject_cast<QComboBox *>(w);
+            QVERIFY2(box, qPrintable(what));
+            QVERIFY2(accessible(w, QAccessible::Description) == QString::fromUtf8(c.description), qPrintable(what));
+            QVERIFY2(accessible(w, QAccessible::Name) == box->currentText(), qPrintable(what));
+        }
+    }
+}
+
+// Each window's controls lie wholly inside its client area, and a fixed
+// window cannot be stretched (its minimum and maximum sizes agree).
+void TestDesktop::everyControlInsideItsFixedWindow()
+{
+    MainWindow m;
+    TestBook &b = m.b;
+    m.w->findChild<QPushButton *>(QStringLiteral("comNums"))->click();
+    QWidget *pad = m.w->findChild<frmNums *>();
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.emplace_back(new frmPlan(b.L));
+    windows.emplace_back(new frmGraph(b.L));
+    windows.emplace_back(new frmVotes(b.L));
+    windows.emplace_back(new frmPrint(b.L));
+    windows.emplace_back(new frmClas(b.L));
+    windows.emplace_back(new frmRemarks(b.L));
+    windows.emplace_back(new frmAbout(b.L));
+    windows.emplace_back(new frmDate(b.L));
+    windows.emplace_back(new frmStart);
+    QList<QWidget *> all = {m.w.get(), pad};
+    for (const auto &w : windows)
+        all.append(w.get());
+    for (QWidget *w : all) {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString name = QString::fromLatin1(w->metaObject()->className());
+        QVERIFY2(w->minimumSize() == w->maximumSize(), qPrintable(name));
+        QVERIFY2(w->size() == w->minimumSize(), qPrintable(name));
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            if (c->isWindow() || c->window() != w || !c->isVisibleTo(w))
+                continue;
+            const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+            QVERIFY2(w->rect().contains(r),
+                     qPrintable(name + QLatin1Char('/') + c->objectName() + QLatin1Char(' ')
+                                + QString::fromLatin1(c->metaObject()->className())));
+        }
+    }
+    // The sizes the design gives as client areas.
+    QCOMPARE(windows.at(7)->size(), QSize(ui::tw(3390), ui::tw(915)));
+    QCOMPARE(windows.at(8)->width(), ui::tw(6735));
+    QCOMPARE(m.w->centralWidget()->size(), QSize(ui::tw(6915), ui::tw(5340)));
+    QCOMPARE(qobject_cast<QMainWindow *>(windows.at(0).get())->centralWidget()->size(), QSize(ui::tw(6975), ui::tw(5100)));
+    QCOMPARE(qobject_cast<QMainWindow *>(windows.at(1).get())->centralWidget()->size(), QSize(ui::tw(6675), ui::tw(5505)));
+    auto *padMain = qobject_cast<QMainWindow *>(pad);
+    QCOMPARE(padMain->centralWidget()->size(), QSize(ui::tw(2205), ui::tw(1830)));
+    QCOMPARE(pad->width(), ui::tw(2205));
+}
+
+void TestDesktop::graphKeepsItsColoursUnderADarkTheme()
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+        dark.setColor(role, QColor(40, 40, 40));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    TestBook b(1);
+    b.L.CurrentDate = QDate(2024, 1, 15);
+    b.L.EntryTable = {row(1, KindExpense(), QStringLiteral("食費"), -3000)};
+    frmGraph w(b.L);
+    const QImage &img = w.Canvas();
+    QApplication::setPalette(before);
+    // The amount label at the left: white surface, black digits.
+    QCOMPARE(img.pixelColor(1, 31), QColor(Qt::white));
+    bool blackDigit = false;
+    for (int x = 0; x < 60; ++x)
+        for (int y = 25; y < 35; ++y)
+            blackDigit |= img.pixelColor(x, y) == QColor(Qt::black);
+    QVERIFY(blackDigit);
+    QCOMPARE(img.pixelColor(70, 150), QColor(Qt::black));   // the frame
+    // A dotted day line: light grey, not the dark theme's button colour.
+    bool grey = false;
+    for (int y = 11; y < 300; ++y) {
+        const QColor c = img.pixelColor(80, y);
+        grey |= c != Qt::white && c.lightness() >= 192 && c.red() == c.blue();
+        QVERIFY(c != QColor(40, 40, 40));
+    }
+    QVERIFY(grey);
+}
+
+QTEST_MAIN(TestDesktop)
+#include "test_desktop.moc"
