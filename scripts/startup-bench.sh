@@ -97,19 +97,20 @@ display="$(head -n1 "$work/display")"
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" QT_QPA_PLATFORM=xcb
 
 # measure NAME: one start of the program called NAME; appends "ms hwm rss"
-# to $work/NAME.
+# to $work/NAME, and what the program says to $work/NAME.log.
 measure() {
     case "$1" in
         pinora) run_probe "$1" "$caption" "$work/program/pinora" ;;
         floor) run_probe "$1" "$caption" "$bare" --menus "$caption" ;;
         empty) run_probe "$1" "$caption" "$bare" "$caption" ;;
-        homebank) run_probe "$1" HomeBank "$homebank" 2>>"$work/homebank.log" ;;
+        homebank) run_probe "$1" HomeBank "$homebank" ;;
     esac
 }
 run_probe() {
     local name="$1"
     shift
-    (cd / && "$probe" "$1" 20000 "${@:2}") >>"$work/$name" || {
+    (cd / && "$probe" "$1" 20000 "${@:2}") >>"$work/$name" 2>>"$work/$name.log" || {
+        tail -n 5 "$work/$name.log" >&2
         echo "start of $name failed" >&2
         exit 1
     }

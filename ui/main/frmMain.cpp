@@ -50,6 +50,8 @@ constexpr int kRemarkTall = 2340;
 constexpr int kRemarkShort = 350;
 } // namespace
 
+void (*frmMain::ConstructionStep)(const char *) = nullptr;
+
 frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -58,7 +60,11 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAcceptDrops(true);
     buildControls();
+    if (ConstructionStep)
+        ConstructionStep("controls");
     buildMenus();
+    if (ConstructionStep)
+        ConstructionStep("menu bar");
     connect(qApp, &QApplication::focusChanged, this, &frmMain::focusChanged);
 }
 
