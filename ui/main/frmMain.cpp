@@ -161,12 +161,17 @@ void frmMain::buildControls()
     lstPrint->setDragDropMode(QAbstractItemView::DropOnly);
     connect(lstPrint, &QListWidget::itemDoubleClicked, this, [this] { mnuEditEdit_Click(); });
 
-    txtDVotes = new QLineEdit(QStringLiteral("日集計｜"), content);
+    // The texts are set once the boxes have the window's font: a text given
+    // to the constructor is laid out first in the default font, whose lack
+    // of Japanese letters sends the start-up looking for a fallback font.
+    txtDVotes = new QLineEdit(content);
+    txtDVotes->setText(QStringLiteral("日集計｜"));
     txtDVotes->setObjectName(QStringLiteral("txtDVotes"));
     txtDVotes->setReadOnly(true);
     ui::Place(txtDVotes, 0, 4680, 6915, 315);
 
-    txtMVotes = new QLineEdit(QStringLiteral("月集計｜"), content);
+    txtMVotes = new QLineEdit(content);
+    txtMVotes->setText(QStringLiteral("月集計｜"));
     txtMVotes->setObjectName(QStringLiteral("txtMVotes"));
     txtMVotes->setReadOnly(true);
     ui::Place(txtMVotes, 0, 4980, 6915, 315);
