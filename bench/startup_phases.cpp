@@ -1,7 +1,7 @@
 // Where the start-up time goes: the program's start-up steps, as its main()
 // takes them, on a program folder given, each timed; then the window is
-// closed as the user closes it.  Prints one line "<step> <ms>" a step, the
-// time from the start of main() to the end of the step.
+// closed as the user closes it.  Prints one line "<ms> <step>" a step: the
+// time from the start of main() to the end of the step, and its name.
 //
 //   pinora_startup_phases PROGRAM_FOLDER
 #include "frmMain.h"
@@ -25,7 +25,7 @@ QElapsedTimer clock_;
 
 void step(const char *name)
 {
-    std::printf("%s %.2f\n", name, clock_.nsecsElapsed() / 1e6);
+    std::printf("%.2f %s\n", clock_.nsecsElapsed() / 1e6, name);
 }
 
 // As the program names its lock.

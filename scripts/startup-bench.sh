@@ -41,7 +41,7 @@ runs="${PINORA_STARTUP_RUNS:-21}"
 install_missing cmake ninja-build g++ qt6-base-dev libbenchmark-dev libx11-dev xvfb strace fonts-ipafont-mincho \
     fontconfig
 
-bench_build "$build" pinora pinora_benchdata pinora_bare_window pinora_startup_probe
+bench_build "$build" pinora pinora_benchdata pinora_bare_window pinora_startup_probe pinora_startup_phases
 probe="$build/bench/pinora_startup_probe"
 bare="$build/bench/pinora_bare_window"
 
@@ -179,6 +179,23 @@ check "$prog_kb <= $limit_kb"
 printf '  %-40s %9.1f MiB\n' "peak memory, empty window" "$(awk "BEGIN {print $bare_kb / 1024}")"
 printf '  %-40s %9.1f MiB (at most %.1f)  %s\n' "peak memory, pinora" "$(awk "BEGIN {print $prog_kb / 1024}")" \
     "$(awk "BEGIN {print $limit_kb / 1024}")" "$v"
+
+# Where the time goes: the program's own start-up steps, timed inside it
+# (pinora_startup_phases takes them as the program does), medians of 11.
+say "Start-up steps of pinora (medians of 11; ms from the start of main)"
+for _ in $(seq 11); do
+    (cd / && "$build/bench/pinora_startup_phases" "$work/program") >>"$work/phases"
+done
+awk '{k = substr($0, length($1) + 2); t[k] = t[k] " " $1; if (!(k in seen)) {seen[k] = 1; order[++n] = k}}
+    END {
+        for (i = 1; i <= n; ++i) {
+            m = split(t[order[i]], v, " ")
+            for (a = 1; a <= m; ++a) for (b = a + 1; b <= m; ++b) if (v[b] < v[a]) {x = v[a]; v[a] = v[b]; v[b] = x}
+            med = (m % 2) ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
+            printf "  %-14s %7.1f   (+%.1f)\n", order[i], med, med - last
+            last = med
+        }
+    }' <"$work/phases"
 
 # month_files_opened FOLDER: the month files the start-up opens, one a line.
 month_files_opened() {
