@@ -16,6 +16,7 @@
 #include "frmPrint.h"
 #include "frmRemarks.h"
 #include "frmVotes.h"
+#include "lazyiconstyle.h"
 #include "monthfile.h"
 #include "period.h"
 #include "remarkbox.h"
@@ -59,6 +60,7 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAcceptDrops(true);
+    ui::UseLazyStandardIcons(qApp);
     buildControls();
     if (ConstructionStep)
         ConstructionStep("controls");
