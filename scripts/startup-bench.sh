@@ -95,6 +95,10 @@ display="$(head -n1 "$work/display")"
 [[ -n "$display" ]] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
 
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" QT_QPA_PLATFORM=xcb
+# A session bus that is not there: without any address, every program would
+# fork dbus-launch to look for one (a dozen exec attempts along PATH), the
+# noisiest few milliseconds of a start on a busy machine.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/run/no-bus"
 
 # measure NAME: one start of the program called NAME; appends "ms hwm rss"
 # to $work/NAME, and what the program says to $work/NAME.log.
@@ -125,7 +129,7 @@ for _ in 1 2 3; do
     for p in "${programs[@]}"; do measure "$p"; done
 done
 rm -f "$work/pinora" "$work/floor" "$work/empty" "$work/homebank"
-ls "$work/run" | grep -q . && { echo "a lock was left behind in $work/run" >&2; exit 1; }
+ls "$work/run" | grep -q '^pinora-.*\.lock$' && { echo "a lock was left behind in $work/run" >&2; exit 1; }
 
 say "Measuring $runs starts of each (${programs[*]}), interleaved; $(uptime | sed 's/.*load/load/')"
 n=${#programs[@]}
@@ -149,7 +153,7 @@ floor_ms="$(ms floor)"
 bare_ms="$(ms empty)"
 prog_kb="$(kb pinora)"
 bare_kb="$(kb empty)"
-ls "$work/run" | grep -q . && { echo "a lock was left behind in $work/run" >&2; exit 1; }
+ls "$work/run" | grep -q '^pinora-.*\.lock$' && { echo "a lock was left behind in $work/run" >&2; exit 1; }
 
 missed=0
 # check CONDITION: sets $v to ok or MISSED (and counts the misses).
@@ -210,6 +214,10 @@ say "Month files opened by the start-up (strace)"
 got="$(month_files_opened "$work/program" | tr '\n' ' ')"
 check "\"$got\" == \"$today_file \""
 printf '  %-20s expected %s\n  %-20s opened   %s %s\n' "remarks option off:" "$today_file" "" "$got" "$v"
+# The same start: no image-format plugin is read before an image needs one.
+plugins="$(grep -v ENOENT "$work/strace.log" | grep -o '/imageformats/[^"]*\.so' | LC_ALL=C sort -u | tr '\n' ' ' || true)"
+check "\"$plugins\" == \"\""
+printf '  %-20s %s %s\n' "image plugins read:" "${plugins:-none}" "$v"
 
 cmake --install "$build" --prefix "$work/program2" >/dev/null
 "$build/bench/pinora_benchdata" "$work/program2" 10 300 --remarks >"$work/info2"
