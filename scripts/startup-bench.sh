@@ -85,7 +85,9 @@ fc-cache -f
 echo "$(fc-list | wc -l) fonts; cache in $work/fontcache"
 
 # Xvfb picks a free display itself and tells its number.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: the server would otherwise start over each time the last
+# program leaves, and a start in that moment finds no display.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [[ -s "$work/display" ]] && break
@@ -114,7 +116,7 @@ run_probe() {
     local name="$1"
     shift
     (cd / && "$probe" "$1" 20000 "${@:2}") >>"$work/$name" 2>>"$work/$name.log" || {
-        tail -n 5 "$work/$name.log" >&2
+        tail -n 5 "$work/$name.log" "$work/xvfb.log" >&2
         echo "start of $name failed" >&2
         exit 1
     }
