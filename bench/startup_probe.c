@@ -4,11 +4,15 @@
  *
  *   startup_probe CAPTION TIMEOUT_MS PROGRAM [ARGS...]
  *
- * Starts PROGRAM, waits for a top-level window titled CAPTION to be mapped,
+ * Starts PROGRAM, waits for a top-level window titled CAPTION to be mapped
+ * (a CAPTION that begins with "*" matches any caption holding the rest),
  * then prints one line "<milliseconds> <VmHWM kB> <VmRSS kB>" of the
- * program's own process, ends it and what it started (SIGTERM to its
- * process group, then SIGKILL after 5 seconds) and waits until it has gone.  Exit status 0 on success, 1 when no such
- * window appeared in time or the program ended first, 2 on usage errors.
+ * program's own process and closes the window as the window manager's close
+ * box does (WM_DELETE_WINDOW), so that the program ends by its own closing
+ * steps and leaves nothing behind for the next start.  Exit status 0 on
+ * success, 1 when no such window appeared in time or the program ended
+ * first, 2 on usage errors, 3 when the program had to be killed because it
+ * did not end within 5 seconds of the close.
  *
  * The window is seen through X events, not by polling, so the figure is not
  * rounded to a polling interval and nothing competes with the program for
@@ -19,6 +23,7 @@
 #include <X11/Xutil.h>
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -45,8 +50,12 @@ static int titled(Display *d, Window w, const char *want)
     unsigned long n, left;
     unsigned char *data = NULL;
     int same = 0;
+    const int part = want[0] == '*';
+    if (part)
+        ++want;
     if (XGetWindowProperty(d, w, net, 0, 4096, False, utf8, &type, &format, &n, &left, &data) == Success && data) {
-        same = type == utf8 && strlen(want) == n && memcmp(data, want, n) == 0;
+        if (type == utf8)
+            same = part ? strstr((const char *)data, want) != NULL : strlen(want) == n && memcmp(data, want, n) == 0;
         XFree(data);
         if (same)
             return 1;
@@ -56,7 +65,7 @@ static int titled(Display *d, Window w, const char *want)
         char **list = NULL;
         int count = 0;
         if (Xutf8TextPropertyToTextList(d, &tp, &list, &count) >= 0 && count > 0)
-            same = strcmp(list[0], want) == 0;
+            same = part ? strstr(list[0], want) != NULL : strcmp(list[0], want) == 0;
         if (list)
             XFreeStringList(list);
         XFree(tp.value);
@@ -82,18 +91,69 @@ static void memory(pid_t pid, long *hwm, long *rss)
     fclose(f);
 }
 
+/* Waits up to ms milliseconds for the program to end. */
+static int ended(pid_t pid, int ms)
+{
+    for (int i = 0; i < ms / 10; ++i) {
+        if (waitpid(pid, NULL, WNOHANG) == pid)
+            return 1;
+        usleep(10000);
+    }
+    return 0;
+}
+
 /* Ends the program and whatever it started (its process group), and waits
- * for it. */
+ * for it: SIGTERM, then SIGKILL after 5 seconds. */
 static void finish(pid_t pid)
 {
     kill(-pid, SIGTERM);
-    for (int i = 0; i < 500; ++i) {
-        if (waitpid(pid, NULL, WNOHANG) == pid)
-            return;
-        usleep(10000);
-    }
+    if (ended(pid, 5000))
+        return;
     kill(-pid, SIGKILL);
     waitpid(pid, NULL, 0);
+}
+
+static void ask_to_close(Display *d, Window w)
+{
+    XEvent ev;
+    memset(&ev, 0, sizeof ev);
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XFlush(d);
+}
+
+/* Closes the program's windows as the window manager does for their close
+ * boxes: first whatever else is shown on the display (the display is the
+ * program's alone; a welcome dialog would keep a program from ending), then
+ * the main window w, again for what shows up meanwhile.  Returns 1 when the
+ * program then ended by itself within 5 seconds. */
+static int close_windows(Display *d, Window w, pid_t pid)
+{
+    for (int round = 0; round < 10; ++round) {
+        Window root_ret, parent, *kids = NULL;
+        unsigned int n = 0;
+        if (XQueryTree(d, DefaultRootWindow(d), &root_ret, &parent, &kids, &n)) {
+            for (unsigned int i = n; i-- > 0;) {
+                XWindowAttributes a;
+                if (kids[i] != w && XGetWindowAttributes(d, kids[i], &a) && a.map_state == IsViewable
+                    && !a.override_redirect)
+                    ask_to_close(d, kids[i]);
+            }
+            if (kids)
+                XFree(kids);
+        }
+        if (round == 0)
+            ask_to_close(d, w);
+        if (ended(pid, 500))
+            return 1;
+    }
+    finish(pid);
+    return 0;
 }
 
 int main(int argc, char **argv)
@@ -122,6 +182,10 @@ int main(int argc, char **argv)
     if (pid == 0) {
         setpgid(0, 0);
         close(ConnectionNumber(d));
+        /* Our standard output carries the figures alone. */
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, STDOUT_FILENO);
         execv(argv[3], argv + 3);
         fprintf(stderr, "startup_probe: cannot start %s: %s\n", argv[3], strerror(errno));
         _exit(127);
@@ -152,9 +216,11 @@ int main(int argc, char **argv)
                 memory(pid, &hwm, &rss);
                 printf("%.1f %ld %ld\n", ms, hwm, rss);
                 fflush(stdout);
-                finish(pid);
+                const int clean = close_windows(d, w, pid);
                 XCloseDisplay(d);
-                return 0;
+                if (!clean)
+                    fprintf(stderr, "startup_probe: %s did not end when its window was closed\n", argv[3]);
+                return clean ? 0 : 3;
             }
         }
         int status;

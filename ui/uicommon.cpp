@@ -1,5 +1,6 @@
 #include "uicommon.h"
 
+#include <QFontInfo>
 #include <QPalette>
 
 namespace ui {
@@ -10,7 +11,7 @@ void Place(QWidget *w, int left, int top, int width, int height)
 }
 
 namespace {
-QFont japaneseFont(const QStringList &families, double points)
+QFont sizedFont(const QStringList &families, double points)
 {
     QFont f;
     f.setFamilies(families);
@@ -21,20 +22,34 @@ QFont japaneseFont(const QStringList &families, double points)
     f.setKerning(false);
     return f;
 }
+
+// The first of the families that is installed, found once: every control
+// then names that one family, and the font matching does not walk the list
+// of wished-for families (and the fallbacks behind them) again and again.
+QFont japaneseFont(QString &resolved, const QStringList &families, double points)
+{
+    if (resolved.isEmpty())
+        resolved = QFontInfo(sizedFont(families, points)).family();
+    return sizedFont({resolved}, points);
+}
 } // namespace
 
 QFont MinchoFont(double points)
 {
     // IPAMincho first: on Debian it is the one there, and naming a missing
     // font first makes every window look through all fonts at start-up.
-    return japaneseFont({QStringLiteral("IPAMincho"), QStringLiteral("ＭＳ 明朝"), QStringLiteral("MS Mincho"),
+    static QString family;
+    return japaneseFont(family,
+                        {QStringLiteral("IPAMincho"), QStringLiteral("ＭＳ 明朝"), QStringLiteral("MS Mincho"),
                          QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")},
                         points);
 }
 
 QFont GothicFont(double points)
 {
-    return japaneseFont({QStringLiteral("IPAGothic"), QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+    static QString family;
+    return japaneseFont(family,
+                        {QStringLiteral("IPAGothic"), QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                          QStringLiteral("IPAMincho"), QStringLiteral("Noto Sans Mono CJK JP")},
                         points);
 }

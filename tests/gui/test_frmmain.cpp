@@ -19,6 +19,9 @@
 #include "uicommon.h"
 #include <QMimeData>
 #include <QPushButton>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QToolButton>
 #include <QtTest/QtTest>
 
 using namespace pinora;
@@ -451,6 +454,17 @@ void TestFrmMain::menuBar()
         if (w->inherits("frmPlan") && w->isVisible())
             ++plans;
     QCOMPARE(plans, 1);
+    // The icon of the menu bar's extension button is read only when drawn,
+    // and then it is the style's own.
+    auto *ext = f.w->menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+    QVERIFY(ext);
+    auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+    QVERIFY(proxy);
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+    QVERIFY(plain);
+    const QImage want = plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage();
+    QVERIFY(!want.isNull());
+    QCOMPARE(ext->icon().pixmap(16).toImage(), want);
 }
 
 void TestFrmMain::japaneseQtTexts()

@@ -16,6 +16,7 @@
 #include "frmPrint.h"
 #include "frmRemarks.h"
 #include "frmVotes.h"
+#include "lazyiconstyle.h"
 #include "monthfile.h"
 #include "period.h"
 #include "remarkbox.h"
@@ -52,6 +53,8 @@ constexpr int kRemarkTall = 2340;
 constexpr int kRemarkShort = 350;
 } // namespace
 
+void (*frmMain::ConstructionStep)(const char *) = nullptr;
+
 frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -59,8 +62,13 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAcceptDrops(true);
+    ui::UseLazyStandardIcons(qApp);
     buildControls();
+    if (ConstructionStep)
+        ConstructionStep("controls");
     buildMenus();
+    if (ConstructionStep)
+        ConstructionStep("menu bar");
     ui::KeepMenuShortcuts(this);
     // A fixed border: the window manager may not stretch the window.
     ui::SetClientSize(centralWidget(), 6915, 5340);
@@ -164,12 +172,17 @@ void frmMain::buildControls()
     lstPrint->setDragDropMode(QAbstractItemView::DropOnly);
     connect(lstPrint, &QListWidget::itemDoubleClicked, this, [this] { mnuEditEdit_Click(); });
 
-    txtDVotes = new QLineEdit(QStringLiteral("日集計｜"), content);
+    // The texts are set once the boxes have the window's font: a text given
+    // to the constructor is laid out first in the default font, whose lack
+    // of Japanese letters sends the start-up looking for a fallback font.
+    txtDVotes = new QLineEdit(content);
+    txtDVotes->setText(QStringLiteral("日集計｜"));
     txtDVotes->setObjectName(QStringLiteral("txtDVotes"));
     txtDVotes->setReadOnly(true);
     ui::Place(txtDVotes, 0, 4680, 6915, 315);
 
-    txtMVotes = new QLineEdit(QStringLiteral("月集計｜"), content);
+    txtMVotes = new QLineEdit(content);
+    txtMVotes->setText(QStringLiteral("月集計｜"));
     txtMVotes->setObjectName(QStringLiteral("txtMVotes"));
     txtMVotes->setReadOnly(true);
     ui::Place(txtMVotes, 0, 4980, 6915, 315);

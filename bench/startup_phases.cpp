@@ -1,0 +1,101 @@
+// Where the start-up time goes: the program's start-up steps, as its main()
+// takes them, on a program folder given, each timed; then the window is
+// closed as the user closes it.  Prints one line "<ms> <step>" a step: the
+// time from the start of main() to the end of the step, and its name.
+//
+//   pinora_startup_phases PROGRAM_FOLDER
+#include "frmMain.h"
+#include "qtprompter.h"
+#include "uicommon.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+QElapsedTimer clock_;
+
+void step(const char *name)
+{
+    std::printf("%.2f %s\n", clock_.nsecsElapsed() / 1e6, name);
+}
+
+// As the program names its lock.
+QString lockPath(const QString &programDir)
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    const QByteArray id = QCryptographicHash::hash(QDir(programDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return base + QStringLiteral("/pinora-") + QString::fromLatin1(id) + QStringLiteral(".lock");
+}
+
+// Notes the first exposure of the window, and the end of its first paint.
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(QWidget *w) : w(w) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (!seen && e->type() == QEvent::Expose && static_cast<QWindow *>(o)->isExposed()) {
+            seen = true;
+            step("mapped");
+            QTimer::singleShot(0, w, [this] {
+                step("painted");
+                w->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *w;
+    bool seen = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    clock_.start();
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM_FOLDER\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    ui::InstallJapanese(&app);
+    step("QApplication");
+
+    pinora::Ledger L;
+    L.ProgramDir = QString::fromLocal8Bit(argv[1]);
+    QtPrompter prompter;
+    L.prompt = &prompter;
+    QLockFile lock(lockPath(L.ProgramDir));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        std::fprintf(stderr, "the program folder is locked\n");
+        return 1;
+    }
+    step("lock");
+
+    frmMain::ConstructionStep = step;
+    frmMain w(L);
+    L.view = &w;
+    w.Start(QString(), QDate::currentDate());
+    step("Start()");
+    w.winId();
+    ExposeWatch watch(&w);
+    w.windowHandle()->installEventFilter(&watch);
+    w.show();
+    step("show");
+    const int rc = app.exec();
+    step("closed");
+    return rc;
+}
