@@ -11,7 +11,7 @@ class DigitEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QPushButton;
 class RemarkBox;
@@ -83,7 +83,7 @@ private:
     DigitEdit *txtMoney = nullptr;
     RemarkBox *cmbRemarks = nullptr;
     QPushButton *comAdd = nullptr;
-    QListWidget *lstPrint = nullptr;
+    QListView *lstPrint = nullptr;
     QLineEdit *txtDVotes = nullptr;
     QLineEdit *txtMVotes = nullptr;
 
