@@ -12,10 +12,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAccessible>
+#include <QClipboard>
 #include <QListView>
 #include <QListWidget>
 
 #include "listlines.h"
+#include "remarkbox.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -92,6 +95,8 @@ private slots:
     void menuBar();
     void japaneseQtTexts();
     void emptyClassListAndHomePage();
+    void remarkBoxBulkOrder();
+    void dayListViewRows();
 };
 
 void TestFrmMain::firstStart()
@@ -493,6 +498,50 @@ void TestFrmMain::emptyClassListAndHomePage()
     f.action("mnuHelpHP")->trigger();
     frmAbout::UrlOpener = nullptr;
     QCOMPARE(opened, QList<QUrl>{QUrl(AuthorHomePage())});
+}
+
+// Many remarks at once end up in the order one-by-one insertion gives.
+void TestFrmMain::remarkBoxBulkOrder()
+{
+    TestBook b(1);
+    const QStringList first = {"夕食", "Bus"};
+    const QStringList more = {"ﾊﾞｽ", "バス", "bus", "１０", "10", "あ", "亜", "Bus", "夕食", "", "ａ", "a"};
+    RemarkBox one(b.L), bulk(b.L);
+    for (const QString &t : first + more)
+        one.addItem(t);
+    for (const QString &t : first)
+        bulk.addItem(t);
+    bulk.addItems(more);
+    QCOMPARE(bulk.items(), one.items());
+    // One by one again after the bulk: still sorted the same.
+    one.addItem("い");
+    bulk.addItem("い");
+    QCOMPARE(bulk.items(), one.items());
+}
+
+// The day list as a view: the accessible rows, the clipboard and a real
+// double click on a row.
+void TestFrmMain::dayListViewRows()
+{
+    MainFixture f;
+    f.add(0, 0, "100", "A");
+    f.add(1, 0, "2000", "B");
+    auto *list = f.get<QListView>("lstPrint");
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(a && a->tableInterface());
+    QCOMPARE(a->tableInterface()->rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        QCOMPARE(a->tableInterface()->cellAt(r, 0)->text(QAccessible::Name), f.rows().at(r));
+    f.action("mnuClipCopy")->trigger();
+    const QString crlf = QStringLiteral("\r\n");
+    QCOMPARE(QGuiApplication::clipboard()->text(), f.rows().join(crlf) + crlf + f.get<QLineEdit>("txtDVotes")->text()
+                                                       + crlf + f.get<QLineEdit>("txtMVotes")->text() + crlf);
+    const QPoint second = testsupport::RowRect(list, 1).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QCOMPARE(testsupport::CurrentRow(list), 1);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("2000"));
+    QCOMPARE(f.get<QComboBox>("cmbIorE")->currentIndex(), 1);
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -377,6 +377,11 @@ void frmMain::RemarkBoxAdd(const QString &remark)
     cmbRemarks->addItem(remark);
 }
 
+void frmMain::RemarkBoxAddMany(const QStringList &remarks)
+{
+    cmbRemarks->addItems(remarks);
+}
+
 void frmMain::RemarkBoxClear()
 {
     cmbRemarks->clearItems();

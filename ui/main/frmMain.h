@@ -37,6 +37,7 @@ public:
     void SetDayBox(const QStringList &labels, int selected) override;
     void ShowDay(const pinora::DayView &view) override;
     void RemarkBoxAdd(const QString &remark) override;
+    void RemarkBoxAddMany(const QStringList &remarks) override;
     void RemarkBoxClear() override;
     void ResetInputRow() override;
 
