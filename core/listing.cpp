@@ -4,6 +4,7 @@
 #include "period.h"
 
 #include <array>
+#include <vector>
 
 namespace pinora {
 
@@ -29,22 +30,27 @@ QString ListingLine(const Entry &e)
 
 QVector<int> MonthListRows(const Ledger &L)
 {
-    // Two walks of the table: count the rows of each day, then put each row
-    // at its place (days 1 to 31, table order within a day).
+    // One walk of the table notes each row's day (0 for none listed) and
+    // counts the rows of each day; the second walk, over the small notes
+    // only, puts each row at its place: days 1 to 31, table order within.
     std::array<int, 33> start{};
     const int n = L.EntryTable.size();
+    std::vector<quint8> day(size_t(n), 0);
+    const Entry *e = L.EntryTable.constData();
     for (int i = 0; i < n; ++i) {
-        const int d = L.EntryTable.at(i).Day;
-        if (d >= 1 && d <= 31)
+        const int d = e[i].Day;
+        if (d >= 1 && d <= 31) {
+            day[size_t(i)] = quint8(d);
             ++start[d + 1];
+        }
     }
     for (int d = 1; d <= 32; ++d)
         start[d] += start[d - 1];
     QVector<int> rows(start[32]);
+    int *out = rows.data();
     for (int i = 0; i < n; ++i) {
-        const int d = L.EntryTable.at(i).Day;
-        if (d >= 1 && d <= 31)
-            rows[start[d]++] = i;
+        if (day[size_t(i)])
+            out[start[day[size_t(i)]]++] = i;
     }
     return rows;
 }
