@@ -33,7 +33,7 @@ runs="${PINORA_GUI_RUNS:-9}"
 read -r -a sizes <<<"${PINORA_GUI_SIZES:-1000 10000 100000}"
 
 install_missing cmake ninja-build g++ qt6-base-dev libicu-dev libbenchmark-dev libx11-dev libxtst-dev \
-    libxdamage-dev xvfb fonts-ipafont-mincho
+    libxdamage-dev xvfb xdotool fonts-ipafont-mincho
 bench_build "$build" pinora pinora_benchdata pinora_gui_probe pinora_startup_probe
 probe="$build/bench/pinora_gui_probe"
 startup="$build/bench/pinora_startup_probe"
