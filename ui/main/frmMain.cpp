@@ -21,6 +21,7 @@
 #include "remarkbox.h"
 #include "settings.h"
 #include "switching.h"
+#include "entryline.h"
 #include "linelist.h"
 #include "uicommon.h"
 
@@ -365,7 +366,21 @@ void frmMain::SetDayBox(const QStringList &labels, int selected)
 void frmMain::ShowDay(const DayView &v)
 {
     setWindowTitle(v.caption);
-    ui::LinesOf(lstPrint)->SetLines(v.lines);
+    if (!v.lines.isEmpty() || L.DayListMap.isEmpty()) {
+        ui::LinesOf(lstPrint)->SetLines(v.lines);
+    } else {
+        // The day's rows as they are now; a line is made when it is drawn.
+        QVector<Entry> rows;
+        rows.reserve(L.DayListMap.size());
+        QVector<int> order(L.DayListMap.size());
+        for (int r = 0; r < L.DayListMap.size(); ++r) {
+            rows.append(L.EntryTable.value(L.DayListMap.at(r)));
+            order[r] = r;
+        }
+        ui::LinesOf(lstPrint)->SetRows(rows, order, [](const Entry &e) {
+            return EntryLine(e.IorE, e.Clas, qint64(e.Money), e.Remarks);
+        });
+    }
     ui::SetCurrentRow(lstPrint, -1);
     txtDVotes->setText(v.dayLine);
     txtMVotes->setText(v.monthLine);

@@ -36,6 +36,7 @@ public:
     // The controls the shared procedures fill.
     void SetDayBox(const QStringList &labels, int selected) override;
     void ShowDay(const pinora::DayView &view) override;
+    bool MakesDayLines() const override { return true; }
     void RemarkBoxAdd(const QString &remark) override;
     void RemarkBoxAddMany(const QStringList &remarks) override;
     void RemarkBoxClear() override;
