@@ -44,10 +44,15 @@ xvfb_pid=""
 pids=()
 cleanup() {
     local p
+    # (wait gives the status of the ended program: not a failure here)
     for p in "${pids[@]}"; do
-        kill -TERM "$p" 2>/dev/null && wait "$p" 2>/dev/null
+        kill -TERM "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
     done
-    [[ -n "$xvfb_pid" ]] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    if [[ -n "$xvfb_pid" ]]; then
+        kill -TERM "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -64,7 +69,7 @@ exec {dfd}<> <(:)
 Xvfb -displayfd "$dfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     read -r -t 0.05 display <&"$dfd" && break
 done
 [[ -n "$display" ]] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
@@ -116,10 +121,13 @@ for i in $(seq "$runs"); do
         after="$(rss_kb "$p")"
         ((i == 1)) && echo "$((after - before))" >"$work/listmem$n"
         "$probe" close "$p" "今月分収支一覧"
-        # The day box comes before the kind box, which has the focus.
-        "$probe" press "$p" "ピノラ-" shift+Tab 150 >/dev/null
+        # The focus to the day box: a click opens its list, Escape closes
+        # it again (not timed); then End picks the last day of the period.
+        win="$(xdotool search --onlyvisible --pid "$p" --name "^ピノラ-" | head -1)"
+        xdotool mousemove --window "$win" 25 30 click 1 sleep 0.2 key Escape sleep 0.2
         "$probe" press "$p" "ピノラ-" End 300 | cut -d' ' -f1 >>"$work/day$n"
         "$probe" press "$p" "ピノラ-" Home 300 >/dev/null
+        # Back to the kind box, where the start-up leaves the focus.
         "$probe" press "$p" "ピノラ-" Tab 150 >/dev/null
         "$probe" press "$p" "ピノラ-" ctrl+s 100 "$(sed -n 's/^today=//p' "$work/info$n")" \
             | cut -d' ' -f2 >>"$work/save$n"
