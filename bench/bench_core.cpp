@@ -435,8 +435,11 @@ int Targets(const Times &t, FILE *out)
             const double a = t.best(name, n), b = t.best(base, n);
             if (a < 0 || b < 0)
                 continue;
-            check(std::string(name + 3) + " / " + (base + 3) + ", " + std::to_string(n) + " rows, per row",
-                  std::max(0.0, a - fixed), std::max(1.0, b - baseFixed), 3.0);
+            if (n == small && g_sizes.size() >= 2)
+                check(std::string(name + 3) + " / " + (base + 3) + ", " + std::to_string(n) + " rows, fixed cost apart",
+                      std::max(0.0, a - fixed), std::max(1.0, b - baseFixed), 3.0);
+            else
+                check(std::string(name + 3) + " / " + (base + 3) + ", " + std::to_string(n) + " rows", a, b, 3.0);
         }
     }
     // Not a target: the same save on the disk waits for the disk's flush,
