@@ -163,8 +163,11 @@ QVector<pinora::Entry> MakeMonth(int rows)
         plan.append(e);
     }
     // The plan rows lie among the entries, as they are added over the month.
+    // Spread over the entries as they were before the first insertion, so
+    // that every place is within the table (at + p is at most its size).
+    const qint64 entries = out.size();
     for (int p = 0; p < plan.size(); ++p) {
-        const int at = out.isEmpty() ? 0 : int(qint64(p) * out.size() / plan.size());
+        const int at = int(qint64(p) * entries / plan.size());
         out.insert(at + p, plan.at(p));
     }
     return out;

@@ -10,7 +10,7 @@ QString MainCaption(const Ledger &L)
     return AppTitle() + QLatin1Char('-') + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");
 }
 
-DayView DayListCompute(const Ledger &L, int d, QVector<int> *map)
+DayView DayListCompute(const Ledger &L, int d, QVector<int> *map, bool withLines)
 {
     DayView v;
     v.caption = MainCaption(L);
@@ -23,7 +23,8 @@ DayView DayListCompute(const Ledger &L, int d, QVector<int> *map)
     for (int i = 0; i < n; ++i) {
         const Entry &e = L.EntryTable.at(i);
         if (e.Day == d) {
-            v.lines.append(EntryLine(e.IorE, e.Clas, qint64(e.Money), e.Remarks));
+            if (withLines)
+                v.lines.append(EntryLine(e.IorE, e.Clas, qint64(e.Money), e.Remarks));
             map->append(i);
             dayTotal += e.Money;
         }
@@ -43,7 +44,7 @@ DayView DayListCompute(const Ledger &L, int d, QVector<int> *map)
 
 void DayListPrint(Ledger &L, int d)
 {
-    const DayView v = DayListCompute(L, d, &L.DayListMap);
+    const DayView v = DayListCompute(L, d, &L.DayListMap, !L.view || !L.view->MakesDayLines());
     if (L.view)
         L.view->ShowDay(v);
 }

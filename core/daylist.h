@@ -7,7 +7,9 @@
 namespace pinora {
 
 // The lines, map, caption and totals for day d, computed in one walk.
-DayView DayListCompute(const Ledger &L, int d, QVector<int> *map);
+// Without lines only the map tells the rows (for a view that makes the
+// lines of the rows it shows).
+DayView DayListCompute(const Ledger &L, int d, QVector<int> *map, bool withLines = true);
 
 // Rebuilds DayListMap and shows the day d (caption, list, totals).
 void DayListPrint(Ledger &L, int d);

@@ -2,6 +2,11 @@
 
 #include "prompter.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <vector>
+
 namespace pinora {
 
 void RemarkRegister(Ledger &L, const QString &IorE, const QString &Clas, const QString &Remarks)
@@ -17,6 +22,85 @@ void RemarkRegister(Ledger &L, const QString &IorE, const QString &Clas, const Q
             L.view->RemarkBoxAdd(Remarks);
         return;
     }
+}
+
+// RemarkRegister for many rows at once, with the same outcome: the class
+// of each kind and the remarks already in its list are found through
+// hashes, so that a month of many different remarks costs no more than
+// their number.
+namespace {
+class RemarkIndex {
+public:
+    explicit RemarkIndex(Ledger &L) : L(L) {}
+    void Register(const QString &IorE, const QString &Clas, const QString &Remarks)
+    {
+        if (Remarks.isEmpty())
+            return;
+        const int kind = IorE == KindExpense() ? 0 : 1;
+        QVector<ClassItem> &classes = L.ClassesFor(IorE);
+        QHash<QString, int> &names = m_names[kind];
+        if (!m_named[kind]) {
+            // The first class of a name is the one RemarkRegister takes.
+            for (int i = classes.size() - 1; i >= 0; --i)
+                names.insert(classes.at(i).Name, i);
+            m_named[kind] = true;
+        }
+        const auto found = names.constFind(Clas);
+        if (found == names.cend())
+            return;
+        ClassItem &c = classes[*found];
+        auto known = m_known[kind].find(*found);
+        if (known == m_known[kind].end())
+            known = m_known[kind].insert(*found, QSet<QString>(c.RemarkList.cbegin(), c.RemarkList.cend()));
+        if (known->contains(Remarks))
+            return;
+        known->insert(Remarks);
+        c.RemarkList.append(Remarks);
+        m_added.append(Remarks);
+    }
+
+    // Every remark that joined a list, in the order it joined.
+    const QStringList &Added() const { return m_added; }
+
+private:
+    Ledger &L;
+    QHash<QString, int> m_names[2];
+    bool m_named[2] = {false, false};
+    QHash<int, QSet<QString>> m_known[2];
+    QStringList m_added;
+};
+} // namespace
+
+// A row whose kind, class and remark are
+// the very strings of a row registered before is skipped: registering it
+// again would change nothing.  Reading a file hands repeated texts out as
+// one shared string, so most rows of a month are repeats found here without
+// searching the remark lists; a repeat missed here is only registered again.
+void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows)
+{
+    struct Seen {
+        const QChar *k = nullptr, *c = nullptr, *r = nullptr;
+        qint32 nk = -1, nc = -1, nr = -1;
+    };
+    std::vector<Seen> seen(256);
+    RemarkIndex index(L);
+    for (const Entry &e : rows) {
+        if (e.Remarks.isEmpty())
+            continue;   // nothing to register
+        const Seen key{e.IorE.constData(), e.Clas.constData(), e.Remarks.constData(),
+                       qint32(e.IorE.size()), qint32(e.Clas.size()), qint32(e.Remarks.size())};
+        const quintptr h = (quintptr(key.k) >> 3) * 31 + (quintptr(key.c) >> 3) * 131 + (quintptr(key.r) >> 3) * 1031;
+        Seen &slot = seen[(h ^ (h >> 13)) & (seen.size() - 1)];
+        if (slot.k == key.k && slot.c == key.c && slot.r == key.r && slot.nk == key.nk && slot.nc == key.nc
+            && slot.nr == key.nr)
+            continue;
+        slot = key;
+        index.Register(e.IorE, e.Clas, e.Remarks);
+    }
+    // The remark box takes them all at once and sorts once, instead of
+    // finding the place of each in its sorted list.
+    if (L.view && !index.Added().isEmpty())
+        L.view->RemarkBoxAddMany(index.Added());
 }
 
 } // namespace pinora

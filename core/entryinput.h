@@ -9,6 +9,10 @@ namespace pinora {
 // remark is not empty and not there yet; also to the main window's remark box.
 void RemarkRegister(Ledger &L, const QString &IorE, const QString &Clas, const QString &Remarks);
 
+// RemarkRegister of every row, in row order, with the same lists as a
+// result; the main window's remark box gets the new remarks in one call.
+void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows);
+
 } // namespace pinora
 
 namespace pinora {

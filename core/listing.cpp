@@ -4,6 +4,7 @@
 #include "period.h"
 
 #include <array>
+#include <vector>
 
 namespace pinora {
 
@@ -27,29 +28,41 @@ QString ListingLine(const Entry &e)
     return line;
 }
 
+QVector<int> MonthListRows(const Ledger &L)
+{
+    // One walk of the table notes each row's day (0 for none listed) and
+    // counts the rows of each day; the second walk, over the small notes
+    // only, puts each row at its place: days 1 to 31, table order within.
+    std::array<int, 33> start{};
+    const int n = L.EntryTable.size();
+    std::vector<quint8> day(size_t(n), 0);
+    const Entry *e = L.EntryTable.constData();
+    for (int i = 0; i < n; ++i) {
+        const int d = e[i].Day;
+        if (d >= 1 && d <= 31) {
+            day[size_t(i)] = quint8(d);
+            ++start[d + 1];
+        }
+    }
+    for (int d = 1; d <= 32; ++d)
+        start[d] += start[d - 1];
+    QVector<int> rows(start[32]);
+    int *out = rows.data();
+    for (int i = 0; i < n; ++i) {
+        if (day[size_t(i)])
+            out[start[day[size_t(i)]]++] = i;
+    }
+    return rows;
+}
+
 MonthListing MonthListCompute(const Ledger &L)
 {
     MonthListing out;
     out.caption = ListingCaption(L);
-
-    // One walk of the table: the rows of each day, in table order.
-    std::array<QVector<int>, 32> byDay;
-    for (int i = 0; i < L.EntryTable.size(); ++i) {
-        const int d = L.EntryTable.at(i).Day;
-        if (d >= 1 && d <= 31)
-            byDay[d].append(i);
-    }
-    qsizetype count = 0;
-    for (const QVector<int> &day : byDay)
-        count += day.size();
-    out.lines.reserve(count);
-    out.rows.reserve(count);
-    for (int d = 1; d <= 31; ++d) {
-        for (int i : byDay[d]) {
-            out.lines.append(ListingLine(L.EntryTable.at(i)));
-            out.rows.append(i);
-        }
-    }
+    out.rows = MonthListRows(L);
+    out.lines.reserve(out.rows.size());
+    for (int i : out.rows)
+        out.lines.append(ListingLine(L.EntryTable.at(i)));
     return out;
 }
 

@@ -24,4 +24,7 @@ struct MonthListing {
 // one day in table order; plan rows are not listed.
 MonthListing MonthListCompute(const Ledger &L);
 
+// Only the rows of MonthListCompute, for a list that makes its lines itself.
+QVector<int> MonthListRows(const Ledger &L);
+
 } // namespace pinora

@@ -53,7 +53,16 @@ public:
     // Replace the day box items by labels and select index selected (-1: none).
     virtual void SetDayBox(const QStringList &labels, int selected) { (void)labels; (void)selected; }
     virtual void ShowDay(const DayView &view) { (void)view; }
+    // True when ShowDay makes the day's lines itself from DayListMap, so
+    // that DayView carries none.
+    virtual bool MakesDayLines() const { return false; }
     virtual void RemarkBoxAdd(const QString &remark) { (void)remark; }
+    // The same for many remarks at once (a month being read).
+    virtual void RemarkBoxAddMany(const QStringList &remarks)
+    {
+        for (const QString &r : remarks)
+            RemarkBoxAdd(r);
+    }
     virtual void RemarkBoxClear() {}
     // Select kind 支出 and the first expense class again (after a settings edit).
     virtual void ResetInputRow() {}

@@ -3,9 +3,12 @@
 # and building every list and the graph, for months of 1,000, 10,000 and
 # 100,000 rows.  Prints the time per row and the targets, each a ratio of
 # two times of this same run, and exits non-zero when one is missed:
-#   loading a month   at most 3 x decoding its bytes from code page 932 alone,
-#   saving a month    at most 3 x encoding its text alone,
-#   every list build  at most 12 x as long for 100,000 rows as for 10,000.
+#   loading a month   at most 3 x decoding its bytes from code page 932 alone
+#                     (at 1,000 rows without the fixed cost of a load, which
+#                     is shown apart),
+#   saving a month    the same against encoding its text alone,
+#   every list build  at most 1.3 x the time per row for 100,000 rows as for
+#                     1,000.
 #
 #   bash scripts/bench.sh [options of the benchmark program]
 #

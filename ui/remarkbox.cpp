@@ -9,6 +9,10 @@
 #include <QListWidget>
 #include <QResizeEvent>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 constexpr int kEditHeight = 300;   // twips
 } // namespace
@@ -47,7 +51,7 @@ void RemarkBox::setText(const QString &text)
 void RemarkBox::setItems(const QStringList &items)
 {
     clearAll();
-    list_->addItems(items);
+    addItems(items);
 }
 
 void RemarkBox::clearAll()
@@ -135,6 +139,44 @@ void RemarkBox::pickRow(int row)
 void RemarkBox::addItem(const QString &text)
 {
     list_->addItem(text);
+}
+
+void RemarkBox::addItems(const QStringList &texts)
+{
+    if (texts.isEmpty())
+        return;
+    // The sorted list would place every item on its own, telling the view
+    // each time.  The same places are worked out here on bare items, by the
+    // list's own order and with each new item going before the items equal
+    // to it, as the sorted insertion does; then the list is filled once.
+    std::vector<std::unique_ptr<QListWidgetItem>> added;
+    added.reserve(texts.size());
+    std::vector<QListWidgetItem *> order;
+    order.reserve(list_->count() + texts.size());
+    for (int i = 0; i < list_->count(); ++i)
+        order.push_back(list_->item(i));
+    const auto less = [](const QListWidgetItem *a, const QListWidgetItem *b) { return *a < *b; };
+    for (const QString &t : texts) {
+        added.push_back(std::make_unique<QListWidgetItem>(t));
+        order.insert(std::lower_bound(order.begin(), order.end(), added.back().get(), less), added.back().get());
+    }
+    QStringList all;
+    all.reserve(int(order.size()));
+    for (const QListWidgetItem *it : order)
+        all.append(it->text());
+    const int current = list_->currentRow();
+    const QString currentText = current >= 0 ? list_->item(current)->text() : QString();
+    const QSignalBlocker block(list_);
+    list_->setSortingEnabled(false);
+    list_->clear();
+    list_->addItems(all);
+    list_->setSortingEnabled(true);
+    if (current >= 0) {
+        const auto found = std::find_if(order.begin(), order.end(), [&](const QListWidgetItem *it) {
+            return it->text() == currentText;
+        });
+        list_->setCurrentRow(int(found - order.begin()));
+    }
 }
 
 void RemarkBox::clearItems()

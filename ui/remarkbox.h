@@ -23,6 +23,7 @@ public:
     void clearAll();
     // The items one by one (kept sorted) and their removal; the edit text stays.
     void addItem(const QString &text);
+    void addItems(const QStringList &texts);
     void clearItems();
     QStringList items() const;
     // True when w is this box or one of its parts.

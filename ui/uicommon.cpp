@@ -122,6 +122,19 @@ QString ListText(const QListWidget *list, const QStringList &extraLines)
     return text;
 }
 
+QString ListText(const QAbstractItemView *list, const QStringList &extraLines)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QAbstractItemModel *m = list->model();
+    QString text;
+    const int n = m ? m->rowCount() : 0;
+    for (int i = 0; i < n; ++i)
+        text += m->index(i, 0).data(Qt::DisplayRole).toString() + crlf;
+    for (const QString &line : extraLines)
+        text += line + crlf;
+    return text;
+}
+
 void CopyToClipboard(const QString &text)
 {
     QClipboard *cb = QGuiApplication::clipboard();

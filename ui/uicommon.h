@@ -39,6 +39,7 @@ void SetTextRed(QWidget *w, bool red);
 class QComboBox;
 class QCoreApplication;
 class QListWidget;
+class QAbstractItemView;
 
 namespace ui {
 // Qt's own texts (message box buttons, edit menus) in Japanese.
@@ -48,6 +49,8 @@ bool InstallJapanese(QCoreApplication *app);
 namespace ui {
 // Every row of the list, then each of the extra lines, each followed by CR LF.
 QString ListText(const QListWidget *list, const QStringList &extraLines = {});
+// The same for a list view: the text of every row of its model.
+QString ListText(const QAbstractItemView *list, const QStringList &extraLines = {});
 // Empties the clipboard, then puts text on it as plain text.
 void CopyToClipboard(const QString &text);
 // The same, with the table as text/html beside it when it holds the very

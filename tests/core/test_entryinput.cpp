@@ -14,6 +14,8 @@ private slots:
     void limits();
     void signAndRemarks();
     void refusals();
+    void registerRows_data();
+    void registerRows();
 };
 
 void TestEntryInput::changeRule_data()
@@ -110,6 +112,51 @@ void TestEntryInput::refusals()
     QCOMPARE(AddEntry(b.L, 5, KindIncome(), "給与", "100", "a\"b"), AddResult::Refused);
     QVERIFY(b.L.EntryTable.isEmpty());
     QVERIFY(!b.L.Modified);
+}
+
+
+// Rows are written "kind|class|remark".
+void TestEntryInput::registerRows_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("before");   // remarks already in 食費's list
+    const QString e = KindExpense(), i = KindIncome();
+    auto r = [](const QString &k, const QString &c, const QString &m) { return k + '|' + c + '|' + m; };
+    QTest::newRow("duplicates in one class") << QStringList{r(e, "食費", "昼食"), r(e, "食費", "夕食"), r(e, "食費", "昼食")} << QStringList{};
+    QTest::newRow("already in the list") << QStringList{r(e, "食費", "昼食"), r(e, "食費", "朝食")} << QStringList{"朝食"};
+    QTest::newRow("empty remarks") << QStringList{r(e, "食費", ""), r(i, "給与", ""), r(e, "食費", "x")} << QStringList{};
+    QTest::newRow("same text, other class or kind") << QStringList{r(e, "食費", "x"), r(e, "雑費", "x"), r(i, "給与", "x"), r(i, "食費", "x")} << QStringList{};
+    QTest::newRow("unknown class, other kind text") << QStringList{r(e, "無い", "a"), r("その他", "給与", "b"), r("その他", "食費", "c")} << QStringList{};
+    QTest::newRow("two classes of one name: the first") << QStringList{r(e, "重複", "a"), r(e, "重複", "b")} << QStringList{};
+    QTest::newRow("order of first sight, not sorted") << QStringList{r(e, "食費", "ﾊﾞｽ"), r(e, "食費", "バス"), r(e, "食費", "Bus"), r(e, "食費", "bus"), r(e, "食費", "１０"), r(e, "食費", "10"), r(e, "食費", "あ"), r(e, "食費", "亜")} << QStringList{"ｚ"};
+}
+
+void TestEntryInput::registerRows()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, before);
+    QVector<Entry> entries;
+    for (const QString &row : rows) {
+        const QStringList f = row.split('|');
+        // Each text its own string, as no file reader would share them.
+        entries.append({1, QString(f[0].constData(), f[0].size()), QString(f[1].constData(), f[1].size()), -1,
+                        QString(f[2].constData(), f[2].size())});
+    }
+    TestBook one(1), bulk(1);
+    for (TestBook *b : {&one, &bulk}) {
+        b->L.ExpenseClasses = {{"食費", before}, {"雑費", {}}, {"重複", {}}, {"重複", {"z"}}};
+        b->L.IncomeClasses = {{"給与", {}}, {"食費", {}}};
+    }
+    for (const Entry &x : entries)
+        RemarkRegister(one.L, x.IorE, x.Clas, x.Remarks);
+    // Twice, as a month loaded again: the second time adds nothing.
+    RemarkRegisterRows(bulk.L, entries);
+    RemarkRegisterRows(bulk.L, entries);
+    for (int k = 0; k < one.L.ExpenseClasses.size(); ++k)
+        QCOMPARE(bulk.L.ExpenseClasses.at(k).RemarkList, one.L.ExpenseClasses.at(k).RemarkList);
+    for (int k = 0; k < one.L.IncomeClasses.size(); ++k)
+        QCOMPARE(bulk.L.IncomeClasses.at(k).RemarkList, one.L.IncomeClasses.at(k).RemarkList);
+    QCOMPARE(bulk.view.remarkBox, one.view.remarkBox);
 }
 
 QTEST_APPLESS_MAIN(TestEntryInput)

@@ -12,7 +12,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAccessible>
+#include <QClipboard>
+#include <QListView>
 #include <QListWidget>
+
+#include "listlines.h"
+#include "remarkbox.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -51,11 +57,7 @@ struct MainFixture {
     QAction *action(const char *name) { return get<QAction>(name); }
     QStringList rows()
     {
-        QStringList out;
-        auto *l = get<QListWidget>("lstPrint");
-        for (int i = 0; i < l->count(); ++i)
-            out << l->item(i)->text();
-        return out;
+        return testsupport::ListLines(get<QListView>("lstPrint"));
     }
     void add(int kind, int clas, const QString &amount, const QString &remark = QString())
     {
@@ -96,6 +98,8 @@ private slots:
     void menuBar();
     void japaneseQtTexts();
     void emptyClassListAndHomePage();
+    void remarkBoxBulkOrder();
+    void dayListViewRows();
 };
 
 void TestFrmMain::firstStart()
@@ -176,14 +180,14 @@ void TestFrmMain::amountBox()
     QCOMPARE(m->text(), QStringLiteral("0"));
     m->setText(QStringLiteral("007"));
     QCOMPARE(m->text(), QStringLiteral("7"));
-    f.get<QListWidget>("lstPrint")->setFocus();
+    f.get<QListView>("lstPrint")->setFocus();
     QVERIFY(f.action("mnuEditDel")->isEnabled());
     // The remark box opens its list while it has the focus.
     auto *r = f.get<QWidget>("cmbRemarks");
     f.get<QLineEdit>("cmbRemarksEdit")->setFocus();
     QCOMPARE(r->height(), 156);
     QVERIFY(!f.action("mnuEditDel")->isEnabled());
-    f.get<QListWidget>("lstPrint")->setFocus();
+    f.get<QListView>("lstPrint")->setFocus();
     QCOMPARE(r->height(), 23);
 }
 
@@ -266,13 +270,13 @@ void TestFrmMain::editList()
     f.chooseDay("10");
     f.add(0, 0, "200", "B");
     f.add(1, 0, "300", "C");
-    auto *list = f.get<QListWidget>("lstPrint");
+    auto *list = f.get<QListView>("lstPrint");
     QCOMPARE(f.rows().size(), 3);
     f.b.L.Modified = false;
     // Move B up: records A and B swap, X of another day stays where it is.
-    list->setCurrentRow(1);
+    testsupport::SetCurrentRow(list, 1);
     f.action("mnuEditUp")->trigger();
-    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(testsupport::CurrentRow(list), 0);
     QVERIFY(f.rows().at(0).endsWith("| B"));
     QCOMPARE(f.b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
     QCOMPARE(f.b.L.EntryTable.at(1).Remarks, QStringLiteral("X"));
@@ -280,12 +284,12 @@ void TestFrmMain::editList()
     QVERIFY(f.b.L.Modified);
     f.action("mnuEditUp")->trigger();   // first row: nothing
     QCOMPARE(f.b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
-    list->setCurrentRow(1);
+    testsupport::SetCurrentRow(list, 1);
     f.action("mnuEditDown")->trigger();
-    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(testsupport::CurrentRow(list), 2);
     QCOMPARE(f.b.L.EntryTable.at(3).Remarks, QStringLiteral("A"));
     // Reference: the expense comes back with its minus sign.
-    list->setCurrentRow(0);
+    testsupport::SetCurrentRow(list, 0);
     f.action("mnuEditEdit")->trigger();
     QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("-200"));
     QCOMPARE(f.get<QLineEdit>("cmbRemarksEdit")->text(), QStringLiteral("B"));
@@ -295,14 +299,14 @@ void TestFrmMain::editList()
     f.b.L.EntryTable.append({10, KindExpense(), "食費", -123456789, ""});
     f.chooseDay("11");
     f.chooseDay("10");
-    list->setCurrentRow(f.rows().size() - 1);
+    testsupport::SetCurrentRow(list, f.rows().size() - 1);
     f.action("mnuEditEdit")->trigger();
     QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("-123456789"));
     f.b.L.EntryTable.removeLast();
     f.chooseDay("11");
     f.chooseDay("10");
     // Delete asks, piece by piece; No keeps the row.
-    list->setCurrentRow(0);
+    testsupport::SetCurrentRow(list, 0);
     f.b.prompt.answers = {Answer::No};
     f.action("mnuEditDel")->trigger();
     QCOMPARE(f.rows().size(), 4);
@@ -380,7 +384,7 @@ void TestFrmMain::drops()
     f.b.writeFile("data/202311.dat", MonthFileBytes({}));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(f.b.L.DataDir() + "/202312.dat"), QUrl::fromLocalFile(f.b.L.DataDir() + "/202311.dat")});
-    auto *viewport = f.get<QListWidget>("lstPrint")->viewport();
+    auto *viewport = f.get<QListView>("lstPrint")->viewport();
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
     QVERIFY(enter.isAccepted());
@@ -492,12 +496,12 @@ void TestFrmMain::emptyClassListAndHomePage()
     f.b.L.EntryTable.append({10, KindExpense(), "消えた分類", -5, ""});
     f.chooseDay("11");
     f.chooseDay("10");
-    f.get<QListWidget>("lstPrint")->setCurrentRow(0);
+    testsupport::SetCurrentRow(f.get<QListView>("lstPrint"), 0);
     f.action("mnuEditEdit")->trigger();
     QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("-5"));
     f.b.L.ExpenseClasses = {{"食費", {}}};
     f.w->ResetInputRow();
-    f.get<QListWidget>("lstPrint")->setCurrentRow(0);
+    testsupport::SetCurrentRow(f.get<QListView>("lstPrint"), 0);
     f.action("mnuEditEdit")->trigger();
     QCOMPARE(f.get<QComboBox>("cmbClas")->currentIndex(), -1);
     QTest::mouseClick(f.get<QPushButton>("comAdd"), Qt::LeftButton);
@@ -508,6 +512,50 @@ void TestFrmMain::emptyClassListAndHomePage()
     f.action("mnuHelpHP")->trigger();
     frmAbout::UrlOpener = nullptr;
     QCOMPARE(opened, QList<QUrl>{QUrl(AuthorHomePage())});
+}
+
+// Many remarks at once end up in the order one-by-one insertion gives.
+void TestFrmMain::remarkBoxBulkOrder()
+{
+    TestBook b(1);
+    const QStringList first = {"夕食", "Bus"};
+    const QStringList more = {"ﾊﾞｽ", "バス", "bus", "１０", "10", "あ", "亜", "Bus", "夕食", "", "ａ", "a"};
+    RemarkBox one(b.L), bulk(b.L);
+    for (const QString &t : first + more)
+        one.addItem(t);
+    for (const QString &t : first)
+        bulk.addItem(t);
+    bulk.addItems(more);
+    QCOMPARE(bulk.items(), one.items());
+    // One by one again after the bulk: still sorted the same.
+    one.addItem("い");
+    bulk.addItem("い");
+    QCOMPARE(bulk.items(), one.items());
+}
+
+// The day list as a view: the accessible rows, the clipboard and a real
+// double click on a row.
+void TestFrmMain::dayListViewRows()
+{
+    MainFixture f;
+    f.add(0, 0, "100", "A");
+    f.add(1, 0, "2000", "B");
+    auto *list = f.get<QListView>("lstPrint");
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(a && a->tableInterface());
+    QCOMPARE(a->tableInterface()->rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        QCOMPARE(a->tableInterface()->cellAt(r, 0)->text(QAccessible::Name), f.rows().at(r));
+    f.action("mnuClipCopy")->trigger();
+    const QString crlf = QStringLiteral("\r\n");
+    QCOMPARE(QGuiApplication::clipboard()->text(), f.rows().join(crlf) + crlf + f.get<QLineEdit>("txtDVotes")->text()
+                                                       + crlf + f.get<QLineEdit>("txtMVotes")->text() + crlf);
+    const QPoint second = testsupport::RowRect(list, 1).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QCOMPARE(testsupport::CurrentRow(list), 1);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("2000"));
+    QCOMPARE(f.get<QComboBox>("cmbIorE")->currentIndex(), 1);
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -11,7 +11,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+
+#include "listlines.h"
 #include <QMenu>
 #include <QtTest/QtTest>
 
@@ -43,7 +46,7 @@ struct Plan {
     QComboBox *kind, *clas;
     QLineEdit *money, *restDay, *plan, *planV, *planDay;
     RemarkBox *remarks;
-    QListWidget *list;
+    QListView *list;
     QAction *del, *up, *down, *ref;
     QMenu *edit;
 
@@ -57,7 +60,7 @@ struct Plan {
         planV = w.findChild<QLineEdit *>("txtPlanV");
         planDay = w.findChild<QLineEdit *>("txtPlanDay");
         remarks = w.findChild<RemarkBox *>("cmbRemarks");
-        list = w.findChild<QListWidget *>("lstPrint");
+        list = w.findChild<QListView *>("lstPrint");
         del = w.findChild<QAction *>("mnuEditDel");
         up = w.findChild<QAction *>("mnuEditUp");
         down = w.findChild<QAction *>("mnuEditDown");
@@ -81,13 +84,10 @@ struct Plan {
         remarks->setText(remark);
         w.AddPlan();
     }
-    void select(int row) { list->setCurrentRow(row); }
+    void select(int row) { testsupport::SetCurrentRow(list, row); }
     QStringList lines() const
     {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out.append(list->item(i)->text());
-        return out;
+        return testsupport::ListLines(list);
     }
     bool red(QLineEdit *e) const { return e->palette().color(QPalette::Text) == ui::NegativeRed(); }
 };
@@ -189,7 +189,7 @@ void TestFrmPlan::addRows()
     QCOMPARE(b.L.Modified, added);
     if (!added) {
         QCOMPARE(b.L.EntryTable.size(), 1);
-        QCOMPARE(p.list->count(), 0);
+        QCOMPARE(testsupport::ListCount(p.list), 0);
         return;
     }
     const QString k = kind == 0 ? KindExpense() : KindIncome();
@@ -203,7 +203,7 @@ void TestFrmPlan::addRows()
     QCOMPARE(p.clas->currentText(), kFood);
     QCOMPARE(p.money->text(), QStringLiteral("0"));
     QCOMPARE(p.remarks->text(), QString());
-    QCOMPARE(p.list->count(), 1);
+    QCOMPARE(testsupport::ListCount(p.list), 1);
     QCOMPARE(p.w.SelectedLine(), -1);
     QCOMPARE(b.L.PlanListMap, QVector<int>{1});
 }
@@ -299,7 +299,7 @@ void TestFrmPlan::reference()
 
     // A double click does the same.
     p.select(1);
-    emit p.list->itemDoubleClicked(p.list->item(1));
+    emit p.list->doubleClicked(p.list->model()->index(1, 0));
     QCOMPARE(p.kind->currentText(), KindIncome());
     QCOMPARE(p.clas->currentText(), kPay);
     QCOMPARE(p.money->text(), QStringLiteral("250000"));
@@ -547,7 +547,7 @@ void TestFrmPlan::rightButtonMenu()
     Plan p(b.L);
     QVERIFY(p.show());
     QWidget *vp = p.list->viewport();
-    const QPoint onSecond = p.list->visualItemRect(p.list->item(1)).center();
+    const QPoint onSecond = testsupport::RowRect(p.list, 1).center();
 
     // Nothing selected: no menu, and the right button selects nothing.
     QTest::mouseClick(vp, Qt::RightButton, Qt::NoModifier, onSecond);

@@ -12,7 +12,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QAccessible>
+#include <QListView>
 #include <QListWidget>
+
+#include "listlines.h"
 #include <QtTest/QtTest>
 
 using namespace pinora;
@@ -33,11 +37,23 @@ void fillMonth(TestBook &b)
     b.L.Modified = false;
 }
 
-QStringList rows(const QListWidget *list)
+QStringList rows(const QAbstractItemView *list)
+{
+    return testsupport::ListLines(list);
+}
+
+// The row texts as an assistive tool reads them through the accessible table.
+QStringList accessibleRows(QAbstractItemView *list)
 {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list);
+    QAccessibleTableInterface *t = a ? a->tableInterface() : nullptr;
+    if (!t)
+        return {QStringLiteral("<no accessible table>")};
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QAccessibleInterface *cell = t->cellAt(r, 0);
+        out.append(cell ? cell->text(QAccessible::Name) : QStringLiteral("<no cell>"));
+    }
     return out;
 }
 
@@ -125,7 +141,7 @@ private slots:
         fillMonth(b);
         frmPrint w(b.L);
         QCOMPARE(w.windowTitle(), QStringLiteral("今月分収支一覧 -2023年12月分-"));
-        auto *list = w.findChild<QListWidget *>(QStringLiteral("lstPrint"));
+        auto *list = w.findChild<QListView *>(QStringLiteral("lstPrint"));
         QVERIFY(list);
         const QStringList expected = {
             QStringLiteral(" 3日支出　 | 娯楽費　　　　 |       -2,500 | 映画"),
@@ -134,11 +150,21 @@ private slots:
             QStringLiteral("28日支出　 | 食費　　　　　 |       -1,200 | "),
         };
         QCOMPARE(rows(list), expected);
+        QCOMPARE(accessibleRows(list), expected);
+
+        // The lines are made when shown, yet the listing keeps what it showed
+        // until it is reloaded, also when the ledger shrinks meanwhile.
+        const QVector<Entry> kept = b.L.EntryTable;
+        b.L.EntryTable.clear();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(rows(list), expected);
+        b.L.EntryTable = kept;
 
         b.L.EntryTable.append(row(1, QStringLiteral("支出"), QStringLiteral("食費"), -800));
         trigger(&w, "mnuReLoad");
-        QCOMPARE(list->count(), 5);
-        QVERIFY(list->item(0)->text().startsWith(QStringLiteral(" 1日支出")));
+        QCOMPARE(testsupport::ListCount(list), 5);
+        QVERIFY(rows(list).at(0).startsWith(QStringLiteral(" 1日支出")));
 
         trigger(&w, "mnuClipCopy");
         QCOMPARE(QGuiApplication::clipboard()->text(), crlf(rows(list)));
@@ -146,7 +172,7 @@ private slots:
         // Only plan rows: an empty list and an empty text.
         b.L.EntryTable = {row(0, QStringLiteral("支出"), QStringLiteral("食費"), -1000)};
         trigger(&w, "mnuReLoad");
-        QCOMPARE(list->count(), 0);
+        QCOMPARE(testsupport::ListCount(list), 0);
         trigger(&w, "mnuClipCopy");
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     }

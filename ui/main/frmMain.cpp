@@ -23,6 +23,8 @@
 #include "settings.h"
 #include "shortcuts.h"
 #include "switching.h"
+#include "entryline.h"
+#include "linelist.h"
 #include "uicommon.h"
 
 #include <QApplication>
@@ -34,7 +36,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -160,17 +162,14 @@ void frmMain::buildControls()
     ui::Place(comAdd, 6300, 540, 615, 285);
     connect(comAdd, &QPushButton::clicked, this, &frmMain::comAdd_Click);
 
-    lstPrint = new QListWidget(content);
-    lstPrint->setObjectName(QStringLiteral("lstPrint"));
-    lstPrint->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstPrint = ui::NewLineList(content);
     lstPrint->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lstPrint->setUniformItemSizes(true);
     ui::Place(lstPrint, 0, 840, 6915, 3840);
     lstPrint->viewport()->installEventFilter(this);
     lstPrint->viewport()->setAcceptDrops(true);
     lstPrint->setAcceptDrops(true);
     lstPrint->setDragDropMode(QAbstractItemView::DropOnly);
-    connect(lstPrint, &QListWidget::itemDoubleClicked, this, [this] { mnuEditEdit_Click(); });
+    connect(lstPrint, &QListView::doubleClicked, this, [this] { mnuEditEdit_Click(); });
 
     // The texts are set once the boxes have the window's font: a text given
     // to the constructor is laid out first in the default font, whose lack
@@ -400,11 +399,22 @@ void frmMain::SetDayBox(const QStringList &labels, int selected)
 void frmMain::ShowDay(const DayView &v)
 {
     setWindowTitle(v.caption);
-    lstPrint->setUpdatesEnabled(false);
-    lstPrint->clear();
-    lstPrint->addItems(v.lines);
-    lstPrint->setCurrentRow(-1);
-    lstPrint->setUpdatesEnabled(true);
+    if (!v.lines.isEmpty() || L.DayListMap.isEmpty()) {
+        ui::LinesOf(lstPrint)->SetLines(v.lines);
+    } else {
+        // The day's rows as they are now; a line is made when it is drawn.
+        QVector<Entry> rows;
+        rows.reserve(L.DayListMap.size());
+        QVector<int> order(L.DayListMap.size());
+        for (int r = 0; r < L.DayListMap.size(); ++r) {
+            rows.append(L.EntryTable.value(L.DayListMap.at(r)));
+            order[r] = r;
+        }
+        ui::LinesOf(lstPrint)->SetRows(rows, order, [](const Entry &e) {
+            return EntryLine(e.IorE, e.Clas, qint64(e.Money), e.Remarks);
+        });
+    }
+    ui::SetCurrentRow(lstPrint, -1);
     txtDVotes->setText(v.dayLine);
     txtMVotes->setText(v.monthLine);
     ui::SetTextRed(txtMVotes, v.monthNegative);
@@ -413,6 +423,11 @@ void frmMain::ShowDay(const DayView &v)
 void frmMain::RemarkBoxAdd(const QString &remark)
 {
     cmbRemarks->addItem(remark);
+}
+
+void frmMain::RemarkBoxAddMany(const QStringList &remarks)
+{
+    cmbRemarks->addItems(remarks);
 }
 
 void frmMain::RemarkBoxClear()
@@ -548,7 +563,7 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
         case QEvent::MouseButtonRelease: {
             auto *m = static_cast<QMouseEvent *>(e);
             if (m->button() == Qt::RightButton) {
-                if (lstPrint->currentRow() >= 0 && lstPrint->currentItem() && lstPrint->currentItem()->isSelected())
+                if (ui::SelectedRow(lstPrint) >= 0)
                     mnuEdit->popup(m->globalPosition().toPoint());
                 return true;
             }
@@ -581,12 +596,9 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
 // ---------------------------------------------------------------- edit menu
 
 namespace {
-int selectedRow(QListWidget *list)
+int selectedRow(const QListView *list)
 {
-    const int r = list->currentRow();
-    if (r < 0 || !list->currentItem() || !list->currentItem()->isSelected())
-        return -1;
-    return r;
+    return ui::SelectedRow(list);
 }
 } // namespace
 
@@ -623,13 +635,12 @@ void frmMain::moveSelected(int step)
 {
     const int r = selectedRow(lstPrint);
     const int to = r + step;
-    if (r < 0 || to < 0 || to >= lstPrint->count() || qMax(r, to) >= L.DayListMap.size())
+    if (r < 0 || to < 0 || to >= ui::LinesOf(lstPrint)->Count() || qMax(r, to) >= L.DayListMap.size())
         return;
     if (!EntrySwap(L, L.DayListMap.at(r), L.DayListMap.at(to)))
         return;
-    QListWidgetItem *item = lstPrint->takeItem(r);
-    lstPrint->insertItem(to, item);
-    lstPrint->setCurrentRow(to);
+    ui::LinesOf(lstPrint)->MoveLine(r, to);
+    ui::SetCurrentRow(lstPrint, to);
 }
 
 void frmMain::mnuEditDel_Click()
@@ -638,7 +649,7 @@ void frmMain::mnuEditDel_Click()
     if (r < 0)
         return;
     if (EntryDelete(L, L.DayListMap, r, true)) {
-        delete lstPrint->takeItem(r);
+        ui::LinesOf(lstPrint)->RemoveLine(r);
         DayListPrint(L, L.CurrentDate.day());
     }
 }

@@ -13,7 +13,7 @@ class DigitEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QPushButton;
 class RemarkBox;
@@ -46,7 +46,9 @@ public:
     // The controls the shared procedures fill.
     void SetDayBox(const QStringList &labels, int selected) override;
     void ShowDay(const pinora::DayView &view) override;
+    bool MakesDayLines() const override { return true; }
     void RemarkBoxAdd(const QString &remark) override;
+    void RemarkBoxAddMany(const QStringList &remarks) override;
     void RemarkBoxClear() override;
     void ResetInputRow() override;
 
@@ -93,7 +95,7 @@ private:
     DigitEdit *txtMoney = nullptr;
     RemarkBox *cmbRemarks = nullptr;
     QPushButton *comAdd = nullptr;
-    QListWidget *lstPrint = nullptr;
+    QListView *lstPrint = nullptr;
     QLineEdit *txtDVotes = nullptr;
     QLineEdit *txtMVotes = nullptr;
 

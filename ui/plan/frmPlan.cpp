@@ -10,6 +10,7 @@
 #include "period.h"
 #include "plan.h"
 #include "prompter.h"
+#include "linelist.h"
 #include "shortcuts.h"
 #include "uicommon.h"
 
@@ -19,7 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -130,14 +131,11 @@ void frmPlan::buildControls()
         connect(sc, &QShortcut::activated, this, &frmPlan::AddPlan);
     }
 
-    lstPrint = new QListWidget(content);
-    lstPrint->setObjectName(QStringLiteral("lstPrint"));
-    lstPrint->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstPrint->setUniformItemSizes(true);
+    lstPrint = ui::NewLineList(content);
     lstPrint->setContextMenuPolicy(Qt::PreventContextMenu);
     lstPrint->viewport()->installEventFilter(this);
     ui::Place(lstPrint, 0, 495, 6915, 3660);
-    connect(lstPrint, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *) { EditReference(); });
+    connect(lstPrint, &QListView::doubleClicked, this, [this] { EditReference(); });
 
     auto total = [content](const char *name, const QString &text, int t, int w) {
         auto *e = new QLineEdit(text, content);
@@ -295,9 +293,8 @@ void frmPlan::PlanListPrint()
 {
     setWindowTitle(pinora::PlanCaption(L));
     const pinora::PlanList list = pinora::PlanListCompute(L);
-    lstPrint->clear();
-    lstPrint->addItems(list.lines);
-    lstPrint->setCurrentRow(-1);
+    ui::LinesOf(lstPrint)->SetLines(list.lines);
+    ui::SetCurrentRow(lstPrint, -1);
     lstPrint->clearSelection();
     map_ = list.map;
     shown_.clear();
@@ -339,7 +336,7 @@ QString frmPlan::StaleMessage()
 
 bool frmPlan::lineMatches(int r) const
 {
-    if (r < 0 || r >= map_.size() || r >= shown_.size() || r >= lstPrint->count())
+    if (r < 0 || r >= map_.size() || r >= shown_.size() || r >= ui::LinesOf(lstPrint)->Count())
         return false;
     const int i = map_.at(r);
     if (i < 0 || i >= L.EntryTable.size())
@@ -439,21 +436,21 @@ void frmPlan::EditUp()
         return;
     pinora::EntrySwap(L, map_.at(s), map_.at(s - 1));
     std::swap(shown_[s], shown_[s - 1]);
-    lstPrint->insertItem(s - 1, lstPrint->takeItem(s));
-    lstPrint->setCurrentRow(s - 1);
+    ui::LinesOf(lstPrint)->MoveLine(s, s - 1);
+    ui::SetCurrentRow(lstPrint, s - 1);
 }
 
 void frmPlan::EditDown()
 {
     const int s = SelectedLine();
-    if (s < 0 || s >= lstPrint->count() - 1)
+    if (s < 0 || s >= ui::LinesOf(lstPrint)->Count() - 1)
         return;
     if (!lineCurrent(s) || !lineCurrent(s + 1))
         return;
     pinora::EntrySwap(L, map_.at(s), map_.at(s + 1));
     std::swap(shown_[s], shown_[s + 1]);
-    lstPrint->insertItem(s + 1, lstPrint->takeItem(s));
-    lstPrint->setCurrentRow(s + 1);
+    ui::LinesOf(lstPrint)->MoveLine(s, s + 1);
+    ui::SetCurrentRow(lstPrint, s + 1);
 }
 
 void frmPlan::EditDelete()
@@ -464,7 +461,7 @@ void frmPlan::EditDelete()
     L.PlanListMap = map_;
     if (!pinora::EntryDelete(L, L.PlanListMap, r, false))
         return;
-    delete lstPrint->takeItem(r);
+    ui::LinesOf(lstPrint)->RemoveLine(r);
     PlanListPrint();
 }
 

@@ -11,7 +11,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
-class QListWidget;
+class QListView;
 class QMenu;
 class QPushButton;
 class DigitEdit;
@@ -69,7 +69,7 @@ private:
     DigitEdit *txtMoney = nullptr;
     RemarkBox *cmbRemarks = nullptr;
     QPushButton *comAdd = nullptr;
-    QListWidget *lstPrint = nullptr;
+    QListView *lstPrint = nullptr;
     QLineEdit *txtPlan = nullptr;
     QLineEdit *txtPlanV = nullptr;
     QLineEdit *txtPlanDay = nullptr;

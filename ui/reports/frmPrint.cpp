@@ -1,11 +1,12 @@
 #include "frmPrint.h"
 
+#include "linelist.h"
 #include "listing.h"
 #include "reportwindow.h"
 #include "uicommon.h"
 
 #include <QAction>
-#include <QListWidget>
+#include <QListView>
 
 frmPrint::frmPrint(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 {
@@ -19,7 +20,7 @@ frmPrint::frmPrint(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     reports::ColumnLabel(content, "Label7", QStringLiteral("分類"), 1230, 0, 1065);
     reports::ColumnLabel(content, "Label8", QStringLiteral("金額"), 2700, 0, 1065);
     reports::ColumnLabel(content, "Label9", QStringLiteral("備考"), 4740, 0, 1065);
-    lstPrint = reports::ReportList(content, 0, 150, 7500, 5280);
+    lstPrint = reports::ReportLineList(content, 0, 150, 7500, 5280);
 
     connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,
             &QWidget::close);
@@ -35,7 +36,8 @@ frmPrint::frmPrint(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
 
 void frmPrint::MonthListPrint()
 {
-    const pinora::MonthListing m = pinora::MonthListCompute(L);
-    setWindowTitle(m.caption);
-    reports::FillList(lstPrint, m.lines);
+    setWindowTitle(pinora::ListingCaption(L));
+    // The lines are made as they come into sight, from the rows as they are
+    // now: the listing keeps showing them until it is reloaded.
+    ui::LinesOf(lstPrint)->SetRows(L.EntryTable, pinora::MonthListRows(L), &pinora::ListingLine);
 }

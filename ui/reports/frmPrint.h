@@ -5,7 +5,7 @@
 
 #include <QMainWindow>
 
-class QListWidget;
+class QListView;
 
 class frmPrint : public QMainWindow {
     Q_OBJECT
@@ -17,5 +17,5 @@ public:
 
 private:
     pinora::Ledger &L;
-    QListWidget *lstPrint = nullptr;
+    QListView *lstPrint = nullptr;
 };

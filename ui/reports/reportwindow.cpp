@@ -1,5 +1,6 @@
 #include "reportwindow.h"
 
+#include "linelist.h"
 #include "uicommon.h"
 
 #include <QAction>
@@ -52,18 +53,32 @@ QLabel *ColumnLabel(QWidget *parent, const char *name, const QString &text, int 
     return l;
 }
 
-QListWidget *ReportList(QWidget *parent, int left, int top, int width, int height)
+namespace {
+void placeReportList(QAbstractItemView *list, int left, int top, int width, int height)
 {
-    auto *list = new QListWidget(parent);
-    list->setObjectName(QStringLiteral("lstPrint"));
     list->setFont(ui::MinchoFont(9));
-    list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui::Place(list, left, top, width, height);
     const int bottom = list->geometry().bottom();
     if (list->y() < LabelRowHeight())
         list->setGeometry(list->x(), LabelRowHeight(), list->width(), bottom - LabelRowHeight() + 1);
+}
+} // namespace
+
+QListWidget *ReportList(QWidget *parent, int left, int top, int width, int height)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("lstPrint"));
+    list->setUniformItemSizes(true);
+    placeReportList(list, left, top, width, height);
+    return list;
+}
+
+QListView *ReportLineList(QWidget *parent, int left, int top, int width, int height)
+{
+    QListView *list = ui::NewLineList(parent);
+    placeReportList(list, left, top, width, height);
     return list;
 }
 

@@ -7,6 +7,7 @@
 
 class QAction;
 class QLabel;
+class QListView;
 class QListWidget;
 class QMainWindow;
 class QWidget;
@@ -31,6 +32,8 @@ QLabel *ColumnLabel(QWidget *parent, const char *name, const QString &text, int 
 // The list of a report window, placed in twips, in the list font; its top
 // moves below the label row, its bottom stays.
 QListWidget *ReportList(QWidget *parent, int left, int top, int width, int height);
+// The same place and font for a list view over a ui::LineListModel.
+QListView *ReportLineList(QWidget *parent, int left, int top, int width, int height);
 
 // Moves a control placed right under the label row below it, same size.
 void BelowLabelRow(QWidget *w);
