@@ -2,12 +2,13 @@
 // asks, and the day box of a period that begins after the day it is named by.
 #include "frmDate.h"
 #include "frmMain.h"
+#include "listlines.h"
 #include "monthfile.h"
 #include "scripted.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QtTest/QtTest>
 #include <QAction>
@@ -101,7 +102,7 @@ void TestFrmMainStart::dayBoxOnFirstOfMarch()
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("comAdd")), Qt::LeftButton);
     QCOMPARE(b.L.EntryTable.size(), 1);
     QCOMPARE(b.L.EntryTable.at(0).Day, 2);
-    QCOMPARE(w.findChild<QListWidget *>(QStringLiteral("lstPrint"))->count(), 1);
+    QCOMPARE(testsupport::ListCount(w.findChild<QAbstractItemView *>(QStringLiteral("lstPrint"))), 1);
     b.L.view = nullptr;
 }
 
