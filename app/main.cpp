@@ -1,16 +1,16 @@
 // ピノラ: a household account book.  The program keeps Pinora.ini and the
 // month files in data/ beside its own executable, or, installed where it
 // cannot write, in the user's data folder (core/appdirs.h).
-#include "appdirs.h"
-#include "commandline.h"
-#include "csvexport.h"
-#include "frmMain.h"
-#include "instancelock.h"
-#include "programicon.h"
-#include "qtprompter.h"
-#include "settings.h"
-#include "signals.h"
-#include "uicommon.h"
+#include "core/appdirs.h"
+#include "core/commandline.h"
+#include "core/csvexport.h"
+#include "ui/main/frmMain.h"
+#include "core/instancelock.h"
+#include "ui/programicon.h"
+#include "ui/main/qtprompter.h"
+#include "core/settings.h"
+#include "app/signals.h"
+#include "ui/uicommon.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,16 +6,16 @@
 //
 //   pinora_bench [--pinora_sizes=1000,10000,100000] [--pinora_targets=off]
 //                [any --benchmark_... option]
-#include "workload.h"
+#include "bench/workload.h"
 
-#include "codepage.h"
-#include "daylist.h"
-#include "graph.h"
-#include "listing.h"
-#include "monthfile.h"
-#include "plan.h"
-#include "prompter.h"
-#include "summary.h"
+#include "core/files/codepage.h"
+#include "core/daylist.h"
+#include "core/graph.h"
+#include "core/listing.h"
+#include "core/monthfile.h"
+#include "core/plan.h"
+#include "core/prompter.h"
+#include "core/summary.h"
 
 #include <benchmark/benchmark.h>
 

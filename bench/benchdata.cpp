@@ -8,12 +8,12 @@
 // Prints the main window's caption for today, and the month files the
 // start-up is expected to read (today's, and the previous period's when the
 // remarks option is on), one "key=value" line each.
-#include "workload.h"
+#include "bench/workload.h"
 
-#include "daylist.h"
-#include "monthfile.h"
-#include "period.h"
-#include "settings.h"
+#include "core/daylist.h"
+#include "core/monthfile.h"
+#include "core/period.h"
+#include "core/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 // time from the start of main() to the end of the step, and its name.
 //
 //   pinora_startup_phases PROGRAM_FOLDER
-#include "frmMain.h"
-#include "qtprompter.h"
-#include "uicommon.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/qtprompter.h"
+#include "ui/uicommon.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -4,7 +4,7 @@
 // The same size always gives the same month.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QByteArray>
 #include <QString>

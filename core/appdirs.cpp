@@ -1,4 +1,4 @@
-#include "appdirs.h"
+#include "core/appdirs.h"
 
 #include <QDir>
 #include <QFileInfo>

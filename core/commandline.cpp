@@ -1,6 +1,6 @@
-#include "commandline.h"
+#include "core/commandline.h"
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 namespace pinora {
 
@@ -70,8 +70,7 @@ QString UsageText()
 
 QString VersionLine()
 {
-    return AppTitle() + QStringLiteral(" (pinora) ") + QString::number(VersionMajor) + QLatin1Char('.')
-        + QString::number(VersionMinor) + QLatin1Char('.') + QString::number(VersionRevision);
+    return AppTitle() + QStringLiteral(" (pinora) ") + VersionText();
 }
 
 } // namespace pinora

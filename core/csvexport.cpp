@@ -1,9 +1,9 @@
-#include "csvexport.h"
+#include "core/csvexport.h"
 
-#include "filereplace.h"
-#include "monthfile.h"
-#include "operationini.h"
-#include "period.h"
+#include "core/files/filereplace.h"
+#include "core/monthfile.h"
+#include "core/files/operationini.h"
+#include "core/period.h"
 
 #include <QDir>
 #include <QFile>

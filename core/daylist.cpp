@@ -1,7 +1,7 @@
-#include "daylist.h"
+#include "core/daylist.h"
 
-#include "entryline.h"
-#include "period.h"
+#include "core/entryline.h"
+#include "core/period.h"
 
 namespace pinora {
 

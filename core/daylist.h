@@ -1,8 +1,8 @@
 // The main window's day list and its two totals lines.
 #pragma once
 
-#include "ledger.h"
-#include "prompter.h"
+#include "core/ledger.h"
+#include "core/prompter.h"
 
 namespace pinora {
 

@@ -1,6 +1,6 @@
-#include "entryedit.h"
+#include "core/entryedit.h"
 
-#include "prompter.h"
+#include "core/prompter.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // and the plan list, and the exchange of two rows.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QString>
 #include <QVector>

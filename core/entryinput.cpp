@@ -1,6 +1,6 @@
-#include "entryinput.h"
+#include "core/entryinput.h"
 
-#include "prompter.h"
+#include "core/prompter.h"
 
 #include <QHash>
 #include <QSet>
@@ -105,7 +105,7 @@ void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows)
 
 } // namespace pinora
 
-#include "codepage.h"
+#include "core/files/codepage.h"
 
 #include <QRegularExpression>
 #include <cmath>

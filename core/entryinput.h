@@ -1,7 +1,7 @@
 // The input row's rules: remarks per class, the amount box and adding an entry.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 namespace pinora {
 

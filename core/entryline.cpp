@@ -1,4 +1,4 @@
-#include "entryline.h"
+#include "core/entryline.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "fullwidth.h"
+#include "core/fullwidth.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "graph.h"
+#include "core/graph.h"
 
-#include "period.h"
+#include "core/period.h"
 
 #include <QSet>
 

@@ -3,8 +3,8 @@
 // window only carries the operations out on its canvas.
 #pragma once
 
-#include "ledger.h"
-#include "plan.h"   // FloorDiv
+#include "core/ledger.h"
+#include "core/plan.h"   // FloorDiv
 
 #include <QDate>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "htmltable.h"
+#include "core/htmltable.h"
 
-#include "daylist.h"
-#include "entryline.h"
-#include "listing.h"
-#include "plan.h"
-#include "summary.h"
+#include "core/daylist.h"
+#include "core/entryline.h"
+#include "core/listing.h"
+#include "core/plan.h"
+#include "core/summary.h"
 
 namespace pinora {
 

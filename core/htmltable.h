@@ -4,7 +4,7 @@
 // cells it can add up instead of padded text with thousands separators.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QString>
 #include <QVector>

@@ -3,7 +3,9 @@
 // works on the single instance owned by the application; nothing keeps a copy.
 #pragma once
 
-#include "filereplace.h"
+#include "core/version.h"
+
+#include "core/files/filereplace.h"
 
 #include <QDate>
 #include <QString>
@@ -21,9 +23,12 @@ inline QString AppTitle() { return QStringLiteral("ピノラ"); }
 inline QString KindExpense() { return QStringLiteral("支出"); }
 inline QString KindIncome() { return QStringLiteral("収入"); }
 
-constexpr int VersionMajor = 0;
-constexpr int VersionMinor = 9;
-constexpr int VersionRevision = 4;
+// The version as the program shows it: major.minor.revision, e.g. 0.9.4.
+inline QString VersionText()
+{
+    return QString::number(VersionMajor) + QLatin1Char('.') + QString::number(VersionMinor) + QLatin1Char('.')
+        + QString::number(VersionRevision);
+}
 constexpr int NoStartDay = 999;   // MonthStartDay before the first-run dialog
 
 // One row: a day entry (Day 1..31) or a plan row (Day 0).

@@ -1,7 +1,7 @@
-#include "listing.h"
+#include "core/listing.h"
 
-#include "entryline.h"
-#include "period.h"
+#include "core/entryline.h"
+#include "core/period.h"
 
 #include <array>
 #include <vector>

@@ -1,7 +1,7 @@
 // The month listing: every day entry of the open month, led by its day.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QStringList>
 #include <QVector>

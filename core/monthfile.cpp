@@ -1,16 +1,16 @@
-#include "monthfile.h"
+#include "core/monthfile.h"
 
-#include "backup.h"
-#include "codepage.h"
-#include "daylist.h"
-#include "entryinput.h"
-#include "fields.h"
-#include "filereplace.h"
-#include "operationini.h"
-#include "monthfast.h"
-#include "period.h"
-#include "prompter.h"
-#include "settings.h"
+#include "core/files/backup.h"
+#include "core/files/codepage.h"
+#include "core/daylist.h"
+#include "core/entryinput.h"
+#include "core/files/fields.h"
+#include "core/files/filereplace.h"
+#include "core/files/operationini.h"
+#include "core/files/monthfast.h"
+#include "core/period.h"
+#include "core/prompter.h"
+#include "core/settings.h"
 
 #include <QDir>
 #include <QFile>

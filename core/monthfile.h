@@ -2,7 +2,7 @@
 // open month.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QByteArray>
 #include <QVector>

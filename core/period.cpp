@@ -1,6 +1,6 @@
-#include "period.h"
+#include "core/period.h"
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 namespace pinora {
 

@@ -1,7 +1,7 @@
-#include "plan.h"
+#include "core/plan.h"
 
-#include "entryline.h"
-#include "period.h"
+#include "core/entryline.h"
+#include "core/period.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 // its three totals, and the remaining days of the period.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QStringList>
 #include <QVector>

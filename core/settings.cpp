@@ -1,7 +1,7 @@
-#include "settings.h"
+#include "core/settings.h"
 
-#include "operationini.h"
-#include "prompter.h"
+#include "core/files/operationini.h"
+#include "core/prompter.h"
 
 #include <QDir>
 #include <QFileInfo>

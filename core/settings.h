@@ -2,7 +2,7 @@
 // settings file and the ledger.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 namespace pinora {
 

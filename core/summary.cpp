@@ -1,8 +1,8 @@
-#include "summary.h"
+#include "core/summary.h"
 
-#include "entryline.h"
-#include "period.h"
-#include "plan.h"
+#include "core/entryline.h"
+#include "core/period.h"
+#include "core/plan.h"
 
 #include <QHash>
 #include <QVector>

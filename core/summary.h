@@ -2,7 +2,7 @@
 // both kinds, the balance and the outstanding plan.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QStringList>
 #include <QVector>

@@ -1,8 +1,8 @@
-#include "switching.h"
+#include "core/switching.h"
 
-#include "monthfile.h"
-#include "period.h"
-#include "prompter.h"
+#include "core/monthfile.h"
+#include "core/period.h"
+#include "core/prompter.h"
 
 #include <QFileInfo>
 

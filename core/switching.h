@@ -1,7 +1,7 @@
 // Leaving the open month and opening another.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QDate>
 #include <QVector>

@@ -1,6 +1,6 @@
 // Writes the program's icon as the PNGs of the hicolor icon theme:
 //   make_icons OUTDIR  ->  OUTDIR/NxN/apps/pinora.png for each theme size.
-#include "programicon.h"
+#include "ui/programicon.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 // separately, as UTF-16 so that every character can occur): the result is
 // always a decimal integer text without leading zeros or "-0", short enough
 // for the box, and applying the rule again leaves it unchanged.
-#include "entryinput.h"
-#include "fuzzcheck.h"
+#include "core/entryinput.h"
+#include "fuzz/fuzzcheck.h"
 
 #include <QRegularExpression>
 

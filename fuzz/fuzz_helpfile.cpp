@@ -1,7 +1,7 @@
 // The help file reader over any bytes: no crash, no hang, and the topics it
 // gives hold no NUL and no carriage return (line ends become "\n").
-#include "fuzzcheck.h"
-#include "helpfile.h"
+#include "fuzz/fuzzcheck.h"
+#include "core/files/helpfile.h"
 
 using namespace pinora;
 

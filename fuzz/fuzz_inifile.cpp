@@ -12,11 +12,11 @@
 // - SettingsLoad gives at most 999 classes per kind and a start day 1..31
 //   (the first-run answer), and SettingsSave then SettingsLoad gives the same
 //   settings back.
-#include "codepage.h"
-#include "fuzzcheck.h"
-#include "operationini.h"
-#include "prompter.h"
-#include "settings.h"
+#include "core/files/codepage.h"
+#include "fuzz/fuzzcheck.h"
+#include "core/files/operationini.h"
+#include "core/prompter.h"
+#include "core/settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // has a day 0..31; a file read without damage is written back by the save
 // rule into a file that reads back to the same rows (grouped by day), and a
 // second save of those rows writes the identical bytes.
-#include "fuzzcheck.h"
-#include "monthfile.h"
+#include "fuzz/fuzzcheck.h"
+#include "core/monthfile.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "digitedit.h"
+#include "ui/digitedit.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "lazyiconstyle.h"
+#include "ui/lazyiconstyle.h"
 
 #include <QApplication>
 #include <QIconEngine>

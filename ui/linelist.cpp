@@ -1,4 +1,4 @@
-#include "linelist.h"
+#include "ui/linelist.h"
 
 #include <QItemSelectionModel>
 #include <QListView>

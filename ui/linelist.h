@@ -3,7 +3,7 @@
 // costs what is shown and not one item object per row.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QAbstractListModel>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "remarkbox.h"
+#include "ui/remarkbox.h"
 
-#include "codepage.h"
-#include "prompter.h"
-#include "uicommon.h"
+#include "core/files/codepage.h"
+#include "core/prompter.h"
+#include "ui/uicommon.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

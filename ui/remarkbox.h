@@ -3,7 +3,7 @@
 // 300 twips.  Text the files cannot carry is refused as it is typed or pasted.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QWidget>
 

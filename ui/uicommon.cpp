@@ -1,4 +1,4 @@
-#include "uicommon.h"
+#include "ui/uicommon.h"
 
 #include <QFontInfo>
 #include <QPalette>

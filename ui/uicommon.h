@@ -33,8 +33,8 @@ void SetTextRed(QWidget *w, bool red);
 
 } // namespace ui
 
-#include "htmltable.h"
-#include "ledger.h"
+#include "core/htmltable.h"
+#include "core/ledger.h"
 
 class QComboBox;
 class QCoreApplication;

@@ -1,5 +1,5 @@
-#include "daylist.h"
-#include "scripted.h"
+#include "core/daylist.h"
+#include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
 

@@ -1,5 +1,5 @@
-#include "entryedit.h"
-#include "scripted.h"
+#include "core/entryedit.h"
+#include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
 

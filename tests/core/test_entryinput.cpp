@@ -1,5 +1,5 @@
-#include "entryinput.h"
-#include "scripted.h"
+#include "core/entryinput.h"
+#include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
 

@@ -1,14 +1,14 @@
 // The shortcuts taken for large months give exactly what the general code
 // gives: the month file read and written straight from bytes, the plan's
 // remaining amounts from one walk, the lines built in one piece.
-#include "codepage.h"
-#include "entryline.h"
-#include "helpfile.h"
-#include "listing.h"
-#include "monthfast.h"
-#include "monthfile.h"
-#include "plan.h"
-#include "summary.h"
+#include "core/files/codepage.h"
+#include "core/entryline.h"
+#include "core/files/helpfile.h"
+#include "core/listing.h"
+#include "core/files/monthfast.h"
+#include "core/monthfile.h"
+#include "core/plan.h"
+#include "core/summary.h"
 
 #include <QtTest/QtTest>
 

@@ -1,6 +1,6 @@
 // Half-width to full-width conversion of class names.
-#include "codepage.h"
-#include "fullwidth.h"
+#include "core/files/codepage.h"
+#include "core/fullwidth.h"
 
 #include <QtTest/QtTest>
 

@@ -1,8 +1,8 @@
 // The graph computation: sums, scale and drawing operations, no display.
-#include "graph.h"
-#include "ledger.h"
+#include "core/graph.h"
+#include "core/ledger.h"
 
-#include "scripted.h"
+#include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
 

@@ -1,6 +1,6 @@
 // Reading the help file: topic pairs, damaged files, the delivered manual.
-#include "codepage.h"
-#include "helpfile.h"
+#include "core/files/codepage.h"
+#include "core/files/helpfile.h"
 
 #include <QTemporaryDir>
 #include <QtTest/QtTest>

@@ -1,13 +1,13 @@
 // The HTML tables that go beside the text of every list copy.
-#include "daylist.h"
-#include "entryline.h"
-#include "htmltable.h"
-#include "ledger.h"
-#include "listing.h"
-#include "plan.h"
-#include "summary.h"
+#include "core/daylist.h"
+#include "core/entryline.h"
+#include "core/htmltable.h"
+#include "core/ledger.h"
+#include "core/listing.h"
+#include "core/plan.h"
+#include "core/summary.h"
 
-#include "scripted.h"
+#include "tests/support/scripted.h"
 
 #include <QRegularExpression>
 #include <QtTest/QtTest>

@@ -1,9 +1,9 @@
 // The month listing: every day entry, day 1 to 31.
-#include "entryline.h"
-#include "ledger.h"
-#include "listing.h"
+#include "core/entryline.h"
+#include "core/ledger.h"
+#include "core/listing.h"
 
-#include "scripted.h"
+#include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
 

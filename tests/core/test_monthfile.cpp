@@ -1,7 +1,7 @@
-#include "codepage.h"
-#include "daylist.h"
-#include "monthfile.h"
-#include "scripted.h"
+#include "core/files/codepage.h"
+#include "core/daylist.h"
+#include "core/monthfile.h"
+#include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "entryline.h"
-#include "plan.h"
-#include "scripted.h"
+#include "core/entryline.h"
+#include "core/plan.h"
+#include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
 

@@ -1,7 +1,7 @@
-#include "monthfile.h"
-#include "operationini.h"
-#include "settings.h"
-#include "scripted.h"
+#include "core/monthfile.h"
+#include "core/files/operationini.h"
+#include "core/settings.h"
+#include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 // The start of the program before any window: the command line, where the
 // files live, the lock on the data folder, and the CSV export.
-#include "appdirs.h"
-#include "codepage.h"
-#include "commandline.h"
-#include "csvexport.h"
-#include "instancelock.h"
+#include "core/appdirs.h"
+#include "core/files/codepage.h"
+#include "core/commandline.h"
+#include "core/csvexport.h"
+#include "core/instancelock.h"
 
 #include <QDir>
 #include <QFile>

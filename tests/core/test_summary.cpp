@@ -1,9 +1,9 @@
 // The monthly summary by class.
-#include "entryline.h"
-#include "ledger.h"
-#include "summary.h"
+#include "core/entryline.h"
+#include "core/ledger.h"
+#include "core/summary.h"
 
-#include "scripted.h"
+#include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
 

@@ -1,9 +1,9 @@
-#include "daylist.h"
-#include "entryinput.h"
-#include "monthfile.h"
-#include "period.h"
-#include "switching.h"
-#include "scripted.h"
+#include "core/daylist.h"
+#include "core/entryinput.h"
+#include "core/monthfile.h"
+#include "core/period.h"
+#include "core/switching.h"
+#include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
 #include <unistd.h>

@@ -1,14 +1,14 @@
 // Every list copy: the text as before, and the same lines as an HTML table.
-#include "daylist.h"
-#include "frmMain.h"
-#include "frmPlan.h"
-#include "frmPrint.h"
-#include "frmVotes.h"
-#include "htmltable.h"
-#include "listing.h"
-#include "plan.h"
-#include "scripted.h"
-#include "summary.h"
+#include "core/daylist.h"
+#include "ui/main/frmMain.h"
+#include "ui/plan/frmPlan.h"
+#include "ui/reports/frmPrint.h"
+#include "ui/reports/frmVotes.h"
+#include "core/htmltable.h"
+#include "core/listing.h"
+#include "core/plan.h"
+#include "tests/support/scripted.h"
+#include "core/summary.h"
 
 #include <QAction>
 #include <QApplication>

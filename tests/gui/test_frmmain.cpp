@@ -1,11 +1,11 @@
-#include "appinfo.h"
-#include "frmAbout.h"
-#include "frmDate.h"
-#include "frmMain.h"
-#include "frmNums.h"
-#include "frmStart.h"
-#include "monthfile.h"
-#include "scripted.h"
+#include "core/appinfo.h"
+#include "ui/help/frmAbout.h"
+#include "ui/main/frmDate.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmNums.h"
+#include "ui/main/frmStart.h"
+#include "core/monthfile.h"
+#include "tests/support/scripted.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,12 +17,12 @@
 #include <QListView>
 #include <QListWidget>
 
-#include "listlines.h"
-#include "remarkbox.h"
+#include "tests/support/listlines.h"
+#include "ui/remarkbox.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include "uicommon.h"
+#include "ui/uicommon.h"
 #include <QMimeData>
 #include <QPushButton>
 #include <QProxyStyle>

@@ -1,10 +1,10 @@
 // The main window's start: when the date is read, what a missing data folder
 // asks, and the day box of a period that begins after the day it is named by.
-#include "frmDate.h"
-#include "frmMain.h"
-#include "listlines.h"
-#include "monthfile.h"
-#include "scripted.h"
+#include "ui/main/frmDate.h"
+#include "ui/main/frmMain.h"
+#include "tests/support/listlines.h"
+#include "core/monthfile.h"
+#include "tests/support/scripted.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "entryedit.h"
-#include "entryline.h"
-#include "frmPlan.h"
-#include "remarkbox.h"
-#include "plan.h"
-#include "scripted.h"
-#include "uicommon.h"
+#include "core/entryedit.h"
+#include "core/entryline.h"
+#include "ui/plan/frmPlan.h"
+#include "ui/remarkbox.h"
+#include "core/plan.h"
+#include "tests/support/scripted.h"
+#include "ui/uicommon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include <QListView>
 #include <QListWidget>
 
-#include "listlines.h"
+#include "tests/support/listlines.h"
 #include <QMenu>
 #include <QtTest/QtTest>
 

@@ -1,6 +1,6 @@
 // The graph on a screen of twice the pixel density (QT_SCALE_FACTOR=2).
-#include "frmGraph.h"
-#include "scripted.h"
+#include "ui/reports/frmGraph.h"
+#include "tests/support/scripted.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The message boxes as shown: the button Enter presses is the one asked
 // for, so that a question whose Yes replaces a file needs a deliberate yes.
-#include "qtprompter.h"
+#include "ui/main/qtprompter.h"
 
 #include <QApplication>
 #include <QMessageBox>

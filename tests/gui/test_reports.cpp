@@ -1,12 +1,12 @@
 // The summary, listing and graph windows on a small month.
-#include "entryline.h"
-#include "frmGraph.h"
-#include "frmPrint.h"
-#include "frmVotes.h"
-#include "graph.h"
-#include "listing.h"
-#include "scripted.h"
-#include "summary.h"
+#include "core/entryline.h"
+#include "ui/reports/frmGraph.h"
+#include "ui/reports/frmPrint.h"
+#include "ui/reports/frmVotes.h"
+#include "core/graph.h"
+#include "core/listing.h"
+#include "tests/support/scripted.h"
+#include "core/summary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include <QListView>
 #include <QListWidget>
 
-#include "listlines.h"
+#include "tests/support/listlines.h"
 #include <QtTest/QtTest>
 
 using namespace pinora;

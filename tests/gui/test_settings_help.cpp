@@ -1,14 +1,14 @@
 // The class and remarks editors, the help window and the version box.
-#include "scripted.h"
+#include "tests/support/scripted.h"
 
-#include "appinfo.h"
-#include "frmAbout.h"
-#include "frmClas.h"
-#include "frmHelp.h"
-#include "frmRemarks.h"
-#include "operationini.h"
-#include "settings.h"
-#include "uicommon.h"
+#include "core/appinfo.h"
+#include "ui/help/frmAbout.h"
+#include "ui/settings/frmClas.h"
+#include "ui/help/frmHelp.h"
+#include "ui/settings/frmRemarks.h"
+#include "core/files/operationini.h"
+#include "core/settings.h"
+#include "ui/uicommon.h"
 
 #include <QAction>
 #include <QApplication>

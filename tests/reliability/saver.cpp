@@ -2,9 +2,9 @@
 // program folder given as argument, over and over, the two contents in
 // turn (the second first), and prints "ready" before the first save and
 // "saved N" after save N.  It never ends by itself: the test kills it.
-#include "monthfile.h"
-#include "prompter.h"
-#include "tornrows.h"
+#include "core/monthfile.h"
+#include "core/prompter.h"
+#include "tests/reliability/tornrows.h"
 
 #include <cstdio>
 

@@ -2,14 +2,14 @@
 // NUL bytes, byte-order marks, LF-only or CR-only line ends and other
 // damage: read as far as the format allows, never a crash, and never
 // rewritten without the user's consent.
-#include "frmMain.h"
-#include "helpfile.h"
-#include "monthfile.h"
-#include "operationini.h"
-#include "reliability.h"
-#include "scripted.h"
-#include "settings.h"
-#include "switching.h"
+#include "ui/main/frmMain.h"
+#include "core/files/helpfile.h"
+#include "core/monthfile.h"
+#include "core/files/operationini.h"
+#include "tests/reliability/reliability.h"
+#include "tests/support/scripted.h"
+#include "core/settings.h"
+#include "core/switching.h"
 
 #include <QtTest/QtTest>
 

@@ -3,14 +3,14 @@
 // Permissions do not bind root: where a case needs them, the test runs that
 // part as the user "nobody" (rely::AsUser) or uses a technique that works
 // for root as well (a folder or a pipe in a file's place, a file-size limit).
-#include "entryinput.h"
-#include "frmMain.h"
-#include "monthfile.h"
-#include "operationini.h"
-#include "reliability.h"
-#include "scripted.h"
-#include "settings.h"
-#include "switching.h"
+#include "core/entryinput.h"
+#include "ui/main/frmMain.h"
+#include "core/monthfile.h"
+#include "core/files/operationini.h"
+#include "tests/reliability/reliability.h"
+#include "tests/support/scripted.h"
+#include "core/settings.h"
+#include "core/switching.h"
 
 #include <QtTest/QtTest>
 

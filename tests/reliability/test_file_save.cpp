@@ -2,12 +2,12 @@
 // regular file, never a file someone else changed since it was read; a link
 // stays a link; owner, group and mode stay; and the first save of a day
 // keeps the file as it was in backup/.
-#include "backup.h"
-#include "filereplace.h"
-#include "monthfile.h"
-#include "reliability.h"
-#include "scripted.h"
-#include "settings.h"
+#include "core/files/backup.h"
+#include "core/files/filereplace.h"
+#include "core/monthfile.h"
+#include "tests/reliability/reliability.h"
+#include "tests/support/scripted.h"
+#include "core/settings.h"
 
 #include <QtTest/QtTest>
 

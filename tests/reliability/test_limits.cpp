@@ -11,12 +11,12 @@
 // Each case runs in a child process; its time and peak memory are those of
 // the case alone.  The bounds are about five times what a release build
 // needs here (stretched further for sanitizer builds).
-#include "codepage.h"
-#include "monthfile.h"
-#include "operationini.h"
-#include "reliability.h"
-#include "scripted.h"
-#include "settings.h"
+#include "core/files/codepage.h"
+#include "core/monthfile.h"
+#include "core/files/operationini.h"
+#include "tests/reliability/reliability.h"
+#include "tests/support/scripted.h"
+#include "core/settings.h"
 
 #include <QtTest/QtTest>
 

@@ -2,13 +2,13 @@
 // file whole: the old content or the new one, never a mixture.  What such a
 // save leaves beside the file is never read as a month and goes with the
 // next save of that month.
-#include "monthfile.h"
-#include "operationini.h"
-#include "reliability.h"
-#include "scripted.h"
-#include "settings.h"
-#include "switching.h"
-#include "tornrows.h"
+#include "core/monthfile.h"
+#include "core/files/operationini.h"
+#include "tests/reliability/reliability.h"
+#include "tests/support/scripted.h"
+#include "core/settings.h"
+#include "core/switching.h"
+#include "tests/reliability/tornrows.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

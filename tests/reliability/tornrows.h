@@ -2,7 +2,7 @@
 // takes a while (about 1 MB and 1.5 MB), different in every row.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QDate>
 #include <QVector>

@@ -2,9 +2,9 @@
 // message shown recorded with its buttons and icon.
 #pragma once
 
-#include "ledger.h"
-#include "prompter.h"
-#include "codepage.h"
+#include "core/ledger.h"
+#include "core/prompter.h"
+#include "core/files/codepage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // Menu shortcuts against the text fields' own X11 key bindings, and the
 // keypad keeping its keys, on a real X display.
-#include "frmClas.h"
-#include "frmMain.h"
-#include "frmNums.h"
-#include "frmPlan.h"
-#include "frmPrint.h"
-#include "daylist.h"
-#include "entryinput.h"
-#include "scripted.h"
+#include "ui/settings/frmClas.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmNums.h"
+#include "ui/plan/frmPlan.h"
+#include "ui/reports/frmPrint.h"
+#include "core/daylist.h"
+#include "core/entryinput.h"
+#include "tests/support/scripted.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "frmAbout.h"
+#include "ui/help/frmAbout.h"
 
-#include "appinfo.h"
-#include "programicon.h"
-#include "uicommon.h"
+#include "core/appinfo.h"
+#include "ui/programicon.h"
+#include "ui/uicommon.h"
 
 #include <QDesktopServices>
 #include <QIcon>
@@ -124,8 +124,7 @@ frmAbout::frmAbout(pinora::Ledger &L, QWidget *parent)
 
 QString frmAbout::VersionText()
 {
-    return QStringLiteral("ﾊﾞｰｼﾞｮﾝ ") + QString::number(pinora::VersionMajor) + QLatin1Char('.')
-        + QString::number(pinora::VersionMinor) + QLatin1Char('.') + QString::number(pinora::VersionRevision);
+    return QStringLiteral("ﾊﾞｰｼﾞｮﾝ ") + pinora::VersionText();
 }
 
 void frmAbout::OpenAddress(const QString &address)

@@ -2,7 +2,7 @@
 // address to click.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QDialog>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "frmHelp.h"
+#include "ui/help/frmHelp.h"
 
-#include "prompter.h"
-#include "uicommon.h"
+#include "core/prompter.h"
+#include "ui/uicommon.h"
 
 #include <QAction>
 #include <QEvent>
@@ -56,8 +56,7 @@ frmHelp::frmHelp(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 QString frmHelp::Caption()
 {
     return QStringLiteral("ヘルプ　【 ") + pinora::AppTitle() + QStringLiteral("　Ver ")
-        + QString::number(pinora::VersionMajor) + QLatin1Char('.') + QString::number(pinora::VersionMinor)
-        + QLatin1Char('.') + QString::number(pinora::VersionRevision) + QStringLiteral(" 】");
+        + pinora::VersionText() + QStringLiteral(" 】");
 }
 
 void frmHelp::load()

@@ -2,8 +2,8 @@
 // text on the right.
 #pragma once
 
-#include "helpfile.h"
-#include "ledger.h"
+#include "core/files/helpfile.h"
+#include "core/ledger.h"
 
 #include <QMainWindow>
 

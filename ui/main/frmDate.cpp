@@ -1,8 +1,8 @@
-#include "frmDate.h"
+#include "ui/main/frmDate.h"
 
-#include "period.h"
-#include "switching.h"
-#include "uicommon.h"
+#include "core/period.h"
+#include "core/switching.h"
+#include "ui/uicommon.h"
 
 #include <QComboBox>
 #include <QLabel>

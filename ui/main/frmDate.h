@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QDialog>
 

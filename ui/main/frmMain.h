@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ledger.h"
-#include "prompter.h"
+#include "core/ledger.h"
+#include "core/prompter.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "frmNums.h"
+#include "ui/main/frmNums.h"
 
-#include "shortcuts.h"
-#include "uicommon.h"
+#include "ui/shortcuts.h"
+#include "ui/uicommon.h"
 
 #include <QKeyEvent>
 #include <QLayout>

@@ -1,6 +1,6 @@
-#include "frmStart.h"
+#include "ui/main/frmStart.h"
 
-#include "uicommon.h"
+#include "ui/uicommon.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

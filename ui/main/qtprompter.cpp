@@ -1,7 +1,7 @@
-#include "qtprompter.h"
+#include "ui/main/qtprompter.h"
 
-#include "frmStart.h"
-#include "ledger.h"
+#include "ui/main/frmStart.h"
+#include "core/ledger.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // Message boxes and the first-run dialog as real windows.
 #pragma once
 
-#include "prompter.h"
+#include "core/prompter.h"
 
 class QWidget;
 

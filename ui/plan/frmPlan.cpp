@@ -1,18 +1,18 @@
-#include "frmPlan.h"
+#include "ui/plan/frmPlan.h"
 
-#include "digitedit.h"
-#include "remarkbox.h"
+#include "ui/digitedit.h"
+#include "ui/remarkbox.h"
 
-#include "codepage.h"
-#include "entryedit.h"
-#include "entryinput.h"
-#include "entryline.h"
-#include "period.h"
-#include "plan.h"
-#include "prompter.h"
-#include "linelist.h"
-#include "shortcuts.h"
-#include "uicommon.h"
+#include "core/files/codepage.h"
+#include "core/entryedit.h"
+#include "core/entryinput.h"
+#include "core/entryline.h"
+#include "core/period.h"
+#include "core/plan.h"
+#include "core/prompter.h"
+#include "ui/linelist.h"
+#include "ui/shortcuts.h"
+#include "ui/uicommon.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // outstanding of each, the three totals and the remaining days.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QLineEdit>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
-#include "frmGraph.h"
+#include "ui/reports/frmGraph.h"
 
-#include "reportwindow.h"
-#include "uicommon.h"
+#include "ui/reports/reportwindow.h"
+#include "ui/uicommon.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // The graph window: the month day by day as a line or bar graph.
 #pragma once
 
-#include "graph.h"
-#include "ledger.h"
+#include "core/graph.h"
+#include "core/ledger.h"
 
 #include <QImage>
 #include <QMainWindow>

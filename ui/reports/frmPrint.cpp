@@ -1,9 +1,9 @@
-#include "frmPrint.h"
+#include "ui/reports/frmPrint.h"
 
-#include "linelist.h"
-#include "listing.h"
-#include "reportwindow.h"
-#include "uicommon.h"
+#include "ui/linelist.h"
+#include "core/listing.h"
+#include "ui/reports/reportwindow.h"
+#include "ui/uicommon.h"
 
 #include <QAction>
 #include <QListView>

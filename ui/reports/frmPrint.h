@@ -1,7 +1,7 @@
 // The month listing window: every day entry of the month, day 1 to 31.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QMainWindow>
 

@@ -1,8 +1,8 @@
-#include "frmVotes.h"
+#include "ui/reports/frmVotes.h"
 
-#include "reportwindow.h"
-#include "uicommon.h"
-#include "summary.h"
+#include "ui/reports/reportwindow.h"
+#include "ui/uicommon.h"
+#include "core/summary.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 // The monthly summary window: the month's totals by class and the plan.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QMainWindow>
 

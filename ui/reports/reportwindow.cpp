@@ -1,7 +1,7 @@
-#include "reportwindow.h"
+#include "ui/reports/reportwindow.h"
 
-#include "linelist.h"
-#include "uicommon.h"
+#include "ui/linelist.h"
+#include "ui/uicommon.h"
 
 #include <QAction>
 #include <QFontMetrics>

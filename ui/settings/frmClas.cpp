@@ -1,9 +1,9 @@
-#include "frmClas.h"
+#include "ui/settings/frmClas.h"
 
-#include "codepage.h"
-#include "fullwidth.h"
-#include "prompter.h"
-#include "uicommon.h"
+#include "core/files/codepage.h"
+#include "core/fullwidth.h"
+#include "core/prompter.h"
+#include "ui/uicommon.h"
 
 #include <QComboBox>
 #include <QLineEdit>

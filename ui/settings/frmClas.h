@@ -2,7 +2,7 @@
 // classes.  OK writes the settings file, Cancel reads it again.
 #pragma once
 
-#include "listeditor.h"
+#include "ui/settings/listeditor.h"
 
 class QComboBox;
 

@@ -1,8 +1,8 @@
-#include "frmRemarks.h"
+#include "ui/settings/frmRemarks.h"
 
-#include "codepage.h"
-#include "prompter.h"
-#include "uicommon.h"
+#include "core/files/codepage.h"
+#include "core/prompter.h"
+#include "ui/uicommon.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // for one class.  The remark lists live in memory only.
 #pragma once
 
-#include "listeditor.h"
+#include "ui/settings/listeditor.h"
 
 class QComboBox;
 

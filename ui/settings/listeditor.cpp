@@ -1,10 +1,10 @@
-#include "listeditor.h"
+#include "ui/settings/listeditor.h"
 
-#include "operationini.h"
-#include "prompter.h"
-#include "settings.h"
-#include "shortcuts.h"
-#include "uicommon.h"
+#include "core/files/operationini.h"
+#include "core/prompter.h"
+#include "core/settings.h"
+#include "ui/shortcuts.h"
+#include "ui/uicommon.h"
 
 #include <QAction>
 #include <QKeyEvent>

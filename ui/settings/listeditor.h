@@ -3,7 +3,7 @@
 // move down, delete) on the menu bar and as the list's pop-up menu.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QDialog>
 

@@ -7,7 +7,7 @@
 // its results; whatever they do not handle they leave to it.
 #pragma once
 
-#include "ledger.h"
+#include "core/ledger.h"
 
 #include <QByteArray>
 #include <QVector>

@@ -1,6 +1,6 @@
-#include "backup.h"
+#include "core/files/backup.h"
 
-#include "filereplace.h"
+#include "core/files/filereplace.h"
 
 #include <QDir>
 #include <QFile>

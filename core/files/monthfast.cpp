@@ -1,4 +1,4 @@
-#include "monthfast.h"
+#include "core/files/monthfast.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

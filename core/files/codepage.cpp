@@ -1,4 +1,4 @@
-#include "codepage.h"
+#include "core/files/codepage.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

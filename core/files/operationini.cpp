@@ -1,6 +1,6 @@
-#include "operationini.h"
+#include "core/files/operationini.h"
 
-#include "codepage.h"
+#include "core/files/codepage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "filereplace.h"
+#include "core/files/filereplace.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "filereplace.h"
+#include "core/files/filereplace.h"
 
 namespace pinora {
 

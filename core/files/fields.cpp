@@ -1,4 +1,4 @@
-#include "fields.h"
+#include "core/files/fields.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "helpfile.h"
+#include "core/files/helpfile.h"
 
-#include "codepage.h"
-#include "fields.h"
+#include "core/files/codepage.h"
+#include "core/files/fields.h"
 
 #include <QFile>
 #include <QFileInfo>
