@@ -28,13 +28,13 @@ QVector<HelpTopic> HelpParse(const QByteArray &bytes)
     QString field;
     while (!reader.AtEnd()) {
         // An unterminated field still yields what it holds.
-        const bool ok = reader.Next(&field);
+        const bool ok = reader.Next(&field, true);
         if (!ok && !reader.Unterminated())
             break;
         HelpTopic topic;
         topic.title = normalLines(field);
         if (ok && !reader.AtEnd()) {
-            reader.Next(&field);
+            reader.Next(&field, false);
             topic.text = normalLines(field);
         }
         topics.append(topic);

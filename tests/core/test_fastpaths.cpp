@@ -96,6 +96,7 @@ private slots:
     void monthFileRoundTrip();
     void quickReadingDeclines_data();
     void quickReadingDeclines();
+    void emptyUnquotedRemarkReadsAsQuoted();
     void unencodableTextTakesTheGeneralWriting();
     void planRestsFromOneWalk_data();
     void planRestsFromOneWalk();
@@ -156,6 +157,26 @@ void TestFastPaths::quickReadingDeclines_data()
     QTest::newRow("byte not code page 932") << QByteArray("1\r\n1,\"\xff\",\"b\",-1,\"c\"\r\n");
     QTest::newRow("lead byte before the closing mark") << QByteArray("1\r\n1,\"\x82\",\"b\",-1,\"c\"\r\n");
     QTest::newRow("end-of-file mark after the rows") << QByteArray("1\r\n") + row + "\x1a";
+    QTest::newRow("empty unquoted remark") << QByteArray("1\r\n1,\"a\",\"b\",-1,\r\n");
+}
+
+void TestFastPaths::emptyUnquotedRemarkReadsAsQuoted()
+{
+    // The general reading of `-100,` at a line end gives what the quick one
+    // gives for `-100,""`: an empty remark, the next line the next row.
+    const QByteArray quoted = ToCp932(QStringLiteral("3\r\n15,\"支出\",\"食費\",-100,\"\"\r\n"
+                                                     "16,\"支出\",\"食費\",-200,\"\"\r\n17,\"収入\",\"給与\",5,\"r\"\r\n"));
+    QByteArray bare = quoted;
+    bare.replace(",\"\"\r\n", ",\r\n");
+    QVERIFY(bare != quoted);
+    QVector<Entry> quick;
+    QVERIFY(MonthFileQuickParse(quoted, &quick));
+    QVector<Entry> unused;
+    QVERIFY(!MonthFileQuickParse(bare, &unused));
+    const MonthFileData general = MonthFileParse(bare);
+    QVERIFY2(!general.damaged, qPrintable(general.problem));
+    QCOMPARE(general.rows, quick);
+    QCOMPARE(MonthFileBytes(general.rows), quoted);
 }
 
 void TestFastPaths::quickReadingDeclines()
