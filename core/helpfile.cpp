@@ -52,7 +52,9 @@ bool HelpFileRead(const QString &path, QVector<HelpTopic> *topics)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    *topics = HelpParse(f.read(HelpFileMaxBytes));
+    // Only what the file holds: a read of the largest size would first
+    // take (and clear) 16 MB for a manual of a few kilobytes.
+    *topics = HelpParse(f.read(qMin(f.size(), HelpFileMaxBytes)));
     return true;
 }
 

@@ -276,7 +276,8 @@ QString IniFile::Value(const QString &sectionName, const QString &key, const QSt
 
 void IniFile::SetValue(const QString &sectionName, const QString &key, const QString &value)
 {
-    const QByteArray line = ToCp932(key) + '=' + ToCp932(value);
+    const QByteArray encoded = ToCp932(value);
+    const QByteArray line = ToCp932(key) + '=' + encoded;
     if (section(sectionName) < 0) {
         m_lines.append('[' + ToCp932(sectionName) + ']');
         m_lines.append(line);
@@ -290,14 +291,18 @@ void IniFile::SetValue(const QString &sectionName, const QString &key, const QSt
     if (found >= 0) {
         QByteArrayView k, v;
         keyValue(m_lines.at(found), &k, &v);
+        // The key keeps its spelling in the file; only the value changes.
+        QByteArray rewritten = k.toByteArray() + '=' + encoded;
+        // Most saves write back what is there already.
+        if (rewritten == m_lines.at(found))
+            return;
         // Bytes that are not code page 932 read as stand-in characters;
         // written back unchanged, they keep their bytes.
         bool valid = true;
         const QString current = FromCp932(cutValue(v), &valid);
         if (!valid && current == value)
             return;
-        // The key keeps its spelling in the file; only the value changes.
-        m_lines[found] = k.toByteArray() + '=' + ToCp932(value);
+        m_lines[found] = std::move(rewritten);
         return;
     }
     // A new key goes after the section's last line, before any blank lines.
