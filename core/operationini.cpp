@@ -88,6 +88,8 @@ inline bool isLeadByte(unsigned char c)
 
 // The profile functions return at most 254 bytes, up to the first zero byte;
 // a double-byte character cut in half is dropped.
+// The result refers to the bytes of v, which must outlive it: the value is
+// converted at once, without a copy of its bytes first.
 QByteArray cutValue(QByteArrayView v)
 {
     QByteArrayView b = v;
@@ -95,7 +97,7 @@ QByteArray cutValue(QByteArrayView v)
     if (nul >= 0)
         b = b.first(nul);
     if (b.size() <= 254)
-        return b.toByteArray();
+        return QByteArray::fromRawData(b.data(), b.size());
     int i = 0;
     while (i < 254) {
         const int w = isLeadByte(static_cast<unsigned char>(b.at(i))) ? 2 : 1;
@@ -103,7 +105,7 @@ QByteArray cutValue(QByteArrayView v)
             break;
         i += w;
     }
-    return b.first(i).toByteArray();
+    return QByteArray::fromRawData(b.data(), i);
 }
 
 // The lines of a file: CR LF, LF or CR alone end a line.  At most
@@ -167,11 +169,16 @@ QString readLines(const QString &path, QList<QByteArray> *lines)
     return linesOf(all, lines);
 }
 
-// A key as the section index keeps it: case-folded, decoded only when it
-// is not plain ASCII.
-QString foldedKey(QByteArrayView raw)
+// A section or key name as the indexes keep it: decoded only when it is not
+// plain ASCII.  Names are compared without regard to case.
+QString nameText(QByteArrayView raw)
 {
-    return (isAsciiBytes(raw) ? QString::fromLatin1(raw) : FromCp932(raw.toByteArray())).toCaseFolded();
+    return isAsciiBytes(raw) ? QString::fromLatin1(raw) : FromCp932(raw.toByteArray());
+}
+
+bool nameLess(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
 } // namespace
@@ -190,26 +197,25 @@ IniFile IniFile::FromBytes(const QByteArray &bytes)
 
 void IniFile::NameIndex::finish()
 {
-    std::stable_sort(m_names.begin(), m_names.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(m_names.begin(), m_names.end(), [](const auto &a, const auto &b) { return nameLess(a.first, b.first); });
     m_names.erase(std::unique(m_names.begin(), m_names.end(),
-                              [](const auto &a, const auto &b) { return a.first == b.first; }),
+                              [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) == 0; }),
                   m_names.end());
 }
 
-void IniFile::NameIndex::insert(QString folded, int line)
+void IniFile::NameIndex::insert(QString name, int line)
 {
-    const auto at = std::lower_bound(m_names.begin(), m_names.end(), folded,
-                                     [](const auto &a, const QString &n) { return a.first < n; });
-    if (at == m_names.end() || at->first != folded)
-        m_names.emplace(at, std::move(folded), line);
+    const auto at = std::lower_bound(m_names.begin(), m_names.end(), name,
+                                     [](const auto &a, const QString &n) { return nameLess(a.first, n); });
+    if (at == m_names.end() || at->first.compare(name, Qt::CaseInsensitive) != 0)
+        m_names.emplace(at, std::move(name), line);
 }
 
-int IniFile::NameIndex::find(const QString &folded) const
+int IniFile::NameIndex::find(const QString &name) const
 {
-    const auto at = std::lower_bound(m_names.begin(), m_names.end(), folded,
-                                     [](const auto &a, const QString &n) { return a.first < n; });
-    return at != m_names.end() && at->first == folded ? at->second : -1;
+    const auto at = std::lower_bound(m_names.begin(), m_names.end(), name,
+                                     [](const auto &a, const QString &n) { return nameLess(a.first, n); });
+    return at != m_names.end() && at->first.compare(name, Qt::CaseInsensitive) == 0 ? at->second : -1;
 }
 
 int IniFile::section(const QString &name) const
@@ -219,13 +225,12 @@ int IniFile::section(const QString &name) const
     // The section left keeps its index while no line moves; the one sought
     // may have one from before.
     if (m_known)
-        m_visited.push_back(Visited{m_section.toCaseFolded(), m_header, m_lastContent, std::move(m_keys)});
+        m_visited.push_back(Visited{m_section, m_header, m_lastContent, std::move(m_keys)});
     m_known = true;
     m_section = name;
     m_keys.clear();
-    const QString folded = name.toCaseFolded();
     for (auto before = m_visited.begin(); before != m_visited.end(); ++before) {
-        if (before->section == folded) {
+        if (before->section.compare(name, Qt::CaseInsensitive) == 0) {
             m_header = before->header;
             m_lastContent = before->lastContent;
             m_keys = std::move(before->keys);
@@ -240,11 +245,11 @@ int IniFile::section(const QString &name) const
         QByteArrayView sec;
         for (int i = 0; i < m_lines.size(); ++i)
             if (sectionName(m_lines.at(i), &sec))
-                m_headers.add(foldedKey(sec), i);
+                m_headers.add(nameText(sec), i);
         m_headers.finish();
         m_indexed = true;
     }
-    m_header = m_headers.find(folded);
+    m_header = m_headers.find(name);
     m_lastContent = m_header;
     if (m_header < 0)
         return -1;
@@ -254,7 +259,7 @@ int IniFile::section(const QString &name) const
         if (sectionName(line, &sec))
             break;
         if (keyValue(line, &k, &v))
-            m_keys.add(foldedKey(k), i);   // the first of equal keys counts
+            m_keys.add(nameText(k), i);   // the first of equal keys counts
         if (!trimmed(line).isEmpty())
             m_lastContent = i;
     }
@@ -266,7 +271,7 @@ QString IniFile::Value(const QString &sectionName, const QString &key, const QSt
 {
     if (section(sectionName) < 0)
         return def;
-    const int found = m_keys.find(key.toCaseFolded());
+    const int found = m_keys.find(key);
     if (found < 0)
         return def;
     QByteArrayView k, v;
@@ -286,8 +291,7 @@ void IniFile::SetValue(const QString &sectionName, const QString &key, const QSt
         m_visited.clear();
         return;
     }
-    const QString folded = key.toCaseFolded();
-    const int found = m_keys.find(folded);
+    const int found = m_keys.find(key);
     if (found >= 0) {
         QByteArrayView k, v;
         keyValue(m_lines.at(found), &k, &v);
@@ -311,12 +315,16 @@ void IniFile::SetValue(const QString &sectionName, const QString &key, const QSt
     m_indexed = false;   // the headers below have moved, and their keys
     m_visited.clear();
     ++m_lastContent;
-    m_keys.insert(folded, m_lastContent);
+    m_keys.insert(key, m_lastContent);
 }
 
 QByteArray IniFile::Bytes() const
 {
+    qsizetype size = 0;
+    for (const QByteArray &l : m_lines)
+        size += l.size() + 2;
     QByteArray out;
+    out.reserve(size);
     for (const QByteArray &l : m_lines) {
         out += l;
         out += "\r\n";

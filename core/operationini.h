@@ -53,19 +53,20 @@ private:
     mutable QString m_section;
     mutable int m_header = -1;           // its header line, -1 when missing
     mutable int m_lastContent = -1;      // its last line that is not blank
-    // Case-folded names and the first line of each, sorted: a section has a
-    // few keys, a file a few sections, and a sorted array is cheaper to make
-    // for them than a hash, yet as quick to search for 999 class names.
+    // Names and the first line of each, sorted without regard to case: a
+    // section has a few keys, a file a few sections, and a sorted array is
+    // cheaper to make for them than a hash, yet as quick to search for 999
+    // class names.
     class NameIndex {
     public:
         void clear() { m_names.clear(); }
         // While building: add every name, then finish (the first line of
         // equal names counts).
-        void add(QString folded, int line) { m_names.emplace_back(std::move(folded), line); }
+        void add(QString name, int line) { m_names.emplace_back(std::move(name), line); }
         void finish();
         // A name not yet there, at its place.
-        void insert(QString folded, int line);
-        int find(const QString &folded) const;   // -1 when missing
+        void insert(QString name, int line);
+        int find(const QString &name) const;   // -1 when missing
 
     private:
         std::vector<std::pair<QString, int>> m_names;
@@ -75,7 +76,7 @@ private:
     mutable bool m_indexed = false;      // m_headers is up to date
     mutable NameIndex m_headers;         // of the section headers
     struct Visited {
-        QString section;                 // case-folded
+        QString section;
         int header = -1, lastContent = -1;
         NameIndex keys;
     };

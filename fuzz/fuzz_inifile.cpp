@@ -54,6 +54,7 @@ const QString &defaultValue()
 QStringList values(const IniFile &ini)
 {
     QStringList out;
+    out.reserve(probes().size());
     for (const Probe &p : probes())
         out.append(ini.Value(p.section, p.key, defaultValue()));
     return out;
