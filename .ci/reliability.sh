@@ -41,8 +41,8 @@ gen=()
 cmake -S "$root/fuzz" -B "$build" "${gen[@]}" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
 
-# The settings target writes a file per input: a memory file system keeps
-# that from waiting on the disk.
+# The help target writes a file for some inputs: a memory file system keeps
+# that from waiting on the disk.  (The long run is scripts/fuzz-long.sh.)
 base=/tmp
 [[ -d /dev/shm && -w /dev/shm ]] && base=/dev/shm
 work="$(mktemp -d "$base/pinora-fuzz.XXXXXX")"

@@ -20,6 +20,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <new>
 #include <vector>
 
 namespace pinora {
@@ -46,6 +47,13 @@ bool parseInt32(const QString &field, qint32 *out)
     return true;
 }
 
+MonthFileData parseMonth(QByteArray bytes);
+
+QString tooLarge()
+{
+    return QStringLiteral("ファイルが大きすぎます");
+}
+
 // Reads a month file; a file that cannot be opened or is too large counts
 // as damaged with nothing read.
 MonthFileData readMonthFile(const QString &path)
@@ -60,7 +68,7 @@ MonthFileData readMonthFile(const QString &path)
     QFile f(path);
     if (f.size() > MaxMonthFileSize) {
         data.damaged = true;
-        data.problem = QStringLiteral("ファイルが大きすぎます");
+        data.problem = tooLarge();
         return data;
     }
     if (!f.open(QIODevice::ReadOnly)) {
@@ -68,13 +76,22 @@ MonthFileData readMonthFile(const QString &path)
         data.problem = QStringLiteral("ファイルを開けません：%1").arg(f.errorString());
         return data;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
+    // The bounds keep a load far below what a desktop has; should memory
+    // still run out, the file is reported like any other it cannot read.
+    try {
+        QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            data.damaged = true;
+            data.problem = QStringLiteral("ファイルを読みこめません：%1").arg(f.errorString());
+            return data;
+        }
+        return parseMonth(std::move(bytes));
+    } catch (const std::bad_alloc &) {
+        data = MonthFileData();
         data.damaged = true;
-        data.problem = QStringLiteral("ファイルを読みこめません：%1").arg(f.errorString());
+        data.problem = QStringLiteral("メモリが足りないため読みこめません");
         return data;
     }
-    return MonthFileParse(bytes);
 }
 
 void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
@@ -130,6 +147,15 @@ QByteArray MonthFileBytes(const QVector<Entry> &rows)
 
 MonthFileData MonthFileParse(const QByteArray &bytes)
 {
+    return parseMonth(bytes);
+}
+
+namespace {
+
+// bytes by value: a load hands over the only copy, which is let go once it
+// is decoded, so that the file and its text are not held both at once.
+MonthFileData parseMonth(QByteArray bytes)
+{
     MonthFileData data;
     // A file exactly as the program writes it is read straight from its
     // bytes (monthfast.h); anything else, damaged files too, below.
@@ -143,6 +169,7 @@ MonthFileData MonthFileParse(const QByteArray &bytes)
             data.problem = why;
         }
     };
+    bytes = QByteArray();
     if (!valid)
         fail(QStringLiteral("Shift_JISとして読めない文字があります"));
     if (text.contains(QChar(0)))
@@ -150,7 +177,7 @@ MonthFileData MonthFileParse(const QByteArray &bytes)
 
     FieldReader r(text);
     QString field;
-    if (!r.Next(&field)) {
+    if (!r.Next(&field, true)) {
         fail(QStringLiteral("件数の行がありません"));
         return data;
     }
@@ -159,12 +186,21 @@ MonthFileData MonthFileParse(const QByteArray &bytes)
         fail(QStringLiteral("1行目の件数「%1」が正しくありません").arg(field.left(20)));
         return data;
     }
-    // No reservation from the count: a huge count in a short file costs nothing.
+    // Room for the rows the text can hold at most (the shortest takes six
+    // characters): a huge count in a short file costs nothing.
+    data.rows.reserve(qMin<qsizetype>(qMin(count, MaxMonthRows), text.size() / 6 + 1));
     for (qint32 i = 0; i < count; ++i) {
+        // Beyond the largest month read, the rows are not held: the file is
+        // too large, whatever its count claims.
+        if (i == MaxMonthRows && !r.AtEnd()) {
+            data.rows = QVector<Entry>();
+            fail(tooLarge() + QStringLiteral("（%1件を超える行は読みこめません）").arg(MaxMonthRows));
+            return data;
+        }
         QString f[5];
         bool complete = true;
         for (QString &x : f) {
-            if (!r.Next(&x)) {
+            if (!r.Next(&x, &x == f)) {
                 complete = false;
                 break;
             }
@@ -200,18 +236,14 @@ MonthFileData MonthFileParse(const QByteArray &bytes)
         if (e.IorE.contains(quote) || e.Clas.contains(quote) || e.Remarks.contains(quote))
             fail(QStringLiteral("%1件目の文字列に「\"」が含まれています").arg(i + 1));
     }
-    // Rows after the counted ones are not read, and a save would drop them.
-    if (!data.damaged) {
-        QString g[5];
-        bool complete = true;
-        for (QString &x : g)
-            complete = complete && r.Next(&x);
-        qint32 day = 0, money = 0;
-        if (complete && parseInt32(g[0], &day) && day >= 0 && day <= 31 && parseInt32(g[3], &money))
-            fail(QStringLiteral("件数は%1件ですが、その後にも行があります").arg(count));
-    }
+    // Whatever follows the counted rows is not read, and a save would drop
+    // it: a row or only part of one, it makes the file not whole.
+    if (!data.damaged && !r.AtEnd())
+        fail(QStringLiteral("件数は%1件ですが、その後にも内容があります").arg(count));
     return data;
 }
+
+} // namespace
 
 void DayBoxFill(Ledger &L)
 {

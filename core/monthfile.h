@@ -20,8 +20,13 @@ struct MonthFileData {
 };
 MonthFileData MonthFileParse(const QByteArray &bytes);
 
-// Largest month file the program reads (bytes).
-constexpr qint64 MaxMonthFileSize = 512LL * 1024 * 1024;
+// Largest month file the program reads: its bytes, and the count of its
+// first line.  What a load holds is the file, its texts decoded (two bytes a
+// character) and about 100 bytes a row besides the rows' own texts; within
+// both bounds that stays below 1 GB, while a month of a million rows, twice
+// over, still opens.  A larger file is reported as too large, unread.
+constexpr qint64 MaxMonthFileSize = 128LL * 1024 * 1024;
+constexpr qint32 MaxMonthRows = 2000000;
 
 // Writes EntryTable to the month file of CurrentDate's period, atomically.
 // Before the day's first replacement of the file (L.Today()) it is copied

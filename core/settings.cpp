@@ -58,13 +58,27 @@ void writeClasses(IniFile &ini, const QString &section, const QVector<ClassItem>
 
 } // namespace
 
-void SettingsLoad(Ledger &L)
+void SettingsFromIni(Ledger &L, const IniFile &ini)
 {
-    const IniFile ini(L.IniPath());
     L.RemarksAutoRead = readBool(ini.Value(QStringLiteral("Opt"), QStringLiteral("RRead"), QStringLiteral("False")), false);
     L.ExpenseClasses = readClasses(ini, QStringLiteral("iClas"), QStringLiteral("食費"));
     L.IncomeClasses = readClasses(ini, QStringLiteral("eClas"), QStringLiteral("給与"));
     L.MonthStartDay = readStartDay(ini.Value(QStringLiteral("Opt"), QStringLiteral("mStart"), QStringLiteral("999")));
+}
+
+void SettingsToIni(const Ledger &L, IniFile &ini)
+{
+    ini.SetValue(QStringLiteral("Opt"), QStringLiteral("RRead"),
+                 L.RemarksAutoRead ? QStringLiteral("True") : QStringLiteral("False"));
+    writeClasses(ini, QStringLiteral("iClas"), L.ExpenseClasses);
+    writeClasses(ini, QStringLiteral("eClas"), L.IncomeClasses);
+    ini.SetValue(QStringLiteral("Opt"), QStringLiteral("mStart"), QString::number(L.MonthStartDay));
+}
+
+void SettingsLoad(Ledger &L)
+{
+    SettingsFromIni(L, IniFile(L.IniPath()));
+
     if (L.MonthStartDay == NoStartDay) {
         ChooseStartDay(L);
         if (!QFileInfo(L.DataDir()).isDir())
@@ -75,11 +89,8 @@ void SettingsLoad(Ledger &L)
 bool SettingsSave(Ledger &L)
 {
     IniFile ini(L.IniPath());
-    ini.SetValue(QStringLiteral("Opt"), QStringLiteral("RRead"),
-                 L.RemarksAutoRead ? QStringLiteral("True") : QStringLiteral("False"));
-    writeClasses(ini, QStringLiteral("iClas"), L.ExpenseClasses);
-    writeClasses(ini, QStringLiteral("eClas"), L.IncomeClasses);
-    ini.SetValue(QStringLiteral("Opt"), QStringLiteral("mStart"), QString::number(L.MonthStartDay));
+    SettingsToIni(L, ini);
+
     QString error;
     if (ini.Save(&error))
         return true;

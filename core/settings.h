@@ -15,6 +15,14 @@ void SettingsLoad(Ledger &L);
 // settings file could not be written.
 bool SettingsSave(Ledger &L);
 
+class IniFile;
+
+// The moves of SettingsLoad and SettingsSave between the ledger and a
+// profile, whether read from the file or held in memory; nothing is asked
+// and no file is touched.
+void SettingsFromIni(Ledger &L, const IniFile &ini);
+void SettingsToIni(const Ledger &L, IniFile &ini);
+
 // The first-run dialog's work: ask for a start day, keep it and save.
 void ChooseStartDay(Ledger &L);
 

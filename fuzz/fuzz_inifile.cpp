@@ -1,28 +1,26 @@
-// The settings file reader and writer over any bytes.
+// The settings file reader and writer over any bytes, all in memory: the
+// profile is made from the bytes and gives its bytes back by the very code
+// that reads and edits Pinora.ini, so no input waits on a disk.
 //
 // Input: byte 0 picks the section and key to write, byte 1 the length n of
 // the value, the last n bytes are the value (code page 932) and the bytes in
 // between are the file.  Checked:
 // - values read are cut at 254 bytes or are the default;
-// - the file the writer gives reads back to the same lines (a second pass
+// - the bytes the writer gives read back to the same lines (a second pass
 //   changes nothing) and the same values;
 // - after SetValue the key reads back as the value written and no other key
-//   changes; Save writes exactly Bytes(), and reading that file gives the
-//   same values as the edited profile;
-// - SettingsLoad gives at most 999 classes per kind and a start day 1..31
-//   (the first-run answer), and SettingsSave then SettingsLoad gives the same
-//   settings back.
+//   changes, and the bytes of the edited profile read back to the same
+//   values;
+// - the settings read from the file (as SettingsLoad takes them, with 7 as
+//   the first-run answer) have at most 999 classes per kind and a start day
+//   1..31, and writing them as SettingsSave does then reading them again
+//   gives the same settings back.
 #include "core/files/codepage.h"
 #include "fuzz/fuzzcheck.h"
 #include "core/files/operationini.h"
-#include "core/prompter.h"
 #include "core/settings.h"
 
-#include <QDir>
-#include <QFile>
 #include <QVector>
-
-#include <unistd.h>
 
 using namespace pinora;
 
@@ -30,92 +28,77 @@ namespace {
 
 const char *const kSections[] = {"Opt", "iClas", "eClas", "New"};
 const char *const kKeys[] = {"RRead", "mStart", "Num", "1", "2", "X"};
-const QString kDefault = QStringLiteral("\x01" "default");
 
 struct Probe {
     QString section, key;
 };
 
-QVector<Probe> probes()
+const QVector<Probe> &probes()
 {
-    QVector<Probe> out;
-    for (const char *s : kSections)
-        for (const char *k : kKeys)
-            out.append({QString::fromLatin1(s), QString::fromLatin1(k)});
+    static const QVector<Probe> out = [] {
+        QVector<Probe> p;
+        for (const char *s : kSections)
+            for (const char *k : kKeys)
+                p.append({QString::fromLatin1(s), QString::fromLatin1(k)});
+        return p;
+    }();
     return out;
+}
+
+const QString &defaultValue()
+{
+    static const QString d = QStringLiteral("\x01" "default");
+    return d;
 }
 
 QStringList values(const IniFile &ini)
 {
     QStringList out;
+    out.reserve(probes().size());
     for (const Probe &p : probes())
-        out.append(ini.Value(p.section, p.key, kDefault));
+        out.append(ini.Value(p.section, p.key, defaultValue()));
     return out;
 }
-
-QString workDir()
-{
-    static const QString dir = [] {
-        const QString d = QDir::tempPath() + QStringLiteral("/pinora-fuzz-ini-") + QString::number(getpid());
-        QDir().mkpath(d);
-        return d;
-    }();
-    return dir;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(f.write(bytes) == bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
-class Stub : public Prompter {
-public:
-    Answer Ask(const QString &, Buttons, Icon) override { return Answer::Ok; }
-    int ChooseStartDay() override { return 7; }
-};
 
 bool plainName(const QString &s)
 {
     return IsStorable(s) && s == s.trimmed();
 }
 
-void settingsRoundTrip(const QByteArray &file)
+// SettingsLoad over a profile in memory; the first-run dialog answers 7.
+Ledger settingsOf(const IniFile &ini)
 {
-    const QString prog = workDir() + QStringLiteral("/prog");
-    QDir(prog).removeRecursively();
-    QDir().mkpath(prog);
-    Stub stub;
     Ledger L;
-    L.ProgramDir = prog;
-    L.prompt = &stub;
-    writeFile(L.IniPath(), file);
-    SettingsLoad(L);
+    SettingsFromIni(L, ini);
+    if (L.MonthStartDay == NoStartDay)
+        L.MonthStartDay = 7;
+    return L;
+}
+
+void sameClasses(const QVector<ClassItem> &back, const QVector<ClassItem> &list)
+{
+    FUZZ_CHECK(back.size() == list.size());
+    for (int i = 0; i < list.size(); ++i)
+        if (plainName(list.at(i).Name))
+            FUZZ_CHECK(back.at(i).Name == list.at(i).Name);
+}
+
+// profile: the file as read, not yet edited.
+void settingsRoundTrip(const IniFile &profile)
+{
+    const Ledger L = settingsOf(profile);
     FUZZ_CHECK(L.ExpenseClasses.size() <= 999 && L.IncomeClasses.size() <= 999);
     FUZZ_CHECK(L.MonthStartDay >= 1 && L.MonthStartDay <= 31);
-    FUZZ_CHECK(SettingsSave(L));
-    Ledger back;
-    back.ProgramDir = prog;
-    back.prompt = &stub;
-    SettingsLoad(back);
+    // SettingsSave edits the profile as it is in the file.
+    IniFile saved = profile;
+    SettingsToIni(L, saved);
+    const IniFile reread = IniFile::FromBytes(saved.Bytes());
+    FUZZ_CHECK(reread.Whole());
+    const Ledger back = settingsOf(reread);
     FUZZ_CHECK(back.RemarksAutoRead == L.RemarksAutoRead);
     FUZZ_CHECK(back.MonthStartDay == L.MonthStartDay);
-    FUZZ_CHECK(back.ExpenseClasses.size() == L.ExpenseClasses.size());
-    FUZZ_CHECK(back.IncomeClasses.size() == L.IncomeClasses.size());
-    for (int i = 0; i < L.ExpenseClasses.size(); ++i)
-        if (plainName(L.ExpenseClasses.at(i).Name))
-            FUZZ_CHECK(back.ExpenseClasses.at(i).Name == L.ExpenseClasses.at(i).Name);
-    for (int i = 0; i < L.IncomeClasses.size(); ++i)
-        if (plainName(L.IncomeClasses.at(i).Name))
-            FUZZ_CHECK(back.IncomeClasses.at(i).Name == L.IncomeClasses.at(i).Name);
+    sameClasses(back.ExpenseClasses, L.ExpenseClasses);
+    sameClasses(back.IncomeClasses, L.IncomeClasses);
 }
 
 } // namespace
@@ -134,24 +117,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (pick & 0x80)
         section = section.toUpper();   // names are compared without regard to case
 
-    const QString path = workDir() + QStringLiteral("/Pinora.ini");
-    writeFile(path, file);
-    IniFile ini(path);
+    IniFile ini = IniFile::FromBytes(file);
     const QStringList before = values(ini);
     for (const QString &v : before)
-        FUZZ_CHECK(v == kDefault || v.size() <= 254);
+        FUZZ_CHECK(v == defaultValue() || v.size() <= 254);
 
     // A second pass through the writer changes nothing.
     const QByteArray bytes = ini.Bytes();
-    writeFile(path, bytes);
-    const IniFile again(path);
+    const IniFile again = IniFile::FromBytes(bytes);
     FUZZ_CHECK(again.Bytes() == bytes);
     FUZZ_CHECK(values(again) == before);
+    // Only the file's own place is ever replaced.
+    FUZZ_CHECK(!ini.Save());
 
     if (plainName(value) && ToCp932(value).size() <= 254) {
         ini.SetValue(section, key, value);
-        FUZZ_CHECK(ini.Value(section, key, kDefault) == value);
-        const QVector<Probe> ps = probes();
+        FUZZ_CHECK(ini.Value(section, key, defaultValue()) == value);
+        const QVector<Probe> &ps = probes();
         const QStringList after = values(ini);
         for (int i = 0; i < ps.size(); ++i) {
             const bool same = ps.at(i).section.compare(section, Qt::CaseInsensitive) == 0
@@ -159,12 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!same)
                 FUZZ_CHECK(after.at(i) == before.at(i));
         }
-        FUZZ_CHECK(ini.Save());
-        FUZZ_CHECK(readFile(path) == ini.Bytes());
-        // What the edited profile answers is what a fresh read of it answers.
-        FUZZ_CHECK(values(IniFile(path)) == after);
+        // What the edited profile answers is what a fresh read of its bytes answers.
+        FUZZ_CHECK(values(IniFile::FromBytes(ini.Bytes())) == after);
     }
 
-    settingsRoundTrip(file);
+    settingsRoundTrip(again);
     return 0;
 }

@@ -96,14 +96,14 @@ void FieldReader::take(QString *field, qsizetype start, qsizetype length, quint3
 
 // Finds the next field: its start and length in the text, and (when hash
 // is given) the hash of its characters.
-bool FieldReader::find(qsizetype *start, qsizetype *length, quint32 *hash)
+bool FieldReader::find(qsizetype *start, qsizetype *length, quint32 *hash, bool rowStart)
 {
     m_unterminated = false;
     const char16_t *d = reinterpret_cast<const char16_t *>(m_text.constData());
     const qsizetype n = m_text.size();
     qsizetype p = m_pos;
-    // Spaces and blank lines before a field are skipped.
-    while (p < n && (d[p] == u' ' || isLineEnd(d[p])))
+    // Spaces before a field are skipped, blank lines only before a row.
+    while (p < n && (d[p] == u' ' || (rowStart && isLineEnd(d[p]))))
         ++p;
     if (p >= n) {
         m_pos = int(n);
@@ -166,11 +166,11 @@ bool FieldReader::find(qsizetype *start, qsizetype *length, quint32 *hash)
     return true;
 }
 
-bool FieldReader::Next(QString *field)
+bool FieldReader::Next(QString *field, bool rowStart)
 {
     qsizetype start = 0, length = 0;
     quint32 hash = 0;
-    const bool ok = find(&start, &length, &hash);
+    const bool ok = find(&start, &length, &hash, rowStart);
     // An unterminated quoted field still yields what it holds.
     if (ok || m_unterminated)
         take(field, start, length, hash);

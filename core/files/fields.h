@@ -1,7 +1,10 @@
 // Reader of the comma-separated fields of the month files and the help file:
 // fields end at a comma or a line end, spaces before a field are skipped, a
 // field that begins with a double quotation mark runs to the next one
-// (commas and line breaks inside belong to it).
+// (commas and line breaks inside belong to it).  Blank lines are skipped only
+// before the first field of a row: inside a row a line end right where a
+// field begins ends that field, empty, so that `-100,` at a line's end gives
+// an empty remark instead of taking the next line's day.
 #pragma once
 
 #include <QString>
@@ -16,12 +19,13 @@ public:
 
     // True once nothing but line ends, spaces and end-of-file marks is left.
     bool AtEnd();
-    // Reads the next field.  Returns false when the text ended before the
+    // Reads the next field; rowStart: it is the first of a row (line ends
+    // before it are skipped).  Returns false when the text ended before the
     // field began (or, for a quoted field, before its closing mark).
     // A short text met before comes back as the same shared string, so that
     // the kind, class and remark repeated over thousands of rows are held
     // once.
-    bool Next(QString *field);
+    bool Next(QString *field, bool rowStart);
     // The last quoted field had no closing quotation mark.
     bool Unterminated() const { return m_unterminated; }
     // Some quoted field read so far was followed by characters other than
@@ -31,7 +35,7 @@ public:
 
 private:
     void skipFieldEnd();
-    bool find(qsizetype *start, qsizetype *length, quint32 *hash);
+    bool find(qsizetype *start, qsizetype *length, quint32 *hash, bool rowStart);
     void take(QString *field, qsizetype start, qsizetype length, quint32 hash);
     const QString m_text;
     int m_pos = 0;

@@ -28,13 +28,13 @@ QVector<HelpTopic> HelpParse(const QByteArray &bytes)
     QString field;
     while (!reader.AtEnd()) {
         // An unterminated field still yields what it holds.
-        const bool ok = reader.Next(&field);
+        const bool ok = reader.Next(&field, true);
         if (!ok && !reader.Unterminated())
             break;
         HelpTopic topic;
         topic.title = normalLines(field);
         if (ok && !reader.AtEnd()) {
-            reader.Next(&field);
+            reader.Next(&field, false);
             topic.text = normalLines(field);
         }
         topics.append(topic);
@@ -52,7 +52,9 @@ bool HelpFileRead(const QString &path, QVector<HelpTopic> *topics)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    *topics = HelpParse(f.read(HelpFileMaxBytes));
+    // Only what the file holds: a read of the largest size would first
+    // take (and clear) 16 MB for a manual of a few kilobytes.
+    *topics = HelpParse(f.read(qMin(f.size(), HelpFileMaxBytes)));
     return true;
 }
 

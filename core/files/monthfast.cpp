@@ -1,5 +1,7 @@
 #include "core/files/monthfast.h"
 
+#include "core/monthfile.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
@@ -79,36 +81,48 @@ public:
     bool decode(std::vector<QString> *texts) const
     {
         // The texts one after another, each ended by a NUL: one call of the
-        // decoder, then cut at the NULs.  A text ending in the first byte
-        // of a character is an error there, never joined with the NUL.
-        qsizetype total = 0;
-        for (const Key &k : m_keys)
-            total += k.size + 1;
-        QByteArray all(total, Qt::Uninitialized);
-        char *p = all.data();
-        for (const Key &k : m_keys) {
-            if (k.size)
-                std::memcpy(p, k.key, size_t(k.size));
-            p += k.size;
-            *p++ = '\0';
-        }
+        // decoder for many texts, then cut at the NULs.  A text ending in
+        // the first byte of a character is an error there, never joined with
+        // the NUL.  Taken a megabyte or so at a time, so that a month of many
+        // different texts does not hold them in three copies at once.
+        constexpr qsizetype kChunk = 1 << 20;
         QStringDecoder decoder("CP932", QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(all);
-        if (decoder.hasError())
-            return false;
         texts->clear();
         texts->reserve(m_keys.size());
-        const QChar *d = text.constData();
-        const qsizetype n = text.size();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (d[i].unicode() == 0) {
-                texts->emplace_back(start == i ? QString() : QString(d + start, i - start));
-                start = i + 1;
+        QByteArray all;
+        size_t next = 0;
+        while (next < m_keys.size()) {
+            size_t last = next;
+            qsizetype total = 0;
+            while (last < m_keys.size() && (last == next || total + m_keys[last].size + 1 <= kChunk))
+                total += m_keys[last++].size + 1;
+            all.resize(total);
+            char *p = all.data();
+            for (size_t k = next; k < last; ++k) {
+                const Key &key = m_keys[k];
+                if (key.size)
+                    std::memcpy(p, key.key, size_t(key.size));
+                p += key.size;
+                *p++ = '\0';
             }
+            const QString text = decoder.decode(all);
+            if (decoder.hasError())
+                return false;
+            const QChar *d = text.constData();
+            const qsizetype n = text.size();
+            qsizetype start = 0;
+            for (qsizetype i = 0; i < n; ++i) {
+                if (d[i].unicode() == 0) {
+                    texts->emplace_back(start == i ? QString() : QString(d + start, i - start));
+                    start = i + 1;
+                }
+            }
+            // A NUL inside a text shows as one text too many.
+            if (start != n || texts->size() != last)
+                return false;
+            next = last;
         }
-        // A NUL inside a text shows as one text too many.
-        return start == n && texts->size() == m_keys.size();
+        return texts->size() == m_keys.size();
     }
 
 private:
@@ -257,8 +271,9 @@ bool MonthFileQuickParse(const QByteArray &bytes, QVector<Entry> *rows)
     qint32 count = 0;
     if (!readNumber(p, end, false, &count) || !lineEnd(p, end))
         return false;
-    // The shortest row, 0,"","",0,"" and its line end, takes 14 bytes.
-    if (count > (end - p) / 14)
+    // The shortest row, 0,"","",0,"" and its line end, takes 14 bytes.  A
+    // count beyond what the program reads is the general reading's to report.
+    if (count > (end - p) / 14 || count > MaxMonthRows)
         return false;
 
     // First the rows' numbers and the numbers of their texts.

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #ifdef Q_OS_UNIX
@@ -39,36 +40,12 @@ QByteArrayView trimmed(QByteArrayView b)
     return b.sliced(from, to - from);
 }
 
-// A section or key name to look for: compared as plain ASCII without
-// decoding when it and the name in the file are ASCII, as they always are
-// in this program's files.
-struct Name {
-    explicit Name(const QString &n) : text(n)
-    {
-        for (QChar c : n)
-            if (c.unicode() >= 0x80)
-                return;
-        ascii = n.toLatin1();
-        isAscii = true;
-    }
-    QString text;
-    QByteArray ascii;
-    bool isAscii = false;
-};
-
 bool isAsciiBytes(QByteArrayView b)
 {
     for (char c : b)
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
     return true;
-}
-
-bool sameName(QByteArrayView raw, const Name &name)
-{
-    if (name.isAscii && isAsciiBytes(raw))
-        return raw.size() == name.ascii.size() && qstrnicmp(raw.data(), name.ascii.constData(), raw.size()) == 0;
-    return FromCp932(raw.toByteArray()).compare(name.text, Qt::CaseInsensitive) == 0;
 }
 
 // A UTF-8 byte-order mark before the first line is not part of it.
@@ -111,6 +88,8 @@ inline bool isLeadByte(unsigned char c)
 
 // The profile functions return at most 254 bytes, up to the first zero byte;
 // a double-byte character cut in half is dropped.
+// The result refers to the bytes of v, which must outlive it: the value is
+// converted at once, without a copy of its bytes first.
 QByteArray cutValue(QByteArrayView v)
 {
     QByteArrayView b = v;
@@ -118,7 +97,7 @@ QByteArray cutValue(QByteArrayView v)
     if (nul >= 0)
         b = b.first(nul);
     if (b.size() <= 254)
-        return b.toByteArray();
+        return QByteArray::fromRawData(b.data(), b.size());
     int i = 0;
     while (i < 254) {
         const int w = isLeadByte(static_cast<unsigned char>(b.at(i))) ? 2 : 1;
@@ -126,17 +105,7 @@ QByteArray cutValue(QByteArrayView v)
             break;
         i += w;
     }
-    return b.first(i).toByteArray();
-}
-
-// Index of the section header line, or -1.
-int findSection(const QList<QByteArray> &lines, const Name &section)
-{
-    QByteArrayView name;
-    for (int i = 0; i < lines.size(); ++i)
-        if (sectionName(lines.at(i), &name) && sameName(name, section))
-            return i;
-    return -1;
+    return QByteArray::fromRawData(b.data(), i);
 }
 
 // The lines of a file: CR LF, LF or CR alone end a line.  At most
@@ -169,6 +138,17 @@ QList<QByteArray> splitLines(const QByteArray &all, bool *cut)
     return lines;
 }
 
+// The lines of a file's bytes as far as the limits allow.  Returns an
+// empty text when they were taken whole, else why not.
+QString linesOf(const QByteArray &all, QList<QByteArray> *lines)
+{
+    bool cut = false;
+    *lines = splitLines(all.left(MaxIniBytes), &cut);
+    if (cut || all.size() > MaxIniBytes)
+        return QStringLiteral("設定ファイルが大きすぎます");
+    return QString();
+}
+
 // Reads the file at path as far as the limits allow.  Returns an empty
 // text when it was read whole (or does not exist), else why not.
 QString readLines(const QString &path, QList<QByteArray> *lines)
@@ -186,35 +166,90 @@ QString readLines(const QString &path, QList<QByteArray> *lines)
     const QByteArray all = f.read(qMin(f.size(), MaxIniBytes) + 1);
     if (f.error() != QFileDevice::NoError)
         return QStringLiteral("設定ファイルを読みこめません：%1").arg(f.errorString());
-    bool cut = false;
-    *lines = splitLines(all.left(MaxIniBytes), &cut);
-    if (cut || all.size() > MaxIniBytes)
-        return QStringLiteral("設定ファイルが大きすぎます");
-    return QString();
+    return linesOf(all, lines);
 }
 
-// A key as the section index keeps it: case-folded, decoded only when it
-// is not plain ASCII.
-QString foldedKey(QByteArrayView raw)
+// A section or key name as the indexes keep it: decoded only when it is not
+// plain ASCII.  Names are compared without regard to case.
+QString nameText(QByteArrayView raw)
 {
-    return (isAsciiBytes(raw) ? QString::fromLatin1(raw) : FromCp932(raw.toByteArray())).toCaseFolded();
+    return isAsciiBytes(raw) ? QString::fromLatin1(raw) : FromCp932(raw.toByteArray());
+}
+
+bool nameLess(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
 } // namespace
 
 IniFile::IniFile(const QString &path) : m_path(path)
 {
-    readLines(path, &m_lines);
+    m_whole = readLines(path, &m_lines).isEmpty();
+}
+
+IniFile IniFile::FromBytes(const QByteArray &bytes)
+{
+    IniFile ini;
+    ini.m_whole = linesOf(bytes, &ini.m_lines).isEmpty();
+    return ini;
+}
+
+void IniFile::NameIndex::finish()
+{
+    std::stable_sort(m_names.begin(), m_names.end(), [](const auto &a, const auto &b) { return nameLess(a.first, b.first); });
+    m_names.erase(std::unique(m_names.begin(), m_names.end(),
+                              [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) == 0; }),
+                  m_names.end());
+}
+
+void IniFile::NameIndex::insert(QString name, int line)
+{
+    const auto at = std::lower_bound(m_names.begin(), m_names.end(), name,
+                                     [](const auto &a, const QString &n) { return nameLess(a.first, n); });
+    if (at == m_names.end() || at->first.compare(name, Qt::CaseInsensitive) != 0)
+        m_names.emplace(at, std::move(name), line);
+}
+
+int IniFile::NameIndex::find(const QString &name) const
+{
+    const auto at = std::lower_bound(m_names.begin(), m_names.end(), name,
+                                     [](const auto &a, const QString &n) { return nameLess(a.first, n); });
+    return at != m_names.end() && at->first.compare(name, Qt::CaseInsensitive) == 0 ? at->second : -1;
 }
 
 int IniFile::section(const QString &name) const
 {
     if (m_known && m_section.compare(name, Qt::CaseInsensitive) == 0)
         return m_header;
+    // The section left keeps its index while no line moves; the one sought
+    // may have one from before.
+    if (m_known)
+        m_visited.push_back(Visited{m_section, m_header, m_lastContent, std::move(m_keys)});
     m_known = true;
     m_section = name;
     m_keys.clear();
-    m_header = findSection(m_lines, Name(name));
+    for (auto before = m_visited.begin(); before != m_visited.end(); ++before) {
+        if (before->section.compare(name, Qt::CaseInsensitive) == 0) {
+            m_header = before->header;
+            m_lastContent = before->lastContent;
+            m_keys = std::move(before->keys);
+            m_visited.erase(before);
+            return m_header;
+        }
+    }
+    if (!m_indexed) {
+        // Every header once, the first of equal names counting: the program
+        // and the checks of its files move between a few sections many times.
+        m_headers.clear();
+        QByteArrayView sec;
+        for (int i = 0; i < m_lines.size(); ++i)
+            if (sectionName(m_lines.at(i), &sec))
+                m_headers.add(nameText(sec), i);
+        m_headers.finish();
+        m_indexed = true;
+    }
+    m_header = m_headers.find(name);
     m_lastContent = m_header;
     if (m_header < 0)
         return -1;
@@ -223,14 +258,12 @@ int IniFile::section(const QString &name) const
         const QByteArray &line = m_lines.at(i);
         if (sectionName(line, &sec))
             break;
-        if (keyValue(line, &k, &v)) {
-            const QString folded = foldedKey(k);
-            if (!m_keys.contains(folded))   // the first of equal keys counts
-                m_keys.insert(folded, i);
-        }
+        if (keyValue(line, &k, &v))
+            m_keys.add(nameText(k), i);   // the first of equal keys counts
         if (!trimmed(line).isEmpty())
             m_lastContent = i;
     }
+    m_keys.finish();
     return m_header;
 }
 
@@ -238,48 +271,60 @@ QString IniFile::Value(const QString &sectionName, const QString &key, const QSt
 {
     if (section(sectionName) < 0)
         return def;
-    const auto found = m_keys.constFind(key.toCaseFolded());
-    if (found == m_keys.cend())
+    const int found = m_keys.find(key);
+    if (found < 0)
         return def;
     QByteArrayView k, v;
-    keyValue(m_lines.at(*found), &k, &v);
+    keyValue(m_lines.at(found), &k, &v);
     return FromCp932(cutValue(v));
 }
 
 void IniFile::SetValue(const QString &sectionName, const QString &key, const QString &value)
 {
-    const QByteArray line = ToCp932(key) + '=' + ToCp932(value);
+    const QByteArray encoded = ToCp932(value);
+    const QByteArray line = ToCp932(key) + '=' + encoded;
     if (section(sectionName) < 0) {
         m_lines.append('[' + ToCp932(sectionName) + ']');
         m_lines.append(line);
         m_known = false;
+        m_indexed = false;
+        m_visited.clear();
         return;
     }
-    const QString folded = key.toCaseFolded();
-    const auto found = m_keys.constFind(folded);
-    if (found != m_keys.cend()) {
+    const int found = m_keys.find(key);
+    if (found >= 0) {
         QByteArrayView k, v;
-        keyValue(m_lines.at(*found), &k, &v);
+        keyValue(m_lines.at(found), &k, &v);
+        // The key keeps its spelling in the file; only the value changes.
+        QByteArray rewritten = k.toByteArray() + '=' + encoded;
+        // Most saves write back what is there already.
+        if (rewritten == m_lines.at(found))
+            return;
         // Bytes that are not code page 932 read as stand-in characters;
         // written back unchanged, they keep their bytes.
         bool valid = true;
         const QString current = FromCp932(cutValue(v), &valid);
         if (!valid && current == value)
             return;
-        // The key keeps its spelling in the file; only the value changes.
-        m_lines[*found] = k.toByteArray() + '=' + ToCp932(value);
+        m_lines[found] = std::move(rewritten);
         return;
     }
     // A new key goes after the section's last line, before any blank lines.
     // Every key of the section lies above it, so the index stays right.
     m_lines.insert(m_lastContent + 1, line);
+    m_indexed = false;   // the headers below have moved, and their keys
+    m_visited.clear();
     ++m_lastContent;
-    m_keys.insert(folded, m_lastContent);
+    m_keys.insert(key, m_lastContent);
 }
 
 QByteArray IniFile::Bytes() const
 {
+    qsizetype size = 0;
+    for (const QByteArray &l : m_lines)
+        size += l.size() + 2;
     QByteArray out;
+    out.reserve(size);
     for (const QByteArray &l : m_lines) {
         out += l;
         out += "\r\n";
@@ -289,6 +334,11 @@ QByteArray IniFile::Bytes() const
 
 bool IniFile::Save(QString *error) const
 {
+    if (m_path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("設定ファイルの場所がありません");
+        return false;
+    }
     // A file that could not be read whole is kept as it is.
     QList<QByteArray> onDisk;
     const QString problem = readLines(m_path, &onDisk);

@@ -7,6 +7,7 @@
 #include "core/listing.h"
 #include "core/files/monthfast.h"
 #include "core/monthfile.h"
+#include "core/files/operationini.h"
 #include "core/plan.h"
 #include "core/summary.h"
 
@@ -96,12 +97,14 @@ private slots:
     void monthFileRoundTrip();
     void quickReadingDeclines_data();
     void quickReadingDeclines();
+    void emptyUnquotedRemarkReadsAsQuoted();
     void unencodableTextTakesTheGeneralWriting();
     void planRestsFromOneWalk_data();
     void planRestsFromOneWalk();
     void entryLineOfAnAmount_data();
     void entryLineOfAnAmount();
     void helpFileEndOfFileMark();
+    void profileInMemoryAsOnDisk();
     void asciiWithoutTheConverter();
 };
 
@@ -156,6 +159,26 @@ void TestFastPaths::quickReadingDeclines_data()
     QTest::newRow("byte not code page 932") << QByteArray("1\r\n1,\"\xff\",\"b\",-1,\"c\"\r\n");
     QTest::newRow("lead byte before the closing mark") << QByteArray("1\r\n1,\"\x82\",\"b\",-1,\"c\"\r\n");
     QTest::newRow("end-of-file mark after the rows") << QByteArray("1\r\n") + row + "\x1a";
+    QTest::newRow("empty unquoted remark") << QByteArray("1\r\n1,\"a\",\"b\",-1,\r\n");
+}
+
+void TestFastPaths::emptyUnquotedRemarkReadsAsQuoted()
+{
+    // The general reading of `-100,` at a line end gives what the quick one
+    // gives for `-100,""`: an empty remark, the next line the next row.
+    const QByteArray quoted = ToCp932(QStringLiteral("3\r\n15,\"支出\",\"食費\",-100,\"\"\r\n"
+                                                     "16,\"支出\",\"食費\",-200,\"\"\r\n17,\"収入\",\"給与\",5,\"r\"\r\n"));
+    QByteArray bare = quoted;
+    bare.replace(",\"\"\r\n", ",\r\n");
+    QVERIFY(bare != quoted);
+    QVector<Entry> quick;
+    QVERIFY(MonthFileQuickParse(quoted, &quick));
+    QVector<Entry> unused;
+    QVERIFY(!MonthFileQuickParse(bare, &unused));
+    const MonthFileData general = MonthFileParse(bare);
+    QVERIFY2(!general.damaged, qPrintable(general.problem));
+    QCOMPARE(general.rows, quick);
+    QCOMPARE(MonthFileBytes(general.rows), quoted);
 }
 
 void TestFastPaths::quickReadingDeclines()
@@ -274,6 +297,55 @@ void TestFastPaths::asciiWithoutTheConverter()
     QVERIFY(StorableProblem(QStringLiteral("寿司🍣と")).contains(QStringLiteral("🍣")));
     QVERIFY(StorableProblem(QStringLiteral("a\"b")).contains(QStringLiteral("ダブルクォーテーション")));
     QVERIFY(StorableProblem(QStringLiteral("a\tb🍣")).contains(QStringLiteral("制御文字")));
+}
+
+void TestFastPaths::profileInMemoryAsOnDisk()
+{
+    // Sections and keys in any case, repeated (the first counts), a section
+    // left and come back to after lines were added above and below it.
+    const QByteArray file = QByteArray("[opt]\r\nRRead=True\r\n[ICLAS]\r\nnum=2\r\n1=") + ToCp932(QStringLiteral("食費"))
+        + "\r\n\r\n[eClas]\r\nNum=1\r\n1=a\r\n1=b\r\n[Opt]\r\nmStart=3\r\n[iclas]\r\n2=x\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Pinora.ini"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    IniFile disk(path);
+    IniFile memory = IniFile::FromBytes(file);
+    QVERIFY(memory.Whole());
+    const QStringList sections = {"Opt", "iClas", "eClas", "New", "OPT"};
+    const QStringList keys = {"RRead", "mStart", "Num", "1", "2", "3"};
+    auto values = [&](const IniFile &ini) {
+        QStringList out;
+        for (const QString &s : sections)
+            for (const QString &k : keys)
+                out.append(ini.Value(s, k, QStringLiteral("-")));
+        return out;
+    };
+    QCOMPARE(values(memory), values(disk));
+    QCOMPARE(memory.Value("iClas", "2", "-"), QStringLiteral("-"));   // only the first [iClas] counts
+    QCOMPARE(memory.Value("eClas", "1", "-"), QStringLiteral("a"));
+    QCOMPARE(memory.Value("Opt", "mStart", "-"), QStringLiteral("-"));
+    const struct {
+        const char *section, *key, *value;
+    } edits[] = {{"iClas", "3", "c"}, {"Opt", "RRead", "False"}, {"eClas", "2", "d"}, {"iClas", "Num", "3"},
+                 {"New", "1", "n"}, {"eClas", "1", "a"}, {"opt", "x", "y"}, {"ICLAS", "4", "e"}};
+    for (const auto &e : edits) {
+        disk.SetValue(e.section, e.key, e.value);
+        memory.SetValue(e.section, e.key, e.value);
+        QCOMPARE(memory.Value(e.section, e.key, "-"), QString::fromLatin1(e.value));
+        QCOMPARE(values(memory), values(disk));
+    }
+    QCOMPARE(memory.Bytes(), disk.Bytes());
+    QCOMPARE(values(IniFile::FromBytes(memory.Bytes())), values(memory));
+    // Only a profile read from its file is ever written back.
+    QString why;
+    QVERIFY(!memory.Save(&why));
+    QVERIFY(!why.isEmpty());
+    QVERIFY(disk.Save());
+    QCOMPARE(IniFile(path).Bytes(), memory.Bytes());
 }
 
 QTEST_APPLESS_MAIN(TestFastPaths)

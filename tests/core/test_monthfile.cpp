@@ -82,7 +82,13 @@ void TestMonthFile::readingRules_data()
     QTest::addColumn<QString>("remark0");
     QTest::newRow("spaces before fields") << QByteArray("1\r\n 5, \"a\",  \"b\", -7 ,\"x y\"\r\n") << 1 << "x y";
     QTest::newRow("comma inside quotes") << QByteArray("1\r\n5,\"a\",\"b\",1,\"x,y\"\r\n") << 1 << "x,y";
-    QTest::newRow("trailing content ignored") << QByteArray("1\r\n5,\"a\",\"b\",1,\"r\"\r\ngarbage,,\"\r\n") << 1 << "r";
+    QTest::newRow("blank lines after the rows") << QByteArray("1\r\n5,\"a\",\"b\",1,\"r\"\r\n\r\n  \r\n\x1a") << 1 << "r";
+    QTest::newRow("blank lines before a row") << QByteArray("1\r\n\r\n\r\n5,\"a\",\"b\",1,\"r\"\r\n") << 1 << "r";
+    // A field without quotation marks ends at the line end, even when empty:
+    // the next line is the next row, not this row's remark.
+    QTest::newRow("empty unquoted remark at a line end")
+        << QByteArray("2\r\n15,\"\x8e\x78\x8f\x6f\",\"\x90\x48\x94\xef\",-100,\r\n16,\"a\",\"b\",1,\"r\"\r\n") << 2 << "";
+    QTest::newRow("empty unquoted remark, LF only") << QByteArray("2\n5,a,b,1,\n6,a,b,2,r\n") << 2 << "";
     QTest::newRow("unquoted texts") << QByteArray("1\r\n5,a,b,1,r\r\n") << 1 << "r";
     QTest::newRow("LF only") << QByteArray("2\n5,\"a\",\"b\",1,\"r\"\n6,\"a\",\"b\",2,\"\"\n") << 2 << "r";
     QTest::newRow("no final line end") << QByteArray("1\r\n5,\"a\",\"b\",1,\"\"") << 1 << "";
@@ -117,6 +123,18 @@ void TestMonthFile::damagedFiles_data()
     QTest::newRow("NUL byte") << QByteArray("1\r\n5,\"a\0b\",\"b\",1,\"\"\r\n", 22) << 1;
     QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf" "1\r\n5,\"a\",\"b\",1,\"\"\r\n") << 0;
     QTest::newRow("empty file") << QByteArray() << 0;
+    // Content after the counted rows, whole rows or not, would be dropped by
+    // the next save.
+    const QByteArray one("1\r\n5,\"a\",\"b\",1,\"r\"\r\n");
+    QTest::newRow("after the rows: a whole row") << one + "6,\"a\",\"b\",2,\"\"\r\n" << 1;
+    QTest::newRow("after the rows: garbage") << one + "garbage,,\"\r\n" << 1;
+    QTest::newRow("after the rows: day 32") << one + "32,\"a\",\"b\",2,\"\"\r\n" << 1;
+    QTest::newRow("after the rows: four fields") << one + "6,\"a\",\"b\",2\r\n" << 1;
+    QTest::newRow("after the rows: yen sign") << one + "6,\"a\",\"b\",-1000\x89\x7e,\"\"\r\n" << 1;
+    QTest::newRow("after the rows: full-width digit") << one + "\x82\x55,\"a\",\"b\",2,\"\"\r\n" << 1;
+    QTest::newRow("after the rows: comment") << one + "# 6,\"a\",\"b\",2,\"\"\r\n" << 1;
+    QTest::newRow("after the rows: amount beyond 32 bits") << one + "6,\"a\",\"b\",2147483648,\"\"\r\n" << 1;
+    QTest::newRow("after the rows: one character") << one + "  x" << 1;
 }
 
 void TestMonthFile::damagedFiles()

@@ -6,6 +6,11 @@
 //   read as it is; a count line of 100 MB is refused as damaged;
 // - a month file beyond the largest the program reads (MaxMonthFileSize):
 //   refused unread;
+// - the worst months within the bounds (MaxMonthRows rows of three texts
+//   each, all different; a file of MaxMonthFileSize of long texts), in the
+//   form the program writes and in one only the general reading takes: read
+//   whole in less than 1 GB; one row more than MaxMonthRows is refused as
+//   too large, nothing held;
 // - settings files with "Num" 2147483647, with 999 classes in a file of
 //   20,000 lines (the most that is read) and a file beyond 1 MB.
 // Each case runs in a child process; its time and peak memory are those of
@@ -29,6 +34,8 @@ private slots:
     void lineOf100MB_data();
     void lineOf100MB();
     void beyondLargestMonthFile();
+    void worstMonthsWithinBounds_data();
+    void worstMonthsWithinBounds();
     void settingsFiles_data();
     void settingsFiles();
 };
@@ -152,6 +159,64 @@ void TestLimits::beyondLargestMonthFile()
     });
     checkBounds(r, 2, 200);
     QCOMPARE(QFileInfo(path).size(), MaxMonthFileSize + 1);
+}
+
+void TestLimits::worstMonthsWithinBounds_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("textBytes");   // of each remark; 0: three short different texts a row
+    QTest::addColumn<bool>("general");    // a space after the count: only the general reading takes it
+    QTest::addColumn<bool>("tooLarge");
+    for (bool general : {false, true}) {
+        const char *form = general ? ", general form" : ", as written";
+        QTest::newRow(qPrintable(QStringLiteral("most rows, all texts different%1").arg(form))) << MaxMonthRows << 0 << general << false;
+        // 64 rows of 2 MB remarks: the file at its largest.
+        const int big = int(MaxMonthFileSize / 64) - 64;
+        QTest::newRow(qPrintable(QStringLiteral("largest file of long remarks%1").arg(form))) << 64 << big << general << false;
+        QTest::newRow(qPrintable(QStringLiteral("one row too many%1").arg(form))) << MaxMonthRows + 1 << -1 << general << true;
+    }
+}
+
+void TestLimits::worstMonthsWithinBounds()
+{
+    QFETCH(int, rows);
+    QFETCH(int, textBytes);
+    QFETCH(bool, general);
+    QFETCH(bool, tooLarge);
+    TestBook b(1);
+    b.L.CurrentDate = QDate(2024, 1, 10);
+    const QString path = b.L.MonthPath(QStringLiteral("202401"));
+    {
+        QByteArray bytes = QByteArray::number(rows) + (general ? " \r\n" : "\r\n");
+        bytes.reserve(qsizetype(MaxMonthFileSize));
+        const QByteArray longText(qMax(textBytes, 0), 'x');
+        for (int i = 0; i < rows; ++i) {
+            const QByteArray n = QByteArray::number(i, 36);
+            bytes += QByteArray::number(i % 32);
+            if (textBytes < 0)
+                bytes += ",\"\",\"\",0,\"\"\r\n";   // the shortest row
+            else if (textBytes == 0)
+                bytes += ",\"k" + n + "\",\"c" + n + "\",-1,\"r" + n + "\"\r\n";
+            else
+                bytes += ",\"k\",\"c\",-1,\"" + n + longText + "\"\r\n";
+        }
+        QVERIFY(bytes.size() <= MaxMonthFileSize);
+        QVERIFY(rely::WriteBytes(path, bytes));
+    }
+    const rely::ChildResult r = rely::RunInChild([&]() -> QString {
+        MonthFileLoad(b.L);
+        if (tooLarge) {
+            CHILD_CHECK(b.L.EntryTable.isEmpty());
+            CHILD_CHECK(b.prompt.shown.size() == 1);
+            CHILD_CHECK(b.prompt.shown.at(0).text.contains(QStringLiteral("大きすぎます")));
+        } else {
+            CHILD_CHECK(b.prompt.shown.isEmpty());
+            CHILD_CHECK(b.L.EntryTable.size() == rows);
+            CHILD_CHECK(b.L.EntryTable.at(rows - 1).Remarks.startsWith(QString::number(rows - 1, 36).prepend(textBytes ? "" : "r")));
+        }
+        return QString();
+    });
+    checkBounds(r, 10, 1000);
 }
 
 void TestLimits::settingsFiles_data()
