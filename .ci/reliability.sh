@@ -10,9 +10,10 @@
 # The committed seeds are only read; inputs found on the way go to a
 # scratch folder that is removed afterwards, except those that broke
 # something, which are kept in the build folder (crash-*, leak-*, timeout-*).
-set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+
+root="$PINORA_ROOT"
 seconds="${PINORA_FUZZ_SECONDS:-60}"
 build="${PINORA_FUZZ_BUILD:-$root/build-fuzz}"
 targets=(monthfile inifile helpfile amount)
@@ -21,24 +22,13 @@ targets=(monthfile inifile helpfile amount)
 # whole delivered manual, an amount box's text.
 declare -A max_len=([monthfile]=8192 [inifile]=4096 [helpfile]=20000 [amount]=64)
 
-say() { printf '\n== %s\n' "$*"; }
+# What the program's build needs, and clang 14 with its runtime libraries
+# (libFuzzer lives in libclang-rt-14-dev).
+ensure_packages
+install_missing clang-14 libclang-rt-14-dev
 
-# clang 14 with its runtime libraries (libFuzzer lives in libclang-rt-14-dev).
-need=()
-command -v clang++-14 >/dev/null 2>&1 || need+=(clang-14)
-compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-14-dev)
-if ((${#need[@]})); then
-    say "Installing ${need[*]}"
-    sudo=()
-    [[ "$(id -u)" -eq 0 ]] || sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}"
-fi
-
+configure_source "$root/fuzz" "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
 say "Building the fuzz targets in $build"
-gen=()
-[[ -f "$build/CMakeCache.txt" ]] || gen=(-G Ninja)
-cmake -S "$root/fuzz" -B "$build" "${gen[@]}" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
 
 # The help target writes a file for some inputs: a memory file system keeps

@@ -1,11 +1,16 @@
-# Shared by scripts/run.sh and scripts/test.sh (sourced, not run).
+# Shared by scripts/run.sh, scripts/test.sh and .ci/reliability.sh (sourced,
+# not run).
 #
 #   ensure_packages   installs the Debian packages the build and the tests
 #                     need, but only those that are missing (sudo only when
 #                     not root, and only when something is missing)
+#   install_missing PACKAGE...
+#                     installs those of the given packages that are missing
 #   configure_tree DIR [cmake options...]
 #                     configures DIR (once; an existing build keeps its
 #                     generator)
+#   configure_source SRC DIR [cmake options...]
+#                     the same for the CMake project in SRC (e.g. fuzz/)
 #   build_tree DIR [cmake options...]
 #                     configures DIR (once; an existing build keeps its
 #                     generator) and builds it
@@ -77,8 +82,14 @@ build_jobs() {
 
 # Configures DIR once (an existing build keeps its generator).
 configure_tree() {
-    local dir="$1"
-    shift
+    configure_source "$PINORA_ROOT" "$@"
+}
+
+# Configures DIR from the CMake project in SRC (the program, or a project
+# of its own such as fuzz/), once: an existing build keeps its generator.
+configure_source() {
+    local src="$1" dir="$2"
+    shift 2
     local gen=()
     if [[ ! -f "$dir/CMakeCache.txt" ]]; then
         if command -v ninja >/dev/null 2>&1; then
@@ -88,7 +99,7 @@ configure_tree() {
         fi
     fi
     say "Configuring $dir"
-    cmake -S "$PINORA_ROOT" -B "$dir" "${gen[@]}" "$@"
+    cmake -S "$src" -B "$dir" "${gen[@]}" "$@"
 }
 
 build_tree() {

@@ -8,13 +8,6 @@
 
 using namespace pinora;
 
-namespace {
-Entry row(int day, const char *kind, const char *clas, int money, const char *remark = "")
-{
-    return Entry{day, QString::fromUtf8(kind), QString::fromUtf8(clas), money, QString::fromUtf8(remark)};
-}
-} // namespace
-
 class TestMonthFile : public QObject {
     Q_OBJECT
 private slots:

@@ -10,10 +10,6 @@ Q_DECLARE_METATYPE(pinora::Entry)
 Q_DECLARE_METATYPE(QVector<pinora::Entry>)
 
 namespace {
-Entry spend(int day, qint32 money, const QString &remarks = QString())
-{
-    return row(day, KindExpense(), QStringLiteral("食費"), money, remarks);
-}
 QString totalLine(const QString &label, qint64 v)
 {
     return EntryLine(label, QString(), QString::number(v), QString());

@@ -30,7 +30,6 @@ private slots:
 };
 
 namespace {
-Entry food(int day, int money) { return {day, KindExpense(), QStringLiteral("食費"), money, QString()}; }
 } // namespace
 
 void TestSwitching::saveConfirm_data()
@@ -53,7 +52,7 @@ void TestSwitching::saveConfirm()
     QFETCH(bool, written);
     TestBook b(1);
     b.L.CurrentDate = QDate(2024, 1, 15);
-    b.L.EntryTable = {food(15, -100)};
+    b.L.EntryTable = {spend(15, -100)};
     b.L.Modified = modified;
     b.prompt.answers = {Answer(answer)};
     QCOMPARE(SaveConfirm(b.L), result);
@@ -72,7 +71,7 @@ void TestSwitching::saveConfirmYesWithFailedSaveStays()
 {
     TestBook b(1);
     b.L.CurrentDate = QDate(2024, 1, 15);
-    b.L.EntryTable = {food(15, -100)};
+    b.L.EntryTable = {spend(15, -100)};
     b.L.Modified = true;
     // The data folder is a file: nothing can be saved.
     QDir(b.L.DataDir()).removeRecursively();
@@ -97,7 +96,7 @@ void TestSwitching::monthOpenMessagesAndClamping()
     QCOMPARE(b.view.dayBox.at(b.view.daySelected), QStringLiteral("29"));
     QCOMPARE(b.view.day.caption, QStringLiteral("ピノラ-2024年02月分-"));
     // An existing month is loaded without a message.
-    b.writeFile("data/202401.dat", MonthFileBytes({food(30, -5)}));
+    b.writeFile("data/202401.dat", MonthFileBytes({spend(30, -5)}));
     b.prompt.shown.clear();
     QVERIFY(MonthOpen(b.L, b.L.CurrentDate.addMonths(-1)));
     QCOMPARE(b.L.CurrentDate, QDate(2024, 1, 29));
@@ -109,8 +108,8 @@ void TestSwitching::monthOpenStartDay31SamePeriod()
 {
     TestBook b(31);
     b.L.CurrentDate = QDate(2024, 1, 31);
-    b.writeFile("data/202401.dat", MonthFileBytes({food(31, -5)}));
-    b.L.EntryTable = {food(31, -5), food(31, -6)};
+    b.writeFile("data/202401.dat", MonthFileBytes({spend(31, -5)}));
+    b.L.EntryTable = {spend(31, -5), spend(31, -6)};
     b.L.Modified = true;
     b.prompt.answers = {Answer::No};
     QVERIFY(MonthOpen(b.L, b.L.CurrentDate.addMonths(1)));
@@ -190,7 +189,7 @@ void TestSwitching::monthOpenAtCalendarEnds()
     QFETCH(QString, opened);
     TestBook b(S);
     b.L.CurrentDate = current;
-    b.L.EntryTable = {food(current.day(), -5)};
+    b.L.EntryTable = {spend(current.day(), -5)};
     b.L.Modified = true;
     b.prompt.answers = {Answer::Yes};
     const bool moved = MonthOpen(b.L, current.addMonths(months));
@@ -255,7 +254,7 @@ void TestSwitching::pathOpen()
     QFETCH(QString, caption);
     TestBook b(25);
     b.L.CurrentDate = QDate(2024, 5, 30);
-    b.writeFile("data/202312.dat", MonthFileBytes({food(25, -5)}));
+    b.writeFile("data/202312.dat", MonthFileBytes({spend(25, -5)}));
     b.writeFile("data/202405.dat", MonthFileBytes({}));
     QString path = relative;
     if (path.startsWith(QLatin1Char('"')))
@@ -277,11 +276,11 @@ void TestSwitching::reload()
 {
     TestBook b(1);
     b.L.CurrentDate = QDate(2024, 1, 15);
-    b.writeFile("data/202401.dat", MonthFileBytes({food(15, -5)}));
+    b.writeFile("data/202401.dat", MonthFileBytes({spend(15, -5)}));
     MonthFileLoad(b.L);
     MonthReload(b.L);   // not modified: nothing at all
     QVERIFY(b.prompt.shown.isEmpty());
-    b.L.EntryTable.append(food(15, -6));
+    b.L.EntryTable.append(spend(15, -6));
     b.L.Modified = true;
     b.prompt.answers = {Answer::No, Answer::Yes};
     MonthReload(b.L);
@@ -292,7 +291,7 @@ void TestSwitching::reload()
     QCOMPARE(b.L.EntryTable.size(), 1);
     QVERIFY(!b.L.Modified);
     // Yes to the save question saves and does not reload.
-    b.L.EntryTable.append(food(15, -7));
+    b.L.EntryTable.append(spend(15, -7));
     b.L.Modified = true;
     b.prompt.shown.clear();
     b.prompt.answers = {Answer::Yes};

@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QListWidget>
 
+#include "tests/support/child.h"
 #include "tests/support/listlines.h"
 #include "ui/remarkbox.h"
 #include <QMenu>
@@ -53,7 +54,7 @@ struct MainFixture {
         b.L.view = nullptr;
         delete w;
     }
-    template <class T> T *get(const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
+    template <class T> T *get(const char *name) { return testsupport::Child<T>(w, name); }
     QAction *action(const char *name) { return get<QAction>(name); }
     QStringList rows()
     {

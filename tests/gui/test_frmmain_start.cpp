@@ -117,10 +117,7 @@ void TestFrmMainStart::monthPickerNearYearOne()
     {
         frmDate d(b.L, &w);
         auto *year = d.findChild<QComboBox *>(QStringLiteral("cmbYear"));
-        QStringList offered;
-        for (int i = 0; i < year->count(); ++i)
-            offered << year->itemText(i);
-        QCOMPARE(offered, (QStringList{"1", "2", "3"}));
+        QCOMPARE(testsupport::ListLines(year), (QStringList{"1", "2", "3"}));
         QCOMPARE(year->currentText(), QStringLiteral("2"));
         year->setCurrentIndex(0);
         d.findChild<QComboBox *>(QStringLiteral("cmbMonth"))->setCurrentIndex(0);

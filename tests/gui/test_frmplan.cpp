@@ -104,10 +104,6 @@ void typeText(QWidget *w, const QString &text)
     }
 }
 
-Entry planRow(const QString &kind, const QString &clas, qint32 money, const QString &remarks = QString())
-{
-    return Entry{0, kind, clas, money, remarks};
-}
 } // namespace
 
 class TestFrmPlan : public QObject {
@@ -136,7 +132,7 @@ private slots:
 void TestFrmPlan::load()
 {
     PlanBook b;
-    b.L.EntryTable = {planRow(KindExpense(), kFood, -50000), {3, KindExpense(), kFood, -20000, QString()}};
+    b.L.EntryTable = {row(0, KindExpense(), kFood, -50000), {3, KindExpense(), kFood, -20000, QString()}};
     b.view.remarkBox = {QStringLiteral("残り物")};
     Plan p(b.L);
     QCOMPARE(p.w.windowTitle(), QStringLiteral("予定表 -2002年09月分-"));
@@ -195,7 +191,7 @@ void TestFrmPlan::addRows()
     const QString k = kind == 0 ? KindExpense() : KindIncome();
     const QString c = kind == 0 ? kFood : kPay;
     QCOMPARE(b.L.EntryTable.size(), 2);
-    QCOMPARE(b.L.EntryTable.last(), planRow(k, c, money, QStringLiteral("家賃")));
+    QCOMPARE(b.L.EntryTable.last(), row(0, k, c, money, QStringLiteral("家賃")));
     // Its remark joins the class's list.
     QVERIFY(b.L.ClassesFor(k).first().RemarkList.contains(QStringLiteral("家賃")));
     // The inputs are reset to the first kind and class.
@@ -282,8 +278,8 @@ void TestFrmPlan::remarksThatCannotBeStored()
 void TestFrmPlan::reference()
 {
     PlanBook b;
-    b.L.EntryTable = {planRow(KindExpense(), kFood, -1500, QStringLiteral("昼食")),
-                      planRow(KindIncome(), kPay, 250000)};
+    b.L.EntryTable = {row(0, KindExpense(), kFood, -1500, QStringLiteral("昼食")),
+                      row(0, KindIncome(), kPay, 250000)};
     Plan p(b.L);
     p.select(0);
     p.ref->trigger();
@@ -305,7 +301,7 @@ void TestFrmPlan::reference()
     QCOMPARE(p.money->text(), QStringLiteral("250000"));
 
     // An eight-digit expense comes back whole, with its minus.
-    b.L.EntryTable = {planRow(KindExpense(), kFood, -99999999)};
+    b.L.EntryTable = {row(0, KindExpense(), kFood, -99999999)};
     p.w.PlanListPrint();
     p.select(0);
     p.w.EditReference();
@@ -317,7 +313,7 @@ void TestFrmPlan::reference()
 void TestFrmPlan::referenceOfVanishedClass()
 {
     PlanBook b;
-    b.L.EntryTable = {planRow(KindExpense(), QStringLiteral("旧分類"), -800)};
+    b.L.EntryTable = {row(0, KindExpense(), QStringLiteral("旧分類"), -800)};
     Plan p(b.L);
     p.select(0);
     p.w.EditReference();
@@ -331,10 +327,10 @@ void TestFrmPlan::referenceOfVanishedClass()
 void TestFrmPlan::moveUpDown()
 {
     PlanBook b;
-    const Entry A = planRow(KindExpense(), kFood, -1000, "A");
+    const Entry A = row(0, KindExpense(), kFood, -1000, "A");
     const Entry X{5, KindExpense(), kFare, -10, "X"};
-    const Entry B = planRow(KindExpense(), kFood, -2000, "B");
-    const Entry C = planRow(KindIncome(), kPay, 3000, "C");
+    const Entry B = row(0, KindExpense(), kFood, -2000, "B");
+    const Entry C = row(0, KindIncome(), kPay, 3000, "C");
     b.L.EntryTable = {A, X, B, C};
     Plan p(b.L);
     QVERIFY(p.show());
@@ -367,7 +363,7 @@ void TestFrmPlan::moveUpDown()
 void TestFrmPlan::moveAtEndsAndWithoutSelection()
 {
     PlanBook b;
-    b.L.EntryTable = {planRow(KindExpense(), kFood, -1), planRow(KindExpense(), kFood, -2)};
+    b.L.EntryTable = {row(0, KindExpense(), kFood, -1), row(0, KindExpense(), kFood, -2)};
     const QVector<Entry> table = b.L.EntryTable;
     Plan p(b.L);
     p.select(0);
@@ -390,7 +386,7 @@ void TestFrmPlan::deleteRow()
 {
     PlanBook b;
     const Entry day{3, KindExpense(), kFood, -500, QString()};
-    b.L.EntryTable = {planRow(KindExpense(), kFood, -1000), day, planRow(KindIncome(), kPay, 2000, "本給")};
+    b.L.EntryTable = {row(0, KindExpense(), kFood, -1000), day, row(0, KindIncome(), kPay, 2000, "本給")};
     Plan p(b.L);
     QVERIFY(p.show());
 
@@ -401,7 +397,7 @@ void TestFrmPlan::deleteRow()
     QCOMPARE(b.L.EntryTable.size(), 3);
     QVERIFY(!b.L.Modified);
     QCOMPARE(b.prompt.shown.last().text,
-             EntryDeleteQuestion(planRow(KindIncome(), kPay, 2000, "本給"), false));
+             EntryDeleteQuestion(row(0, KindIncome(), kPay, 2000, "本給"), false));
 
     // Yes by the Del key on the list.
     p.list->setFocus();
@@ -409,7 +405,7 @@ void TestFrmPlan::deleteRow()
     QTest::keyClick(p.list, Qt::Key_Delete);
     QCOMPARE(b.prompt.shown.size(), 2);
     QVERIFY(b.prompt.shown.last().text.startsWith(QStringLiteral("予定の収入")));
-    QCOMPARE(b.L.EntryTable, (QVector<Entry>{planRow(KindExpense(), kFood, -1000), day}));
+    QCOMPARE(b.L.EntryTable, (QVector<Entry>{row(0, KindExpense(), kFood, -1000), day}));
     QVERIFY(b.L.Modified);
     QCOMPARE(p.lines(), QStringList{EntryLine(KindExpense(), kFood, "-500", QString())});
     QCOMPARE(b.L.PlanListMap, QVector<int>{0});
@@ -420,7 +416,7 @@ void TestFrmPlan::deleteRow()
 void TestFrmPlan::reloadAndRestDays()
 {
     PlanBook b;
-    b.L.EntryTable = {planRow(KindExpense(), kFood, -1000)};
+    b.L.EntryTable = {row(0, KindExpense(), kFood, -1000)};
     Plan p(b.L);
     QVERIFY(p.show());
 
@@ -464,7 +460,7 @@ void TestFrmPlan::clipboard()
     QCOMPARE(QGuiApplication::clipboard()->text(),
              p.plan->text() + crlf + p.planV->text() + crlf + p.planDay->text() + crlf);
 
-    b.L.EntryTable = {planRow(KindExpense(), kFood, -1000), planRow(KindIncome(), kPay, 2000)};
+    b.L.EntryTable = {row(0, KindExpense(), kFood, -1000), row(0, KindIncome(), kPay, 2000)};
     p.w.ReLoad();
     p.w.ClipCopy();
     const QString text = QGuiApplication::clipboard()->text();
@@ -477,7 +473,7 @@ void TestFrmPlan::clipboard()
 void TestFrmPlan::delShortcutFollowsFocus()
 {
     PlanBook b;
-    b.L.EntryTable = {planRow(KindExpense(), kFood, -1000), planRow(KindExpense(), kFood, -2000)};
+    b.L.EntryTable = {row(0, KindExpense(), kFood, -1000), row(0, KindExpense(), kFood, -2000)};
     Plan p(b.L);
     QVERIFY(p.show());
     p.select(0);
@@ -543,7 +539,7 @@ void TestFrmPlan::digitBoxes()
 void TestFrmPlan::rightButtonMenu()
 {
     PlanBook b;
-    b.L.EntryTable = {planRow(KindExpense(), kFood, -1000), planRow(KindExpense(), kFood, -2000)};
+    b.L.EntryTable = {row(0, KindExpense(), kFood, -1000), row(0, KindExpense(), kFood, -2000)};
     Plan p(b.L);
     QVERIFY(p.show());
     QWidget *vp = p.list->viewport();
@@ -580,9 +576,9 @@ void TestFrmPlan::staleListIsRebuilt()
     QFETCH(QString, change);
     QFETCH(QString, command);
     PlanBook b;
-    const Entry rent = planRow(KindExpense(), kFood, -80000, QStringLiteral("家賃"));
-    const Entry pay = planRow(KindIncome(), kPay, 250000);
-    const Entry gas = planRow(KindExpense(), kFare, -3000);
+    const Entry rent = row(0, KindExpense(), kFood, -80000, QStringLiteral("家賃"));
+    const Entry pay = row(0, KindIncome(), kPay, 250000);
+    const Entry gas = row(0, KindExpense(), kFare, -3000);
     b.L.EntryTable = {rent, pay, gas};
     Plan p(b.L);
     p.select(1);   // the salary line

@@ -37,11 +37,6 @@ void fillMonth(TestBook &b)
     b.L.Modified = false;
 }
 
-QStringList rows(const QAbstractItemView *list)
-{
-    return testsupport::ListLines(list);
-}
-
 // The row texts as an assistive tool reads them through the accessible table.
 QStringList accessibleRows(QAbstractItemView *list)
 {
@@ -116,7 +111,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("集計 -2023年12月分-"));
         auto *list = w.findChild<QListWidget *>(QStringLiteral("lstPrint"));
         QVERIFY(list);
-        QCOMPARE(rows(list), VotesListCompute(b.L).lines);
+        QCOMPARE(testsupport::ListLines(list), VotesListCompute(b.L).lines);
         QCOMPARE(list->count(), 1 + 2 + 10);
         QCOMPARE(list->item(0)->text(), QStringLiteral("収入　 | 給与　　　　　 |      250,000 | "));
 
@@ -130,7 +125,7 @@ private slots:
 
         trigger(&w, "mnuClipCopy");
         const QString text = QGuiApplication::clipboard()->text();
-        QCOMPARE(text, crlf(rows(list)));
+        QCOMPARE(text, crlf(testsupport::ListLines(list)));
         QCOMPARE(text.count(QStringLiteral("\r\n")), 13);
         QVERIFY(!b.L.Modified);
     }
@@ -149,7 +144,7 @@ private slots:
             QStringLiteral("25日収入　 | 給与　　　　　 |      250,000 | "),
             QStringLiteral("28日支出　 | 食費　　　　　 |       -1,200 | "),
         };
-        QCOMPARE(rows(list), expected);
+        QCOMPARE(testsupport::ListLines(list), expected);
         QCOMPARE(accessibleRows(list), expected);
 
         // The lines are made when shown, yet the listing keeps what it showed
@@ -158,16 +153,16 @@ private slots:
         b.L.EntryTable.clear();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(rows(list), expected);
+        QCOMPARE(testsupport::ListLines(list), expected);
         b.L.EntryTable = kept;
 
         b.L.EntryTable.append(row(1, QStringLiteral("支出"), QStringLiteral("食費"), -800));
         trigger(&w, "mnuReLoad");
         QCOMPARE(testsupport::ListCount(list), 5);
-        QVERIFY(rows(list).at(0).startsWith(QStringLiteral(" 1日支出")));
+        QVERIFY(testsupport::ListLines(list).at(0).startsWith(QStringLiteral(" 1日支出")));
 
         trigger(&w, "mnuClipCopy");
-        QCOMPARE(QGuiApplication::clipboard()->text(), crlf(rows(list)));
+        QCOMPARE(QGuiApplication::clipboard()->text(), crlf(testsupport::ListLines(list)));
 
         // Only plan rows: an empty list and an empty text.
         b.L.EntryTable = {row(0, QStringLiteral("支出"), QStringLiteral("食費"), -1000)};

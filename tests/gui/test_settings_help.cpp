@@ -1,4 +1,6 @@
 // The class and remarks editors, the help window and the version box.
+#include "tests/support/child.h"
+#include "tests/support/listlines.h"
 #include "tests/support/scripted.h"
 
 #include "core/appinfo.h"
@@ -24,6 +26,8 @@
 using pinora::Answer;
 using pinora::Buttons;
 using pinora::Icon;
+using testsupport::Child;
+using testsupport::ListLines;
 
 namespace {
 
@@ -59,22 +63,6 @@ QStringList names(const QVector<pinora::ClassItem> &list)
     for (const pinora::ClassItem &c : list)
         n << c.Name;
     return n;
-}
-
-QStringList rows(QListWidget *l)
-{
-    QStringList r;
-    for (int i = 0; i < l->count(); ++i)
-        r << l->item(i)->text();
-    return r;
-}
-
-template <class T> T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
 }
 
 void select(QListWidget *l, int row)
@@ -133,22 +121,22 @@ void TestSettingsHelp::classAddConverts()
     QFETCH(QString, name);
     Book b;
     frmClas dlg(b.L);
-    auto *txt = child<QLineEdit>(&dlg, "txtInput");
-    auto *lst = child<QListWidget>(&dlg, "lstPrint");
-    QCOMPARE(rows(lst), names(b.L.ExpenseClasses));
+    auto *txt = Child<QLineEdit>(&dlg, "txtInput");
+    auto *lst = Child<QListWidget>(&dlg, "lstPrint");
+    QCOMPARE(ListLines(lst), names(b.L.ExpenseClasses));
     // Typed twice: the same name is added again.
     for (int i = 0; i < 2; ++i) {
         txt->setFocus();
         txt->clear();
         txt->insert(typed);   // as typed or pasted
-        child<QPushButton>(&dlg, "comAdd")->click();
+        Child<QPushButton>(&dlg, "comAdd")->click();
         QVERIFY(txt->text().isEmpty());
     }
     QCOMPARE(b.L.ExpenseClasses.size(), 5);
     QCOMPARE(b.L.ExpenseClasses.at(3).Name, name);
     QCOMPARE(b.L.ExpenseClasses.at(4).Name, name);
     QVERIFY(b.L.ExpenseClasses.at(4).RemarkList.isEmpty());
-    QCOMPARE(rows(lst), names(b.L.ExpenseClasses));
+    QCOMPARE(ListLines(lst), names(b.L.ExpenseClasses));
     QVERIFY(b.prompt.shown.isEmpty());
 }
 
@@ -157,11 +145,11 @@ void TestSettingsHelp::classAddRefusesUnstorable()
 {
     Book b;
     frmClas dlg(b.L);
-    auto *txt = child<QLineEdit>(&dlg, "txtInput");
+    auto *txt = Child<QLineEdit>(&dlg, "txtInput");
     const QStringList bad = {QStringLiteral("\U0001F600"), QStringLiteral("a\tb"), QStringLiteral("한글")};
     for (const QString &t : bad) {
         txt->setText(t);
-        child<QPushButton>(&dlg, "comAdd")->click();
+        Child<QPushButton>(&dlg, "comAdd")->click();
         QCOMPARE(txt->text(), t);
     }
     QCOMPARE(b.L.ExpenseClasses.size(), 3);
@@ -172,7 +160,7 @@ void TestSettingsHelp::classAddRefusesUnstorable()
     }
     // A double quotation mark becomes its full-width form, which is fine.
     txt->setText(QStringLiteral("\"x\""));
-    child<QPushButton>(&dlg, "comAdd")->click();
+    Child<QPushButton>(&dlg, "comAdd")->click();
     QCOMPARE(b.L.ExpenseClasses.last().Name, QStringLiteral("＂ｘ＂"));
 }
 
@@ -180,28 +168,28 @@ void TestSettingsHelp::classAddGoesToChosenKind()
 {
     Book b;
     frmClas dlg(b.L);
-    auto *cmb = child<QComboBox>(&dlg, "cmbIorE");
-    auto *lst = child<QListWidget>(&dlg, "lstPrint");
+    auto *cmb = Child<QComboBox>(&dlg, "cmbIorE");
+    auto *lst = Child<QListWidget>(&dlg, "lstPrint");
     QCOMPARE(cmb->currentText(), QStringLiteral("支出"));
     cmb->setCurrentIndex(1);
-    QCOMPARE(rows(lst), QStringList({QStringLiteral("給与"), QStringLiteral("賞与")}));
-    child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ﾎﾞｰﾅｽ"));
-    child<QPushButton>(&dlg, "comAdd")->click();
+    QCOMPARE(ListLines(lst), QStringList({QStringLiteral("給与"), QStringLiteral("賞与")}));
+    Child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ﾎﾞｰﾅｽ"));
+    Child<QPushButton>(&dlg, "comAdd")->click();
     QCOMPARE(names(b.L.IncomeClasses), QStringList({QStringLiteral("給与"), QStringLiteral("賞与"), QStringLiteral("ボーナス")}));
     QCOMPARE(b.L.ExpenseClasses.size(), 3);
     cmb->setCurrentIndex(0);
-    QCOMPARE(rows(lst), names(b.L.ExpenseClasses));
+    QCOMPARE(ListLines(lst), names(b.L.ExpenseClasses));
     cmb->setCurrentIndex(1);
-    QCOMPARE(rows(lst), names(b.L.IncomeClasses));
+    QCOMPARE(ListLines(lst), names(b.L.IncomeClasses));
 }
 
 void TestSettingsHelp::classMoveCarriesRemarks()
 {
     Book b;
     frmClas dlg(b.L);
-    auto *lst = child<QListWidget>(&dlg, "lstPrint");
-    auto *up = child<QAction>(&dlg, "mnuEditUp");
-    auto *down = child<QAction>(&dlg, "mnuEditDown");
+    auto *lst = Child<QListWidget>(&dlg, "lstPrint");
+    auto *up = Child<QAction>(&dlg, "mnuEditUp");
+    auto *down = Child<QAction>(&dlg, "mnuEditDown");
     QCOMPARE(up->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
     QCOMPARE(down->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
 
@@ -219,7 +207,7 @@ void TestSettingsHelp::classMoveCarriesRemarks()
     QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("交通費"), QStringLiteral("食費"), QStringLiteral("日用品")}));
     QCOMPARE(b.L.ExpenseClasses.at(1).RemarkList, QStringList({QStringLiteral("昼食"), QStringLiteral("夕食")}));
     QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList, QStringList({QStringLiteral("電車")}));
-    QCOMPARE(rows(lst), names(b.L.ExpenseClasses));
+    QCOMPARE(ListLines(lst), names(b.L.ExpenseClasses));
     QCOMPARE(lst->currentRow(), 1);
     down->trigger();
     QCOMPARE(lst->currentRow(), 2);
@@ -228,7 +216,7 @@ void TestSettingsHelp::classMoveCarriesRemarks()
     QCOMPARE(lst->currentRow(), 0);
     QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("日用品")}));
     QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList.size(), 2);
-    QCOMPARE(rows(lst), names(b.L.ExpenseClasses));
+    QCOMPARE(ListLines(lst), names(b.L.ExpenseClasses));
 }
 
 void TestSettingsHelp::classDelete()
@@ -236,8 +224,8 @@ void TestSettingsHelp::classDelete()
     Book b;
     frmClas dlg(b.L);
     dlg.show();
-    auto *lst = child<QListWidget>(&dlg, "lstPrint");
-    auto *del = child<QAction>(&dlg, "mnuEditDel");
+    auto *lst = Child<QListWidget>(&dlg, "lstPrint");
+    auto *del = Child<QAction>(&dlg, "mnuEditDel");
     QCOMPARE(del->shortcut(), QKeySequence(Qt::Key_Delete));
 
     del->trigger();   // nothing selected: no question
@@ -255,7 +243,7 @@ void TestSettingsHelp::classDelete()
     b.prompt.answers = {Answer::Yes};
     del->trigger();
     QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("食費"), QStringLiteral("日用品")}));
-    QCOMPARE(rows(lst), names(b.L.ExpenseClasses));
+    QCOMPARE(ListLines(lst), names(b.L.ExpenseClasses));
     QCOMPARE(lst->selectedItems().size(), 0);
 
     // A double click deletes too; the class goes with its remarks.
@@ -274,23 +262,23 @@ void TestSettingsHelp::classDeleteLastLeavesUsableEmptyList()
 {
     Book b;
     frmClas dlg(b.L);
-    auto *lst = child<QListWidget>(&dlg, "lstPrint");
-    auto *cmb = child<QComboBox>(&dlg, "cmbIorE");
+    auto *lst = Child<QListWidget>(&dlg, "lstPrint");
+    auto *cmb = Child<QComboBox>(&dlg, "cmbIorE");
     cmb->setCurrentIndex(1);
     for (int i = 0; i < 2; ++i) {
         select(lst, 0);
         b.prompt.answers = {Answer::Yes};
-        child<QAction>(&dlg, "mnuEditDel")->trigger();
+        Child<QAction>(&dlg, "mnuEditDel")->trigger();
     }
     QVERIFY(b.L.IncomeClasses.isEmpty());
     QCOMPARE(lst->count(), 0);
-    child<QAction>(&dlg, "mnuEditUp")->trigger();
-    child<QAction>(&dlg, "mnuEditDown")->trigger();
-    child<QAction>(&dlg, "mnuEditDel")->trigger();
+    Child<QAction>(&dlg, "mnuEditUp")->trigger();
+    Child<QAction>(&dlg, "mnuEditDown")->trigger();
+    Child<QAction>(&dlg, "mnuEditDel")->trigger();
     cmb->setCurrentIndex(0);
     cmb->setCurrentIndex(1);
     QCOMPARE(lst->count(), 0);
-    child<QPushButton>(&dlg, "comOK")->click();
+    Child<QPushButton>(&dlg, "comOK")->click();
     QCOMPARE(b.ini("eClas", "Num"), QStringLiteral("0"));
     pinora::SettingsLoad(b.L);
     QVERIFY(b.L.IncomeClasses.isEmpty());
@@ -303,9 +291,9 @@ void TestSettingsHelp::delEditsTextWhileTyping()
     frmClas dlg(b.L);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    auto *txt = child<QLineEdit>(&dlg, "txtInput");
-    auto *lst = child<QListWidget>(&dlg, "lstPrint");
-    auto *del = child<QAction>(&dlg, "mnuEditDel");
+    auto *txt = Child<QLineEdit>(&dlg, "txtInput");
+    auto *lst = Child<QListWidget>(&dlg, "lstPrint");
+    auto *del = Child<QAction>(&dlg, "mnuEditDel");
     select(lst, 0);
     txt->setFocus();
     QVERIFY(txt->hasFocus());
@@ -329,7 +317,7 @@ void TestSettingsHelp::delEditsTextWhileTyping()
     QCOMPARE(b.L.ExpenseClasses.at(0).Name, QStringLiteral("食費"));
 
     // The right button released over the list opens the edit menu there.
-    auto *menu = child<QMenu>(&dlg, "mnuEdit");
+    auto *menu = Child<QMenu>(&dlg, "mnuEdit");
     QTest::mouseRelease(lst->viewport(), Qt::RightButton, {}, QPoint(20, 20));
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(menu->actions().size(), 3);
@@ -341,9 +329,9 @@ void TestSettingsHelp::classOkWritesSettings()
     Book b;
     frmClas dlg(b.L);
     dlg.show();
-    child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ｺﾂﾞｶｲ"));
-    child<QPushButton>(&dlg, "comAdd")->click();
-    child<QPushButton>(&dlg, "comOK")->click();
+    Child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ｺﾂﾞｶｲ"));
+    Child<QPushButton>(&dlg, "comAdd")->click();
+    Child<QPushButton>(&dlg, "comOK")->click();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
     QCOMPARE(b.counting.resets, 1);
@@ -362,12 +350,12 @@ void TestSettingsHelp::classCancelReloads()
         Book b;
         frmClas dlg(b.L);
         dlg.show();
-        child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ｻﾞｯﾋﾟ"));
-        child<QPushButton>(&dlg, "comAdd")->click();
+        Child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ｻﾞｯﾋﾟ"));
+        Child<QPushButton>(&dlg, "comAdd")->click();
         if (byEscape)
             QTest::keyClick(&dlg, Qt::Key_Escape);
         else
-            child<QPushButton>(&dlg, "comCancel")->click();
+            Child<QPushButton>(&dlg, "comCancel")->click();
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("家賃"), QStringLiteral("食費")}));
@@ -391,7 +379,7 @@ void TestSettingsHelp::classCancelKeepsOptionAndStartDay()
         b.L.MonthStartDay = 25;
         frmClas dlg(b.L);
         dlg.show();
-        child<QPushButton>(&dlg, "comCancel")->click();
+        Child<QPushButton>(&dlg, "comCancel")->click();
         QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("家賃"), QStringLiteral("食費")}));
         QVERIFY(b.L.RemarksAutoRead);
         QCOMPARE(b.L.MonthStartDay, 25);
@@ -401,11 +389,11 @@ void TestSettingsHelp::classCancelKeepsOptionAndStartDay()
         QVERIFY(QFile::remove(b.L.IniPath()));
         frmClas dlg(b.L);
         dlg.show();
-        child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ｻﾞｯﾋﾟ"));
-        child<QPushButton>(&dlg, "comAdd")->click();
-        child<QListWidget>(&dlg, "lstPrint")->setCurrentRow(0);
-        child<QAction>(&dlg, "mnuEditDown")->trigger();
-        child<QPushButton>(&dlg, "comCancel")->click();
+        Child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ｻﾞｯﾋﾟ"));
+        Child<QPushButton>(&dlg, "comAdd")->click();
+        Child<QListWidget>(&dlg, "lstPrint")->setCurrentRow(0);
+        Child<QAction>(&dlg, "mnuEditDown")->trigger();
+        Child<QPushButton>(&dlg, "comCancel")->click();
         QCOMPARE(b.prompt.startDialogs, 0);
         QCOMPARE(b.L.MonthStartDay, 1);
         QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("日用品")}));
@@ -420,8 +408,8 @@ void TestSettingsHelp::classCloseBoxKeepsEdits()
     const QByteArray before = b.readFile(QStringLiteral("Pinora.ini"));
     frmClas dlg(b.L);
     dlg.show();
-    child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ｻﾞｯﾋﾟ"));
-    child<QPushButton>(&dlg, "comAdd")->click();
+    Child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ｻﾞｯﾋﾟ"));
+    Child<QPushButton>(&dlg, "comAdd")->click();
     QVERIFY(dlg.close());
     QCOMPARE(b.L.ExpenseClasses.size(), 4);
     QCOMPARE(b.L.ExpenseClasses.last().Name, QStringLiteral("ザッピ"));
@@ -434,14 +422,14 @@ void TestSettingsHelp::remarksEditing()
 {
     Book b;
     frmRemarks dlg(b.L);
-    auto *cmbIorE = child<QComboBox>(&dlg, "cmbIorE");
-    auto *cmbClas = child<QComboBox>(&dlg, "cmbClas");
-    auto *txt = child<QLineEdit>(&dlg, "txtInput");
-    auto *lst = child<QListWidget>(&dlg, "lstPrint");
-    auto *add = child<QPushButton>(&dlg, "comAdd");
+    auto *cmbIorE = Child<QComboBox>(&dlg, "cmbIorE");
+    auto *cmbClas = Child<QComboBox>(&dlg, "cmbClas");
+    auto *txt = Child<QLineEdit>(&dlg, "txtInput");
+    auto *lst = Child<QListWidget>(&dlg, "lstPrint");
+    auto *add = Child<QPushButton>(&dlg, "comAdd");
     QCOMPARE(cmbClas->count(), 3);
     QCOMPARE(cmbClas->currentText(), QStringLiteral("食費"));
-    QCOMPARE(rows(lst), QStringList({QStringLiteral("昼食"), QStringLiteral("夕食")}));
+    QCOMPARE(ListLines(lst), QStringList({QStringLiteral("昼食"), QStringLiteral("夕食")}));
 
     // Not converted; empty and repeated remarks are added as they are.
     for (const QString &t : {QStringLiteral("ｶﾞｽ代 abc"), QString(), QStringLiteral("昼食")}) {
@@ -451,7 +439,7 @@ void TestSettingsHelp::remarksEditing()
     const QStringList food = {QStringLiteral("昼食"), QStringLiteral("夕食"), QStringLiteral("ｶﾞｽ代 abc"),
                               QString(), QStringLiteral("昼食")};
     QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList, food);
-    QCOMPARE(rows(lst), food);
+    QCOMPARE(ListLines(lst), food);
     txt->setText(QStringLiteral("\"引用\""));
     add->click();
     QCOMPARE(b.prompt.shown.size(), 1);
@@ -469,27 +457,27 @@ void TestSettingsHelp::remarksEditing()
 
     // Move and delete on expense class 1.
     cmbIorE->setCurrentIndex(0);
-    QCOMPARE(rows(lst), food);
+    QCOMPARE(ListLines(lst), food);
     select(lst, 4);
-    child<QAction>(&dlg, "mnuEditDown")->trigger();   // last row: nothing
-    child<QAction>(&dlg, "mnuEditUp")->trigger();
-    child<QAction>(&dlg, "mnuEditUp")->trigger();
+    Child<QAction>(&dlg, "mnuEditDown")->trigger();   // last row: nothing
+    Child<QAction>(&dlg, "mnuEditUp")->trigger();
+    Child<QAction>(&dlg, "mnuEditUp")->trigger();
     QCOMPARE(lst->currentRow(), 2);
     const QStringList moved = {QStringLiteral("昼食"), QStringLiteral("夕食"), QStringLiteral("昼食"),
                                QStringLiteral("ｶﾞｽ代 abc"), QString()};
     QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList, moved);
-    QCOMPARE(rows(lst), moved);
+    QCOMPARE(ListLines(lst), moved);
     b.prompt.answers = {Answer::No, Answer::Yes};
     select(lst, 1);
-    child<QAction>(&dlg, "mnuEditDel")->trigger();
+    Child<QAction>(&dlg, "mnuEditDel")->trigger();
     QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList, moved);
-    child<QAction>(&dlg, "mnuEditDel")->trigger();
+    Child<QAction>(&dlg, "mnuEditDel")->trigger();
     QCOMPARE(b.prompt.shown.last().text, QStringLiteral("夕食を削除してよろしいですか？"));
     QCOMPARE(b.prompt.shown.last().buttons, Buttons::YesNo);
     QCOMPARE(b.prompt.shown.last().icon, Icon::None);
     const QStringList left = {QStringLiteral("昼食"), QStringLiteral("昼食"), QStringLiteral("ｶﾞｽ代 abc"), QString()};
     QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList, left);
-    QCOMPARE(rows(lst), left);
+    QCOMPARE(ListLines(lst), left);
 }
 
 void TestSettingsHelp::remarksOkAndCancel()
@@ -498,9 +486,9 @@ void TestSettingsHelp::remarksOkAndCancel()
         Book b;
         frmRemarks dlg(b.L);
         dlg.show();
-        child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("朝食"));
-        child<QPushButton>(&dlg, "comAdd")->click();
-        child<QPushButton>(&dlg, "comOK")->click();
+        Child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("朝食"));
+        Child<QPushButton>(&dlg, "comAdd")->click();
+        Child<QPushButton>(&dlg, "comOK")->click();
         QVERIFY(!dlg.isVisible());
         QCOMPARE(b.counting.resets, 1);
         QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList.last(), QStringLiteral("朝食"));
@@ -512,9 +500,9 @@ void TestSettingsHelp::remarksOkAndCancel()
         Book b;
         frmRemarks dlg(b.L);
         dlg.show();
-        child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("朝食"));
-        child<QPushButton>(&dlg, "comAdd")->click();
-        child<QPushButton>(&dlg, "comCancel")->click();
+        Child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("朝食"));
+        Child<QPushButton>(&dlg, "comAdd")->click();
+        Child<QPushButton>(&dlg, "comCancel")->click();
         QVERIFY(!dlg.isVisible());
         QCOMPARE(b.counting.resets, 0);
         QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("家賃"), QStringLiteral("食費")}));
@@ -529,20 +517,20 @@ void TestSettingsHelp::remarksWithoutClasses()
     b.L.ExpenseClasses.clear();
     frmRemarks dlg(b.L);
     dlg.show();
-    auto *add = child<QPushButton>(&dlg, "comAdd");
-    QCOMPARE(child<QComboBox>(&dlg, "cmbClas")->count(), 0);
+    auto *add = Child<QPushButton>(&dlg, "comAdd");
+    QCOMPARE(Child<QComboBox>(&dlg, "cmbClas")->count(), 0);
     QVERIFY(!add->isEnabled());
     add->click();
-    child<QAction>(&dlg, "mnuEditUp")->trigger();
-    child<QAction>(&dlg, "mnuEditDel")->trigger();
+    Child<QAction>(&dlg, "mnuEditUp")->trigger();
+    Child<QAction>(&dlg, "mnuEditDel")->trigger();
     QVERIFY(b.prompt.shown.isEmpty());
-    child<QComboBox>(&dlg, "cmbIorE")->setCurrentIndex(1);
+    Child<QComboBox>(&dlg, "cmbIorE")->setCurrentIndex(1);
     QVERIFY(add->isEnabled());
-    QCOMPARE(child<QListWidget>(&dlg, "lstPrint")->count(), 1);
-    child<QComboBox>(&dlg, "cmbIorE")->setCurrentIndex(0);
+    QCOMPARE(Child<QListWidget>(&dlg, "lstPrint")->count(), 1);
+    Child<QComboBox>(&dlg, "cmbIorE")->setCurrentIndex(0);
     QVERIFY(!add->isEnabled());
-    QCOMPARE(child<QListWidget>(&dlg, "lstPrint")->count(), 0);
-    child<QPushButton>(&dlg, "comOK")->click();
+    QCOMPARE(Child<QListWidget>(&dlg, "lstPrint")->count(), 0);
+    Child<QPushButton>(&dlg, "comOK")->click();
     QCOMPARE(b.ini("iClas", "Num"), QStringLiteral("0"));
 }
 
@@ -555,9 +543,9 @@ void TestSettingsHelp::helpShowsTopics()
     frmHelp w(b.L);
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("ヘルプ　【 ピノラ　Ver 0.9.4 】"));
-    auto *lst = child<QListWidget>(&w, "lstSelect");
-    auto *txt = child<QPlainTextEdit>(&w, "txtPrint");
-    QCOMPARE(rows(lst), QStringList({QStringLiteral("はじめに"), QStringLiteral("入力"), QStringLiteral("終わりに")}));
+    auto *lst = Child<QListWidget>(&w, "lstSelect");
+    auto *txt = Child<QPlainTextEdit>(&w, "txtPrint");
+    QCOMPARE(ListLines(lst), QStringList({QStringLiteral("はじめに"), QStringLiteral("入力"), QStringLiteral("終わりに")}));
     QCOMPARE(lst->currentRow(), 0);
     QVERIFY(lst->item(0)->isSelected());
     QCOMPARE(txt->toPlainText(), QStringLiteral("ようこそ、ピノラへ。\n家計簿です。"));
@@ -570,7 +558,7 @@ void TestSettingsHelp::helpShowsTopics()
     QCOMPARE(txt->document()->findBlockByNumber(0).text(), QStringLiteral("日付,分類,金額を選びます。"));
     QVERIFY(b.prompt.shown.isEmpty());
 
-    child<QAction>(&w, "mnuQuit")->trigger();
+    Child<QAction>(&w, "mnuQuit")->trigger();
     QVERIFY(!w.isVisible());
 }
 
@@ -579,8 +567,8 @@ void TestSettingsHelp::helpLayoutFollowsSize()
     Book b;
     frmHelp w(b.L);
     w.show();
-    auto *lst = child<QListWidget>(&w, "lstSelect");
-    auto *txt = child<QPlainTextEdit>(&w, "txtPrint");
+    auto *lst = Child<QListWidget>(&w, "lstSelect");
+    auto *txt = Child<QPlainTextEdit>(&w, "txtPrint");
     QWidget *client = w.centralWidget();
     for (const QSize &s : {QSize(900, 600), QSize(500, 300), QSize(10, 10)}) {
         w.resize(s);
@@ -602,15 +590,15 @@ void TestSettingsHelp::helpMissingFile()
              QStringLiteral("ヘルプファイルが見つかりません。\n\r『Help.dat』を入手してから実行してください。"));
     QCOMPARE(b.prompt.shown.at(0).buttons, Buttons::Ok);
     QCOMPARE(b.prompt.shown.at(0).icon, Icon::None);
-    QCOMPARE(child<QListWidget>(&w, "lstSelect")->count(), 0);
-    QVERIFY(child<QPlainTextEdit>(&w, "txtPrint")->toPlainText().isEmpty());
+    QCOMPARE(Child<QListWidget>(&w, "lstSelect")->count(), 0);
+    QVERIFY(Child<QPlainTextEdit>(&w, "txtPrint")->toPlainText().isEmpty());
 
     // An empty file is no error: an empty window without a message.
     Book e;
     e.writeFile(QStringLiteral("Help.dat"), QByteArray());
     frmHelp empty(e.L);
     QVERIFY(e.prompt.shown.isEmpty());
-    QCOMPARE(child<QListWidget>(&empty, "lstSelect")->count(), 0);
+    QCOMPARE(Child<QListWidget>(&empty, "lstSelect")->count(), 0);
 }
 
 void TestSettingsHelp::aboutTexts()
@@ -618,25 +606,25 @@ void TestSettingsHelp::aboutTexts()
     Book b;
     frmAbout dlg(b.L);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("ピノラのﾊﾞｰｼﾞｮﾝ情報"));
-    auto *title = child<QLabel>(&dlg, "lblTitle");
+    auto *title = Child<QLabel>(&dlg, "lblTitle");
     QCOMPARE(title->text(), QStringLiteral("ピノラ"));
     QVERIFY(title->font().bold());
-    QCOMPARE(child<QLabel>(&dlg, "lblVersion")->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 0.9.4"));
-    QVERIFY(child<QLabel>(&dlg, "lblVersion")->font().bold());
-    QCOMPARE(child<QLabel>(&dlg, "Label1")->text(), QStringLiteral("製作者：ほのり"));
-    QCOMPARE(child<QLabel>(&dlg, "Label2")->text(), QStringLiteral("ほのり喫茶　："));
-    QCOMPARE(child<QLabel>(&dlg, "Label3")->text(), QStringLiteral("メールアドレス　："));
+    QCOMPARE(Child<QLabel>(&dlg, "lblVersion")->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 0.9.4"));
+    QVERIFY(Child<QLabel>(&dlg, "lblVersion")->font().bold());
+    QCOMPARE(Child<QLabel>(&dlg, "Label1")->text(), QStringLiteral("製作者：ほのり"));
+    QCOMPARE(Child<QLabel>(&dlg, "Label2")->text(), QStringLiteral("ほのり喫茶　："));
+    QCOMPARE(Child<QLabel>(&dlg, "Label3")->text(), QStringLiteral("メールアドレス　："));
     for (const char *name : {"txtUrl", "txtMail"}) {
-        auto *e = child<QLineEdit>(&dlg, name);
+        auto *e = Child<QLineEdit>(&dlg, name);
         QVERIFY(e->isReadOnly());
         QVERIFY(!e->hasFrame());
         QVERIFY(e->font().underline());
         QCOMPARE(e->palette().color(QPalette::Text), QColor(0, 0, 255));
     }
-    QCOMPARE(child<QLineEdit>(&dlg, "txtUrl")->text(), pinora::AuthorHomePage());
-    QCOMPARE(child<QLineEdit>(&dlg, "txtMail")->text(), pinora::AuthorMail());
-    QVERIFY(!child<QLabel>(&dlg, "picIcon")->pixmap().isNull());
-    auto *ok = child<QPushButton>(&dlg, "cmdOK");
+    QCOMPARE(Child<QLineEdit>(&dlg, "txtUrl")->text(), pinora::AuthorHomePage());
+    QCOMPARE(Child<QLineEdit>(&dlg, "txtMail")->text(), pinora::AuthorMail());
+    QVERIFY(!Child<QLabel>(&dlg, "picIcon")->pixmap().isNull());
+    auto *ok = Child<QPushButton>(&dlg, "cmdOK");
     QVERIFY(ok->isDefault());
 
     dlg.show();
@@ -654,9 +642,9 @@ void TestSettingsHelp::aboutOpensAddresses()
     frmAbout::UrlOpener = [&opened](const QUrl &u) { opened << u.toString(); };
     frmAbout dlg(b.L);
     dlg.show();
-    QTest::mouseClick(child<QLineEdit>(&dlg, "txtUrl"), Qt::LeftButton);
-    QTest::mouseClick(child<QLineEdit>(&dlg, "txtMail"), Qt::LeftButton);
-    QTest::mouseClick(child<QLabel>(&dlg, "Label1"), Qt::LeftButton);
+    QTest::mouseClick(Child<QLineEdit>(&dlg, "txtUrl"), Qt::LeftButton);
+    QTest::mouseClick(Child<QLineEdit>(&dlg, "txtMail"), Qt::LeftButton);
+    QTest::mouseClick(Child<QLabel>(&dlg, "Label1"), Qt::LeftButton);
     frmAbout::UrlOpener = nullptr;
     QCOMPARE(opened, QStringList({pinora::AuthorHomePage(), QStringLiteral("mailto:") + pinora::AuthorMail()}));
 }

@@ -35,11 +35,6 @@ private slots:
 
 namespace {
 
-Entry row(int day, int money, const char *remark = "")
-{
-    return Entry{day, KindExpense(), QStringLiteral("食費"), money, QString::fromUtf8(remark)};
-}
-
 const QString kSaveFailed = QStringLiteral("2024年05月分のファイルを保存できませんでした。");
 
 bool anyStartsWith(const QStringList &texts, const QString &start)
@@ -61,10 +56,10 @@ void TestFaults::readOnlyDataFolder()
 {
     TestBook b(1);
     b.L.CurrentDate = QDate(2024, 5, 3);
-    const QByteArray old = MonthFileBytes({row(3, -100, "前から")});
+    const QByteArray old = MonthFileBytes({spend(3, -100, "前から")});
     b.writeFile("data/202405.dat", old);
     MonthFileLoad(b.L);
-    b.L.EntryTable.append(row(3, -200, "新しく"));
+    b.L.EntryTable.append(spend(3, -200, "新しく"));
     b.L.Modified = true;
     const QStringList before = rely::Snapshot(b.dir.path());
 
@@ -112,7 +107,7 @@ void TestFaults::dataFolderIsAFile()
     QCOMPARE(b.prompt.texts().size(), 2);
     QVERIFY(b.prompt.texts().at(0).startsWith(QStringLiteral("データフォルダを作成できませんでした。")));
     QVERIFY(b.prompt.texts().at(1).contains(QStringLiteral("見つかりませんでした")));
-    b.L.EntryTable.append(row(3, -200));
+    b.L.EntryTable.append(spend(3, -200));
     b.L.Modified = true;
     QVERIFY(!MonthFileSave(b.L));
     QVERIFY(b.prompt.texts().last().contains(QStringLiteral("データフォルダを作成できません")));
@@ -127,12 +122,12 @@ void TestFaults::fullDisk()
 {
     TestBook b(1);
     b.L.CurrentDate = QDate(2024, 5, 3);
-    const QByteArray oldMonth = MonthFileBytes({row(3, -100)});
+    const QByteArray oldMonth = MonthFileBytes({spend(3, -100)});
     b.writeFile("data/202405.dat", oldMonth);
     QVERIFY(SettingsSave(b.L));
     const QByteArray oldIni = b.readFile("Pinora.ini");
     for (int i = 0; i < 20000; ++i)
-        b.L.EntryTable.append(row(1 + i % 31, -i, "満杯の時に入力した行"));
+        b.L.EntryTable.append(spend(1 + i % 31, -i, "満杯の時に入力した行"));
     b.L.Modified = true;
     for (int i = 0; i < 999; ++i)
         b.L.ExpenseClasses.append(ClassItem{QStringLiteral("分類%1").arg(i), {}});
@@ -191,7 +186,7 @@ void TestFaults::unreadableMonthFile()
         } else if (kind == QLatin1String("pipe")) {
             QVERIFY(mkfifo(QFile::encodeName(p).constData(), 0644) == 0);
         } else {
-            QVERIFY(rely::WriteBytes(p, MonthFileBytes({row(3, -100, "読めない")})));
+            QVERIFY(rely::WriteBytes(p, MonthFileBytes({spend(3, -100, "読めない")})));
             setMode(p, 0);
         }
     }
@@ -210,7 +205,7 @@ void TestFaults::unreadableMonthFile()
     const int loadedRows = b.L.EntryTable.size();
     const bool damaged = b.L.LoadedFileDamaged;
     // Something typed and saved: the file is not replaced without a yes.
-    b.L.EntryTable.append(row(3, -200));
+    b.L.EntryTable.append(spend(3, -200));
     b.L.Modified = true;
     b.prompt.answers = {Answer::No};
     const bool saved = MonthFileSave(b.L);
@@ -294,7 +289,7 @@ void TestFaults::readOnlyProgramFolder()
     // An installed program folder that cannot be written, with its files.
     TestBook b(25);
     b.writeFile("Pinora.ini", sjis("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
-    const QByteArray month = MonthFileBytes({row(26, -300, "昼食")});
+    const QByteArray month = MonthFileBytes({spend(26, -300, "昼食")});
     b.writeFile("data/202402.dat", month);
     const QStringList before = rely::Snapshot(b.dir.path());
     b.L.view = nullptr;

@@ -32,19 +32,14 @@ private slots:
 
 namespace {
 
-Entry row(int day, int money)
-{
-    return Entry{day, KindExpense(), QStringLiteral("食費"), money, QString()};
-}
-
-const QByteArray kOld = MonthFileBytes({row(3, -100)});
+const QByteArray kOld = MonthFileBytes({spend(3, -100)});
 
 // A book on January 2024 with a month file of kOld loaded and one row added.
 void loadAndChange(TestBook &b)
 {
     b.L.CurrentDate = QDate(2024, 1, 15);
     MonthFileLoad(b.L);
-    b.L.EntryTable.append(row(4, -200));
+    b.L.EntryTable.append(spend(4, -200));
     b.L.Modified = true;
 }
 
@@ -89,7 +84,7 @@ void TestFileSave::notARegularFile()
         QVERIFY(::symlink("nowhere/202401.dat", name.constData()) == 0);
     const struct stat before = statOf(path, false);
     b.L.CurrentDate = QDate(2024, 1, 15);
-    b.L.EntryTable = {row(3, -100)};
+    b.L.EntryTable = {spend(3, -100)};
     b.L.Modified = true;
     b.prompt.answers = {Answer::Yes, Answer::Yes};   // a yes, were anything asked
 
@@ -133,7 +128,7 @@ void TestFileSave::throughALink()
     QCOMPARE(othersIn(b.L.DataDir(), QStringLiteral("202401.dat")), QStringList());
     QCOMPARE(othersIn(b.dir.path() + "/elsewhere", QStringLiteral("real.dat")), QStringList());
     // The next save goes the same way: its own save is no change from elsewhere.
-    b.L.EntryTable.append(row(5, -300));
+    b.L.EntryTable.append(spend(5, -300));
     QVERIFY(MonthFileSave(b.L));
     QCOMPARE(MonthFileParse(b.readFile("elsewhere/real.dat")).rows.size(), 3);
 }
@@ -159,8 +154,8 @@ void TestFileSave::changedOnDisk()
     const QVector<Entry> typed = b.L.EntryTable;
 
     // Another copy of the program, or an editor, writes the file meanwhile.
-    const QByteArray theirs = change == QLatin1String("longer") ? MonthFileBytes({row(3, -100), row(9, -900)})
-                                                                 : MonthFileBytes({row(3, -700)});
+    const QByteArray theirs = change == QLatin1String("longer") ? MonthFileBytes({spend(3, -100), spend(9, -900)})
+                                                                 : MonthFileBytes({spend(3, -700)});
     QCOMPARE(theirs.size() == kOld.size(), change != QLatin1String("longer"));
     const struct stat was = statOf(path);
     if (change == QLatin1String("replaced")) {
@@ -190,7 +185,7 @@ void TestFileSave::changedOnDisk()
     // Asked again, it still refuses; read anew, the month saves again.
     QVERIFY(!MonthFileSave(b.L));
     MonthFileLoad(b.L);
-    b.L.EntryTable.append(row(4, -200));
+    b.L.EntryTable.append(spend(4, -200));
     QVERIFY(MonthFileSave(b.L));
 }
 
@@ -244,13 +239,13 @@ void TestFileSave::backupOncePerDay()
     // The copy sits beside data/ and holds the file as it was before the save.
     QCOMPARE(b.readFile("backup/202401.dat.20240115"), kOld);
     // Later saves that day leave it alone.
-    b.L.EntryTable.append(row(5, -300));
+    b.L.EntryTable.append(spend(5, -300));
     QVERIFY(MonthFileSave(b.L));
     QCOMPARE(b.readFile("backup/202401.dat.20240115"), kOld);
     // The next day's first save keeps what the day before left.
     today = QDate(2024, 1, 16);
     const QByteArray second = b.readFile("data/202401.dat");
-    b.L.EntryTable.append(row(6, -400));
+    b.L.EntryTable.append(spend(6, -400));
     QVERIFY(MonthFileSave(b.L));
     QCOMPARE(b.readFile("backup/202401.dat.20240116"), second);
     QVERIFY(first != second);
@@ -258,7 +253,7 @@ void TestFileSave::backupOncePerDay()
     b.L.CurrentDate = QDate(2024, 2, 15);
     b.prompt.answers = {Answer::Ok, Answer::No};
     MonthFileLoad(b.L);
-    b.L.EntryTable = {row(1, -1)};
+    b.L.EntryTable = {spend(1, -1)};
     QVERIFY(MonthFileSave(b.L));
     QCOMPARE(QDir(b.dir.path() + "/backup").entryList(QDir::Files | QDir::Hidden),
              (QStringList{"202401.dat.20240115", "202401.dat.20240116"}));
@@ -309,11 +304,11 @@ void TestFileSave::backupThatFails()
                               + b.dir.path() + "/backup/202401.dat.20240115\r\n"));
     QCOMPARE(m.icon, Icon::Exclamation);
     // Told once a day for each month: the day's later saves say nothing.
-    b.L.EntryTable.append(row(5, -300));
+    b.L.EntryTable.append(spend(5, -300));
     QVERIFY(MonthFileSave(b.L));
     QCOMPARE(b.prompt.shown.size(), 1);
     today = QDate(2024, 1, 16);
-    b.L.EntryTable.append(row(6, -400));
+    b.L.EntryTable.append(spend(6, -400));
     QVERIFY(MonthFileSave(b.L));
     QCOMPARE(b.prompt.shown.size(), 2);
     QCOMPARE(b.readFile("backup"), QByteArray("not a folder"));

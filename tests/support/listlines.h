@@ -1,22 +1,26 @@
 // Reading the lines of the windows' lists in the gui tests, whether a list
-// is a QListWidget or a view over a model.
+// is a QListWidget, a view over a model or a combo box.
 #pragma once
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QStringList>
 
 namespace testsupport {
 
-inline QStringList ListLines(const QAbstractItemView *list)
+inline QStringList ModelLines(const QAbstractItemModel *m, int column = 0)
 {
     QStringList out;
-    const QAbstractItemModel *m = list->model();
     for (int i = 0; i < m->rowCount(); ++i)
-        out.append(m->index(i, 0).data(Qt::DisplayRole).toString());
+        out.append(m->index(i, column).data(Qt::DisplayRole).toString());
     return out;
 }
+
+inline QStringList ListLines(const QAbstractItemView *list) { return ModelLines(list->model()); }
+
+inline QStringList ListLines(const QComboBox *box) { return ModelLines(box->model(), box->modelColumn()); }
 
 inline int ListCount(const QAbstractItemView *list) { return list->model()->rowCount(); }
 

@@ -1,10 +1,12 @@
 // Scripted side of the message seam: answers queued by the test, every
-// message shown recorded with its buttons and icon.
+// message shown recorded with its buttons and icon; a ledger wired to it in
+// a temporary program folder (TestBook).  Brings the row builders along.
 #pragma once
 
 #include "core/ledger.h"
 #include "core/prompter.h"
 #include "core/files/codepage.h"
+#include "tests/support/rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,13 +116,6 @@ struct TestBook {
     }
     bool exists(const QString &relative) const { return QFileInfo::exists(dir.path() + QLatin1Char('/') + relative); }
 };
-
-// One row of the ledger.
-inline pinora::Entry row(int day, const QString &kind, const QString &clas, qint32 money,
-                         const QString &remarks = QString())
-{
-    return pinora::Entry{day, kind, clas, money, remarks};
-}
 
 inline QByteArray sjis(const char *utf8)
 {

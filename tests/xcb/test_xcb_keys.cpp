@@ -7,6 +7,8 @@
 #include "ui/reports/frmPrint.h"
 #include "core/daylist.h"
 #include "core/entryinput.h"
+#include "tests/support/child.h"
+#include "tests/support/listlines.h"
 #include "tests/support/scripted.h"
 
 #include <QAbstractItemView>
@@ -21,16 +23,7 @@ using namespace pinora;
 
 namespace {
 
-QAbstractItemView *list(QWidget *w)
-{
-    return w->findChild<QAbstractItemView *>(QStringLiteral("lstPrint"));
-}
-
-void selectRow(QAbstractItemView *v, int r)
-{
-    const QModelIndex i = v->model()->index(r, 0);
-    v->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
-}
+QAbstractItemView *list(QWidget *w) { return testsupport::Child<QAbstractItemView>(w, "lstPrint"); }
 
 int selectedRow(QAbstractItemView *v)
 {
@@ -88,7 +81,7 @@ private slots:
         // what was typed stays.
         for (QLineEdit *field : {money, remark, day, month}) {
             const QByteArray what = field->objectName().toLatin1();
-            selectRow(list(&w), 1);
+            testsupport::SetCurrentRow(list(&w), 1);
             ctrl(field, Qt::Key_U);
             QVERIFY2(b.L.EntryTable.at(0).Remarks == QLatin1String("B"), what);
             QCOMPARE(selectedRow(list(&w)), 0);
@@ -127,7 +120,7 @@ private slots:
         b.L.Modified = false;
         const int asked = b.prompt.shown.size();
         QVERIFY(activate(&w));
-        selectRow(list(&w), 1);
+        testsupport::SetCurrentRow(list(&w), 1);
         w.findChild<QPushButton *>(QStringLiteral("comNums"))->click();
         auto *pad = w.findChild<frmNums *>();
         QVERIFY(pad);
@@ -169,7 +162,7 @@ private slots:
         const QString restText = rest->text();
         for (QLineEdit *field : {money, remark, rest, total}) {
             const QByteArray what = field->objectName().toLatin1();
-            selectRow(list(&w), 1);
+            testsupport::SetCurrentRow(list(&w), 1);
             ctrl(field, Qt::Key_U);
             QVERIFY2(b.L.EntryTable.at(0).Remarks == QLatin1String("B"), what);
             ctrl(field, Qt::Key_D);
@@ -229,7 +222,7 @@ private slots:
         QVERIFY(activate(&dlg));
         auto *input = dlg.findChild<QLineEdit *>(QStringLiteral("txtInput"));
         input->setText(QStringLiteral("ab"));
-        selectRow(list(&dlg), 1);
+        testsupport::SetCurrentRow(list(&dlg), 1);
         ctrl(input, Qt::Key_U);
         QCOMPARE(b.L.ExpenseClasses.at(0).Name, QStringLiteral("交通費"));
         ctrl(input, Qt::Key_D);
