@@ -104,10 +104,6 @@ ShortcutFilter *filter()
     return f;
 }
 
-} // namespace
-
-namespace {
-
 // Draws the highlighted item as the style draws an opened one, so that the
 // user sees which of the items Enter will run.
 class SharedKeyMenuBar : public QMenuBar {

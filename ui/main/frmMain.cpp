@@ -595,16 +595,9 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
 
 // ---------------------------------------------------------------- edit menu
 
-namespace {
-int selectedRow(const QListView *list)
-{
-    return ui::SelectedRow(list);
-}
-} // namespace
-
 void frmMain::mnuEditEdit_Click()
 {
-    const int r = selectedRow(lstPrint);
+    const int r = ui::SelectedRow(lstPrint);
     if (r < 0 || r >= L.DayListMap.size())
         return;
     const Entry e = L.EntryTable.value(L.DayListMap.at(r));
@@ -633,7 +626,7 @@ void frmMain::mnuEditDown_Click()
 // line in place; the moved entry stays selected.
 void frmMain::moveSelected(int step)
 {
-    const int r = selectedRow(lstPrint);
+    const int r = ui::SelectedRow(lstPrint);
     const int to = r + step;
     if (r < 0 || to < 0 || to >= ui::LinesOf(lstPrint)->Count() || qMax(r, to) >= L.DayListMap.size())
         return;
@@ -645,7 +638,7 @@ void frmMain::moveSelected(int step)
 
 void frmMain::mnuEditDel_Click()
 {
-    const int r = selectedRow(lstPrint);
+    const int r = ui::SelectedRow(lstPrint);
     if (r < 0)
         return;
     if (EntryDelete(L, L.DayListMap, r, true)) {

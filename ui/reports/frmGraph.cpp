@@ -25,6 +25,15 @@ QComboBox *combo(QWidget *parent, const char *name, int left, int top, int width
     return c;
 }
 
+// The canvas keeps its own colours whatever the desktop theme: a white
+// surface (the window colour of the labels is that white, not the grey of
+// the window around it), black text and frame, a light grey day grid.
+QColor dayGridGrey()
+{
+    const QColor system = QPalette().color(QPalette::Button);
+    return system.lightness() >= 192 ? system : QColor(240, 240, 240);
+}
+
 } // namespace
 
 frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
@@ -133,17 +142,6 @@ void frmGraph::GraphPrint(int gNo, const QString &gIorE, const QString &gClas)
     Paint(pinora::GraphPrintCompute(L, gNo, gIorE, gClas).ops);
     Show();
 }
-
-namespace {
-// The canvas keeps its own colours whatever the desktop theme: a white
-// surface (the window colour of the labels is that white, not the grey of
-// the window around it), black text and frame, a light grey day grid.
-QColor dayGridGrey()
-{
-    const QColor system = QPalette().color(QPalette::Button);
-    return system.lightness() >= 192 ? system : QColor(240, 240, 240);
-}
-} // namespace
 
 void frmGraph::Paint(const QVector<pinora::GraphOp> &ops)
 {
