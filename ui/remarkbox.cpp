@@ -14,7 +14,11 @@
 #include <vector>
 
 namespace {
-constexpr int kEditHeight = 300;   // twips
+// Heights in twips: the edit field (and the box before its first focus),
+// the box while it has the focus (its list open) and after.
+constexpr int kEditHeight = 300;
+constexpr int kOpenHeight = 2340;
+constexpr int kClosedHeight = 350;
 } // namespace
 
 RemarkBox::RemarkBox(pinora::Ledger &L, QWidget *parent) : QWidget(parent), L(L)
@@ -59,6 +63,22 @@ void RemarkBox::clearAll()
     const QSignalBlocker block(list_);
     list_->clear();
     setText(QString());
+}
+
+void RemarkBox::place(int left, int top, int width)
+{
+    ui::Place(this, left, top, width, kEditHeight);
+}
+
+void RemarkBox::followFocus(const QWidget *now)
+{
+    const bool open = owns(now);
+    if (open == m_open)
+        return;
+    m_open = open;
+    setGeometry(x(), y(), this->width(), ui::tw(open ? kOpenHeight : kClosedHeight));
+    if (open)
+        raise();
 }
 
 void RemarkBox::resizeEvent(QResizeEvent *e)

@@ -1,6 +1,8 @@
 // A simple combo box: an edit field with its sorted item list always open
-// below it.  The owner changes its height; the list shows below the first
-// 300 twips.  Text the files cannot carry is refused as it is typed or pasted.
+// below it; the list shows below the first 300 twips.  The box opens over
+// what lies below it while it holds the focus and closes to a little more
+// than the edit field when the focus leaves.  Text the files cannot carry
+// is refused as it is typed or pasted.
 #pragma once
 
 #include "core/ledger.h"
@@ -28,6 +30,12 @@ public:
     QStringList items() const;
     // True when w is this box or one of its parts.
     bool owns(const QWidget *w) const;
+    // Places the box (in twips) at its first height, the edit field alone.
+    void place(int left, int top, int width);
+    // Opens the box (raised over its neighbours) when now is the box or one
+    // of its parts, closes it otherwise; the owner hands on the focus
+    // changes that concern its window.
+    void followFocus(const QWidget *now);
     // True while an input method composes text in the edit field.
     bool composing() const { return composing_; }
 
@@ -44,5 +52,6 @@ private:
     QListWidget *list_;
     QString lastGood_;
     bool composing_ = false;
+    bool m_open = false;
 };
 

@@ -47,14 +47,6 @@
 
 using namespace pinora;
 
-namespace {
-// Heights of the remark box in twips: before the first focus, with the
-// focus (its list open over the entry list) and after.
-constexpr int kRemarkStart = 300;
-constexpr int kRemarkTall = 2340;
-constexpr int kRemarkShort = 350;
-} // namespace
-
 void (*frmMain::ConstructionStep)(const char *) = nullptr;
 
 frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
@@ -189,7 +181,7 @@ void frmMain::buildControls()
     // Created last so that, when tall, it lies over the entry list.
     cmbRemarks = new RemarkBox(L, content);
     cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
-    ui::Place(cmbRemarks, 3600, 525, 2685, kRemarkStart);
+    cmbRemarks->place(3600, 525, 2685);
     cmbRemarks->lineEdit()->installEventFilter(this);
 
     ui::FixClientSize(content);
@@ -529,24 +521,13 @@ void frmMain::comNums_Click()
     m_nums->raise();
 }
 
-void frmMain::setRemarkBoxTall(bool tall)
-{
-    const QRect g = cmbRemarks->geometry();
-    cmbRemarks->setGeometry(g.x(), g.y(), g.width(), ui::tw(tall ? kRemarkTall : kRemarkShort));
-    if (tall)
-        cmbRemarks->raise();
-}
-
 void frmMain::focusChanged(QWidget *, QWidget *now)
 {
     if (!now || now->window() != this)
         return;   // another window took the focus: keep the state of this one
     const bool remark = cmbRemarks->owns(now);
     const bool amount = now == txtMoney;
-    if (remark != m_remarkFocused) {
-        m_remarkFocused = remark;
-        setRemarkBoxTall(remark);
-    }
+    cmbRemarks->followFocus(now);
     mnuEditDel->setEnabled(!remark && !amount);
 }
 

@@ -77,7 +77,6 @@ private:
     void comAdd_Click();
     void comNums_Click();
     void focusChanged(QWidget *old, QWidget *now);
-    void setRemarkBoxTall(bool tall);
 
     // Edit menu
     void mnuEditEdit_Click();
@@ -109,6 +108,4 @@ private:
     QPointer<frmPrint> m_print;
     QPointer<frmGraph> m_graph;
     QPointer<frmHelp> m_help;
-
-    bool m_remarkFocused = false;
 };

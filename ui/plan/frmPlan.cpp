@@ -36,12 +36,6 @@
 using pinora::Entry;
 
 namespace {
-// Heights of the remark box in twips: before it was first used, while it has
-// the focus (its list open over the plan list) and after.
-constexpr int kRemarksTop = 165;
-constexpr int kRemarksStartHeight = 300;
-constexpr int kRemarksOpenHeight = 2340;
-constexpr int kRemarksClosedHeight = 350;
 constexpr int kAmountDigits = 8;
 constexpr int kRestDayDigits = 2;
 } // namespace
@@ -117,7 +111,7 @@ void frmPlan::buildControls()
 
     cmbRemarks = new RemarkBox(L, content);
     cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
-    ui::Place(cmbRemarks, 3585, kRemarksTop, 2685, kRemarksStartHeight);
+    cmbRemarks->place(3585, 165, 2685);
 
     comAdd = new QPushButton(QStringLiteral("追加"), content);
     comAdd->setObjectName(QStringLiteral("comAdd"));
@@ -241,16 +235,10 @@ void frmPlan::classChosen()
 void frmPlan::focusMoved(QWidget *now)
 {
     const bool inMoney = now && now == txtMoney;
-    const bool inRemarks = now && (now == cmbRemarks || cmbRemarks->isAncestorOf(now));
+    const bool inRemarks = cmbRemarks->owns(now);
     // Del edits the text while one of the two input boxes has the focus.
     mnuEditDel->setEnabled(!inMoney && !inRemarks);
-    if (inRemarks && !remarksFocused_) {
-        ui::Place(cmbRemarks, 3585, kRemarksTop, 2685, kRemarksOpenHeight);
-        cmbRemarks->raise();
-    } else if (!inRemarks && remarksFocused_) {
-        ui::Place(cmbRemarks, 3585, kRemarksTop, 2685, kRemarksClosedHeight);
-    }
-    remarksFocused_ = inRemarks;
+    cmbRemarks->followFocus(now);
 }
 
 void frmPlan::restDayChanged(const QString &text)

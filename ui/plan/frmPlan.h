@@ -83,6 +83,5 @@ private:
     QVector<int> map_;
     QVector<pinora::Entry> shown_;
     QString builtMonth_;
-    bool remarksFocused_ = false;
     QMetaObject::Connection m_focusConnection;
 };
