@@ -20,6 +20,7 @@
 #include "core/monthfile.h"
 #include "core/period.h"
 #include "ui/remarkbox.h"
+#include "ui/rowmove.h"
 #include "core/settings.h"
 #include "ui/shortcuts.h"
 #include "core/switching.h"
@@ -607,14 +608,9 @@ void frmMain::mnuEditDown_Click()
 // line in place; the moved entry stays selected.
 void frmMain::moveSelected(int step)
 {
-    const int r = ui::SelectedRow(lstPrint);
-    const int to = r + step;
-    if (r < 0 || to < 0 || to >= ui::LinesOf(lstPrint)->Count() || qMax(r, to) >= L.DayListMap.size())
-        return;
-    if (!EntrySwap(L, L.DayListMap.at(r), L.DayListMap.at(to)))
-        return;
-    ui::LinesOf(lstPrint)->MoveLine(r, to);
-    ui::SetCurrentRow(lstPrint, to);
+    const int count = qMin(ui::LinesOf(lstPrint)->Count(), int(L.DayListMap.size()));
+    ui::MoveRow(lstPrint, ui::SelectedRow(lstPrint), step, count,
+                [this](int a, int b) { return EntrySwap(L, L.DayListMap.at(a), L.DayListMap.at(b)); });
 }
 
 void frmMain::mnuEditDel_Click()

@@ -2,6 +2,7 @@
 
 #include "ui/digitedit.h"
 #include "ui/remarkbox.h"
+#include "ui/rowmove.h"
 
 #include "core/files/codepage.h"
 #include "core/entryedit.h"
@@ -417,28 +418,25 @@ void frmPlan::EditReference()
 
 void frmPlan::EditUp()
 {
-    const int s = SelectedLine();
-    if (s <= 0)
-        return;
-    if (!lineCurrent(s) || !lineCurrent(s - 1))
-        return;
-    pinora::EntrySwap(L, map_.at(s), map_.at(s - 1));
-    std::swap(shown_[s], shown_[s - 1]);
-    ui::LinesOf(lstPrint)->MoveLine(s, s - 1);
-    ui::SetCurrentRow(lstPrint, s - 1);
+    moveSelected(-1);
 }
 
 void frmPlan::EditDown()
 {
-    const int s = SelectedLine();
-    if (s < 0 || s >= ui::LinesOf(lstPrint)->Count() - 1)
-        return;
-    if (!lineCurrent(s) || !lineCurrent(s + 1))
-        return;
-    pinora::EntrySwap(L, map_.at(s), map_.at(s + 1));
-    std::swap(shown_[s], shown_[s + 1]);
-    ui::LinesOf(lstPrint)->MoveLine(s, s + 1);
-    ui::SetCurrentRow(lstPrint, s + 1);
+    moveSelected(+1);
+}
+
+// Exchanges the rows behind the selected line and its neighbour, when both
+// are still what the list shows, and moves the line with them.
+void frmPlan::moveSelected(int step)
+{
+    ui::MoveRow(lstPrint, SelectedLine(), step, ui::LinesOf(lstPrint)->Count(), [this](int a, int b) {
+        if (!lineCurrent(a) || !lineCurrent(b))
+            return false;
+        pinora::EntrySwap(L, map_.at(a), map_.at(b));
+        std::swap(shown_[a], shown_[b]);
+        return true;
+    });
 }
 
 void frmPlan::EditDelete()

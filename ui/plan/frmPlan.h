@@ -57,6 +57,7 @@ private:
     void selectKind(int index);
     void focusMoved(QWidget *now);
     void restDayChanged(const QString &text);
+    void moveSelected(int step);
     // True when line r (and the ledger row behind it) is still what the
     // list shows; otherwise tells the user, rebuilds the list and returns false.
     bool lineCurrent(int r);

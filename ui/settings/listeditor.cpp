@@ -3,6 +3,7 @@
 #include "core/files/operationini.h"
 #include "core/prompter.h"
 #include "core/settings.h"
+#include "ui/rowmove.h"
 #include "ui/shortcuts.h"
 #include "ui/uicommon.h"
 
@@ -59,8 +60,8 @@ ListEditorDialog::ListEditorDialog(pinora::Ledger &L, const QString &caption, QW
     connect(lstPrint, &QListWidget::itemDoubleClicked, this, [this] { deleteSelected(); });
     connect(mnuEditDel, &QAction::triggered, this, [this] { deleteSelected(); });
     connect(mnuEdit, &QMenu::aboutToShow, this, [this] { mnuEditDel->setEnabled(focusWidget() != txtInput); });
-    connect(mnuEditUp, &QAction::triggered, this, [this] { moveUp(); });
-    connect(mnuEditDown, &QAction::triggered, this, [this] { moveDown(); });
+    connect(mnuEditUp, &QAction::triggered, this, [this] { moveSelected(-1); });
+    connect(mnuEditDown, &QAction::triggered, this, [this] { moveSelected(+1); });
     connect(comOK, &QPushButton::clicked, this, [this] { ok(); });
     connect(comCancel, &QPushButton::clicked, this, [this] { cancel(); });
     ui::KeepMenuShortcuts(this);
@@ -126,24 +127,12 @@ void ListEditorDialog::deleteSelected()
     lstPrint->setCurrentRow(-1);
 }
 
-void ListEditorDialog::moveUp()
+void ListEditorDialog::moveSelected(int step)
 {
-    const int r = selectedRow();
-    if (r <= 0 || r >= itemCount())
-        return;
-    swapItems(r - 1, r);
-    lstPrint->insertItem(r - 1, lstPrint->takeItem(r));
-    lstPrint->setCurrentRow(r - 1);
-}
-
-void ListEditorDialog::moveDown()
-{
-    const int r = selectedRow();
-    if (r < 0 || r + 1 >= itemCount())
-        return;
-    swapItems(r, r + 1);
-    lstPrint->insertItem(r + 1, lstPrint->takeItem(r));
-    lstPrint->setCurrentRow(r + 1);
+    ui::MoveRow(lstPrint, selectedRow(), step, itemCount(), [this](int a, int b) {
+        swapItems(a, b);
+        return true;
+    });
 }
 
 void ListEditorDialog::ok()

@@ -50,8 +50,7 @@ protected:
 
 private:
     void deleteSelected();
-    void moveUp();
-    void moveDown();
+    void moveSelected(int step);
     void ok();
     void cancel();
 
