@@ -16,8 +16,8 @@ class RemarkBox : public QWidget {
     Q_OBJECT
 public:
     explicit RemarkBox(pinora::Ledger &L, QWidget *parent = nullptr);
-    QLineEdit *lineEdit() const { return edit_; }
-    QListWidget *list() const { return list_; }
+    QLineEdit *lineEdit() const { return m_edit; }
+    QListWidget *list() const { return m_list; }
     QString text() const;
     void setText(const QString &text);
     // Replaces the items (shown sorted) and empties the edit text.
@@ -37,7 +37,7 @@ public:
     // changes that concern its window.
     void followFocus(const QWidget *now);
     // True while an input method composes text in the edit field.
-    bool composing() const { return composing_; }
+    bool composing() const { return m_composing; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -48,10 +48,10 @@ private:
     void pickRow(int row);
 
     pinora::Ledger &L;
-    QLineEdit *edit_;
-    QListWidget *list_;
-    QString lastGood_;
-    bool composing_ = false;
+    QLineEdit *m_edit;
+    QListWidget *m_list;
+    QString m_lastGood;
+    bool m_composing = false;
     bool m_open = false;
 };
 

@@ -71,7 +71,7 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     ui::NameForReaders(this, {{"cmbDay", "日"}, {"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"txtMoney", "金額"},
                               {"cmbRemarksEdit", "備考"}, {"cmbRemarksList", "備考"}, {"lstPrint", "日の収支一覧"},
                               {"txtDVotes", "日集計"}, {"txtMVotes", "月集計"}});
-    connect(qApp, &QApplication::focusChanged, this, &frmMain::focusChanged);
+    connect(qApp, &QApplication::focusChanged, this, &frmMain::followFocus);
 }
 
 frmMain::~frmMain()
@@ -101,7 +101,7 @@ void frmMain::buildControls()
     cmbDay = new QComboBox(content);
     cmbDay->setObjectName(QStringLiteral("cmbDay"));
     ui::Place(cmbDay, 30, 30, 795, 300);
-    connect(cmbDay, qOverload<int>(&QComboBox::currentIndexChanged), this, &frmMain::chooseDay);
+    connect(cmbDay, qOverload<int>(&QComboBox::currentIndexChanged), this, &frmMain::cmbDay_Change);
 
     auto *label4 = new QLabel(QStringLiteral("日の収支一覧を表示"), content);
     label4->setObjectName(QStringLiteral("Label4"));
@@ -133,12 +133,12 @@ void frmMain::buildControls()
     cmbIorE->setObjectName(QStringLiteral("cmbIorE"));
     cmbIorE->addItems({KindExpense(), KindIncome()});
     ui::Place(cmbIorE, 0, 525, 765, 300);
-    connect(cmbIorE, qOverload<int>(&QComboBox::activated), this, &frmMain::chooseKind);
+    connect(cmbIorE, qOverload<int>(&QComboBox::activated), this, &frmMain::cmbIorE_Click);
 
     cmbClas = new QComboBox(content);
     cmbClas->setObjectName(QStringLiteral("cmbClas"));
     ui::Place(cmbClas, 780, 525, 1455, 300);
-    connect(cmbClas, qOverload<int>(&QComboBox::activated), this, &frmMain::chooseClass);
+    connect(cmbClas, qOverload<int>(&QComboBox::activated), this, &frmMain::cmbClas_Click);
 
     txtMoney = new DigitEdit(content);
     txtMoney->setObjectName(QStringLiteral("txtMoney"));
@@ -147,7 +147,7 @@ void frmMain::buildControls()
     txtMoney->setText(QStringLiteral("0"));
     ui::Place(txtMoney, 2250, 525, 1335, 300);
     txtMoney->installEventFilter(this);
-    connect(txtMoney, &QLineEdit::textChanged, this, &frmMain::amountChanged);
+    connect(txtMoney, &QLineEdit::textChanged, this, &frmMain::txtMoney_Change);
 
     comAdd = new QPushButton(QStringLiteral("追加"), content);
     comAdd->setObjectName(QStringLiteral("comAdd"));
@@ -334,7 +334,7 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         MonthFileLoad(L);
     if (L.RemarksAutoRead)
         PrevRemarksRead(L);
-    chooseKind(0);
+    cmbIorE_Click(0);
     L.Modified = false;
 }
 
@@ -430,22 +430,22 @@ void frmMain::RemarkBoxClear()
 
 void frmMain::ResetInputRow()
 {
-    chooseKind(0);
+    cmbIorE_Click(0);
 }
 
 // ---------------------------------------------------------------- input row
 
-void frmMain::chooseKind(int index)
+void frmMain::cmbIorE_Click(int index)
 {
     {
         const QSignalBlocker block(cmbIorE);
         cmbIorE->setCurrentIndex(index);
     }
     ui::FillClassBox(cmbClas, L.ClassesFor(cmbIorE->currentText()));
-    chooseClass(0);
+    cmbClas_Click(0);
 }
 
-void frmMain::chooseClass(int index)
+void frmMain::cmbClas_Click(int index)
 {
     {
         const QSignalBlocker block(cmbClas);
@@ -459,7 +459,7 @@ void frmMain::chooseClass(int index)
         cmbRemarks->clearAll();
 }
 
-void frmMain::chooseDay(int index)
+void frmMain::cmbDay_Change(int index)
 {
     if (index < 0)
         return;
@@ -476,7 +476,7 @@ void frmMain::chooseDay(int index)
     DayListPrint(L, L.CurrentDate.day());
 }
 
-void frmMain::amountChanged()
+void frmMain::txtMoney_Change()
 {
     const QString t = txtMoney->text();
     const QString r = AmountChangeRule(t);
@@ -504,7 +504,7 @@ void frmMain::comAdd_Click()
                                  cmbRemarks->text());
     if (r != AddResult::Added)
         return;
-    chooseKind(0);
+    cmbIorE_Click(0);
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     DayListPrint(L, L.CurrentDate.day());
@@ -522,7 +522,7 @@ void frmMain::comNums_Click()
     m_nums->raise();
 }
 
-void frmMain::focusChanged(QWidget *, QWidget *now)
+void frmMain::followFocus(QWidget *, QWidget *now)
 {
     if (!now || now->window() != this)
         return;   // another window took the focus: keep the state of this one
@@ -585,10 +585,10 @@ void frmMain::mnuEditEdit_Click()
     const Entry e = L.EntryTable.value(L.DayListMap.at(r));
     const int kind = cmbIorE->findText(e.IorE);
     if (kind >= 0)
-        chooseKind(kind);
+        cmbIorE_Click(kind);
     // A class that is no longer in the list leaves the class box empty, so
     // that the add asks for a class instead of taking another one.
-    chooseClass(cmbClas->findText(e.Clas));
+    cmbClas_Click(cmbClas->findText(e.Clas));
     const QString money = QString::number(e.Money);
     txtMoney->setProgramText(money);
     cmbRemarks->setText(e.Remarks);

@@ -70,13 +70,13 @@ private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {});
 
     // Input row
-    void chooseKind(int index);
-    void chooseClass(int index);
-    void chooseDay(int index);
-    void amountChanged();
+    void cmbIorE_Click(int index);
+    void cmbClas_Click(int index);
+    void cmbDay_Change(int index);
+    void txtMoney_Change();
     void comAdd_Click();
     void comNums_Click();
-    void focusChanged(QWidget *old, QWidget *now);
+    void followFocus(QWidget *old, QWidget *now);
 
     // Edit menu
     void mnuEditEdit_Click();
