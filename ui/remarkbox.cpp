@@ -33,7 +33,7 @@ RemarkBox::RemarkBox(pinora::Ledger &L, QWidget *parent) : QWidget(parent), L(L)
     setFocusProxy(m_edit);
     m_edit->installEventFilter(this);
 
-    connect(m_edit, &QLineEdit::textEdited, this, &RemarkBox::onEdited);
+    connect(m_edit, &QLineEdit::textEdited, this, &RemarkBox::cmbRemarksEdit_Change);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { pickRow(m_list->row(it)); });
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_list->hasFocus())
@@ -123,7 +123,7 @@ bool RemarkBox::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
-void RemarkBox::onEdited(const QString &text)
+void RemarkBox::cmbRemarksEdit_Change(const QString &text)
 {
     const QString problem = pinora::StorableProblem(text);
     if (!problem.isEmpty()) {

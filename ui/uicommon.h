@@ -1,12 +1,14 @@
 // Shared look of every window: twips, the fixed-pitch Japanese fonts.
 //
 // Names in ui/: a control keeps the name the design gives it (cmbDay,
-// txtMoney, lstPrint, mnuEditUp), without a prefix; every other member of a
-// window starts with m_.  An event handler is named <control>_<Event>
-// (comAdd_Click, mnuEditUp_Click, txtMoney_Change, lstPrint_DblClick), or
-// Form_<Event> for the window itself, so that a search for a control finds
-// its handlers; other private functions are named by what they do
-// (buildControls, fillClasses, moveSelected).
+// txtMoney, lstPrint, mnuEditUp), without a prefix; every other member
+// starts with m_, but for L, the ledger every window works on.  What a
+// control runs is named <control>_<Event> (comAdd_Click, mnuEditUp_Click,
+// txtMoney_Change, lstPrint_DblClick; Form_<Event> for the window itself),
+// so that a search for a control finds its handlers; Qt's own event
+// functions (closeEvent, eventFilter) keep their names.  Other private
+// functions are named by what they do (buildControls, fillClasses,
+// moveSelected).
 #pragma once
 
 #include "core/htmltable.h"

@@ -162,7 +162,7 @@ void frmMain::buildControls()
     lstPrint->viewport()->setAcceptDrops(true);
     lstPrint->setAcceptDrops(true);
     lstPrint->setDragDropMode(QAbstractItemView::DropOnly);
-    connect(lstPrint, &QListView::doubleClicked, this, [this] { mnuEditEdit_Click(); });
+    connect(lstPrint, &QListView::doubleClicked, this, &frmMain::lstPrint_DblClick);
 
     // The texts are set once the boxes have the window's font: a text given
     // to the constructor is laid out first in the default font, whose lack
@@ -543,12 +543,8 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
                 return true;
             break;
         case QEvent::MouseButtonRelease: {
-            auto *m = static_cast<QMouseEvent *>(e);
-            if (m->button() == Qt::RightButton) {
-                if (ui::SelectedRow(lstPrint) >= 0)
-                    mnuEdit->popup(m->globalPosition().toPoint());
+            if (lstPrint_MouseUp(static_cast<QMouseEvent *>(e)))
                 return true;
-            }
             break;
         }
         case QEvent::DragEnter:
@@ -573,6 +569,22 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
         }
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+// The right button opens the edit menu over a selected line.  True when
+// the release was the right button's.
+bool frmMain::lstPrint_MouseUp(const QMouseEvent *m)
+{
+    if (m->button() != Qt::RightButton)
+        return false;
+    if (ui::SelectedRow(lstPrint) >= 0)
+        mnuEdit->popup(m->globalPosition().toPoint());
+    return true;
+}
+
+void frmMain::lstPrint_DblClick()
+{
+    mnuEditEdit_Click();
 }
 
 // ---------------------------------------------------------------- edit menu

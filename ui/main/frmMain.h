@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class RemarkBox;
 class frmNums;
@@ -77,6 +78,8 @@ private:
     void comAdd_Click();
     void comNums_Click();
     void followFocus(QWidget *old, QWidget *now);
+    bool lstPrint_MouseUp(const QMouseEvent *m);
+    void lstPrint_DblClick();
 
     // Edit menu
     void mnuEditEdit_Click();

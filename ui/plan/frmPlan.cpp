@@ -130,7 +130,7 @@ void frmPlan::buildControls()
     lstPrint->setContextMenuPolicy(Qt::PreventContextMenu);
     lstPrint->viewport()->installEventFilter(this);
     ui::Place(lstPrint, 0, 495, 6915, 3660);
-    connect(lstPrint, &QListView::doubleClicked, this, [this] { mnuEditEdit_Click(); });
+    connect(lstPrint, &QListView::doubleClicked, this, &frmPlan::lstPrint_DblClick);
 
     auto total = [content](const char *name, const QString &text, int t, int w) {
         auto *e = new QLineEdit(text, content);
@@ -265,15 +265,27 @@ bool frmPlan::eventFilter(QObject *o, QEvent *e)
             if (static_cast<QMouseEvent *>(e)->button() == Qt::RightButton)
                 return true;
         } else if (e->type() == QEvent::MouseButtonRelease) {
-            auto *m = static_cast<QMouseEvent *>(e);
-            if (m->button() == Qt::RightButton) {
-                if (SelectedLine() >= 0)
-                    mnuEdit->popup(m->globalPosition().toPoint());
+            if (lstPrint_MouseUp(static_cast<QMouseEvent *>(e)))
                 return true;
-            }
         }
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+// The right button opens the edit menu over a selected line.  True when
+// the release was the right button's.
+bool frmPlan::lstPrint_MouseUp(const QMouseEvent *m)
+{
+    if (m->button() != Qt::RightButton)
+        return false;
+    if (SelectedLine() >= 0)
+        mnuEdit->popup(m->globalPosition().toPoint());
+    return true;
+}
+
+void frmPlan::lstPrint_DblClick()
+{
+    mnuEditEdit_Click();
 }
 
 // ----------------------------------------------------------- the plan list

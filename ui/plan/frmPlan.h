@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QListView;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class DigitEdit;
 class RemarkBox;
@@ -57,6 +58,8 @@ private:
     void selectKind(int index);
     void followFocus(QWidget *now);
     void txtRestDay_Change(const QString &text);
+    bool lstPrint_MouseUp(const QMouseEvent *m);
+    void lstPrint_DblClick();
     void moveSelected(int step);
     // True when line r (and the ledger row behind it) is still what the
     // list shows; otherwise tells the user, rebuilds the list and returns false.

@@ -132,24 +132,24 @@ void frmGraph::fillClasses()
 
 void frmGraph::GraphPrintMain()
 {
-    Paint(pinora::GraphFrameOps(L));
+    paint(pinora::GraphFrameOps(L));
     GraphPrint(cmbGraph->currentIndex(), cmbIorE->currentText(), cmbClas->currentText());
-    Show();
+    showCanvas();
 }
 
 void frmGraph::GraphPrint(int gNo, const QString &gIorE, const QString &gClas)
 {
-    Paint(pinora::GraphPrintCompute(L, gNo, gIorE, gClas).ops);
-    Show();
+    paint(pinora::GraphPrintCompute(L, gNo, gIorE, gClas).ops);
+    showCanvas();
 }
 
-void frmGraph::Paint(const QVector<pinora::GraphOp> &ops)
+void frmGraph::paint(const QVector<pinora::GraphOp> &ops)
 {
     for (QImage *target : {&m_canvas, &m_screenCanvas})
-        Paint(ops, *target);
+        paint(ops, *target);
 }
 
-void frmGraph::Paint(const QVector<pinora::GraphOp> &ops, QImage &target)
+void frmGraph::paint(const QVector<pinora::GraphOp> &ops, QImage &target)
 {
     const QColor buttonFace = dayGridGrey();
     const QColor labelBack = Qt::white;
@@ -209,7 +209,7 @@ void frmGraph::Paint(const QVector<pinora::GraphOp> &ops, QImage &target)
     }
 }
 
-void frmGraph::Show()
+void frmGraph::showCanvas()
 {
     picGraph->setPixmap(QPixmap::fromImage(m_screenCanvas));
 }

@@ -27,9 +27,9 @@ public:
 
 private:
     void fillClasses();
-    void Paint(const QVector<pinora::GraphOp> &ops);
-    void Paint(const QVector<pinora::GraphOp> &ops, QImage &target);
-    void Show();
+    void paint(const QVector<pinora::GraphOp> &ops);
+    void paint(const QVector<pinora::GraphOp> &ops, QImage &target);
+    void showCanvas();
 
     pinora::Ledger &L;
     QComboBox *cmbIorE = nullptr;
