@@ -53,8 +53,8 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void cmbIorE_Click();        // cmbIorE: refill the classes
-    void cmbClas_Click();       // cmbClas: refill the remarks
+    void cmbIorE_Click();   // refills the classes
+    void cmbClas_Click();   // refills the remarks
     void selectKind(int index);
     void followFocus(QWidget *now);
     void txtRestDay_Change(const QString &text);
