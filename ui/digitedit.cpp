@@ -20,18 +20,18 @@ public:
     DigitValidator(QObject *parent, const QString &pattern) : QValidator(parent)
     {
         if (!pattern.isEmpty())
-            pattern_ = QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(pattern));
+            m_pattern = QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(pattern));
     }
     State validate(QString &input, int &) const override
     {
         input = DigitEdit::HalfWidthDigits(input);
-        if (pattern_.pattern().isEmpty())
+        if (m_pattern.pattern().isEmpty())
             return Acceptable;
-        return pattern_.match(input).hasMatch() ? Acceptable : Invalid;
+        return m_pattern.match(input).hasMatch() ? Acceptable : Invalid;
     }
 
 private:
-    QRegularExpression pattern_;
+    QRegularExpression m_pattern;
 };
 
 } // namespace
@@ -72,13 +72,13 @@ QVariant DigitEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void DigitEdit::setTypedLimit(int n)
 {
-    limit_ = n;
+    m_limit = n;
     setMaxLength(qMax(n, text().size()));
 }
 
 void DigitEdit::setProgramText(const QString &text)
 {
-    setMaxLength(qMax(limit_, int(text.size())));
+    setMaxLength(qMax(m_limit, int(text.size())));
     setText(text);
 }
 
@@ -89,7 +89,7 @@ void DigitEdit::keyPressEvent(QKeyEvent *e)
         const QChar c = t.at(0);
         if (isDigit(c)) {
             // A longer text set by the program may be shortened, not lengthened.
-            if (text().size() - selectedText().size() >= limit_)
+            if (text().size() - selectedText().size() >= m_limit)
                 return;
         } else if (c.isPrint()) {
             return;   // every other character is dropped
@@ -106,7 +106,7 @@ void DigitEdit::inputMethodEvent(QInputMethodEvent *e)
     for (const QChar c : e->commitString())
         if (isDigit(c))
             digits += c;
-    const int room = limit_ - int(text().size() - selectedText().size());
+    const int room = m_limit - int(text().size() - selectedText().size());
     digits = HalfWidthDigits(digits.left(qMax(0, room)));
     QInputMethodEvent commit;
     commit.setCommitString(digits);

@@ -31,5 +31,5 @@ protected:
     void inputMethodEvent(QInputMethodEvent *e) override;
 
 private:
-    int limit_ = 32767;
+    int m_limit = 32767;
 };

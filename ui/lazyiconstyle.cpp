@@ -15,7 +15,7 @@ namespace {
 class LazyIconEngine : public QIconEngine {
 public:
     LazyIconEngine(QStyle *style, QStyle::StandardPixmap which, const QStyleOption *option, const QWidget *widget)
-        : style_(style), which_(which), widget_(const_cast<QWidget *>(widget)), rtl_(option && option->direction == Qt::RightToLeft)
+        : m_style(style), m_which(which), m_widget(const_cast<QWidget *>(widget)), m_rtl(option && option->direction == Qt::RightToLeft)
     {
     }
 
@@ -43,33 +43,33 @@ public:
     QString key() const override { return QStringLiteral("pinora.lazy"); }
     QIconEngine *clone() const override
     {
-        auto *e = new LazyIconEngine(style_, which_, nullptr, widget_);
-        e->rtl_ = rtl_;
-        e->icon_ = icon_;
-        e->read_ = read_;
+        auto *e = new LazyIconEngine(m_style, m_which, nullptr, m_widget);
+        e->m_rtl = m_rtl;
+        e->m_icon = m_icon;
+        e->m_read = m_read;
         return e;
     }
 
 private:
     const QIcon &real()
     {
-        if (!read_) {
-            read_ = true;
-            if (style_) {
+        if (!m_read) {
+            m_read = true;
+            if (m_style) {
                 QStyleOption option;
-                option.direction = rtl_ ? Qt::RightToLeft : Qt::LeftToRight;
-                icon_ = style_->standardIcon(which_, &option, widget_);
+                option.direction = m_rtl ? Qt::RightToLeft : Qt::LeftToRight;
+                m_icon = m_style->standardIcon(m_which, &option, m_widget);
             }
         }
-        return icon_;
+        return m_icon;
     }
 
-    QPointer<QStyle> style_;
-    QStyle::StandardPixmap which_;
-    QPointer<QWidget> widget_;
-    bool rtl_;
-    bool read_ = false;
-    QIcon icon_;
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    QPointer<QWidget> m_widget;
+    bool m_rtl;
+    bool m_read = false;
+    QIcon m_icon;
 };
 
 class LazyIconStyle : public QProxyStyle {

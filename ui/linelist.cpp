@@ -10,20 +10,20 @@ LineListModel::LineListModel(QObject *parent) : QAbstractListModel(parent) {}
 void LineListModel::SetLines(const QStringList &lines)
 {
     beginResetModel();
-    lines_ = lines;
-    table_ = {};
-    rows_ = {};
-    lineOf_ = nullptr;
+    m_lines = lines;
+    m_table = {};
+    m_rows = {};
+    m_lineOf = nullptr;
     endResetModel();
 }
 
 void LineListModel::SetRows(const QVector<pinora::Entry> &table, const QVector<int> &rows, LineOf lineOf)
 {
     beginResetModel();
-    lines_ = {};
-    table_ = table;
-    rows_ = rows;
-    lineOf_ = lineOf;
+    m_lines = {};
+    m_table = table;
+    m_rows = rows;
+    m_lineOf = lineOf;
     endResetModel();
 }
 
@@ -34,17 +34,17 @@ void LineListModel::Clear()
 
 int LineListModel::Count() const
 {
-    return int(lineOf_ ? rows_.size() : lines_.size());
+    return int(m_lineOf ? m_rows.size() : m_lines.size());
 }
 
 QString LineListModel::Line(int r) const
 {
     if (r < 0 || r >= Count())
         return QString();
-    if (!lineOf_)
-        return lines_.at(r);
-    const int i = rows_.at(r);
-    return i >= 0 && i < table_.size() ? lineOf_(table_.at(i)) : QString();
+    if (!m_lineOf)
+        return m_lines.at(r);
+    const int i = m_rows.at(r);
+    return i >= 0 && i < m_table.size() ? m_lineOf(m_table.at(i)) : QString();
 }
 
 void LineListModel::MoveLine(int from, int to)
@@ -55,10 +55,10 @@ void LineListModel::MoveLine(int from, int to)
     // beginMoveRows names the row before which the line lands.
     if (!beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to))
         return;
-    if (lineOf_)
-        rows_.move(from, to);
+    if (m_lineOf)
+        m_rows.move(from, to);
     else
-        lines_.move(from, to);
+        m_lines.move(from, to);
     endMoveRows();
 }
 
@@ -67,10 +67,10 @@ void LineListModel::RemoveLine(int r)
     if (r < 0 || r >= Count())
         return;
     beginRemoveRows(QModelIndex(), r, r);
-    if (lineOf_)
-        rows_.remove(r);
+    if (m_lineOf)
+        m_rows.remove(r);
     else
-        lines_.removeAt(r);
+        m_lines.removeAt(r);
     endRemoveRows();
 }
 

@@ -41,10 +41,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    QStringList lines_;
-    QVector<pinora::Entry> table_;
-    QVector<int> rows_;
-    LineOf lineOf_ = nullptr;
+    QStringList m_lines;
+    QVector<pinora::Entry> m_table;
+    QVector<int> m_rows;
+    LineOf m_lineOf = nullptr;
 };
 
 // A single-selection list named lstPrint over its own LineListModel, with

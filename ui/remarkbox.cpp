@@ -14,38 +14,42 @@
 #include <vector>
 
 namespace {
-constexpr int kEditHeight = 300;   // twips
+// Heights in twips: the edit field (and the box before its first focus),
+// the box while it has the focus (its list open) and after.
+constexpr int kEditHeight = 300;
+constexpr int kOpenHeight = 2340;
+constexpr int kClosedHeight = 350;
 } // namespace
 
 RemarkBox::RemarkBox(pinora::Ledger &L, QWidget *parent) : QWidget(parent), L(L)
 {
-    edit_ = new QLineEdit(this);
-    edit_->setObjectName(QStringLiteral("cmbRemarksEdit"));
-    list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("cmbRemarksList"));
-    list_->setSortingEnabled(true);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusProxy(edit_);
-    edit_->installEventFilter(this);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("cmbRemarksEdit"));
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("cmbRemarksList"));
+    m_list->setSortingEnabled(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusProxy(m_edit);
+    m_edit->installEventFilter(this);
 
-    connect(edit_, &QLineEdit::textEdited, this, &RemarkBox::onEdited);
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { pickRow(list_->row(it)); });
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (list_->hasFocus())
+    connect(m_edit, &QLineEdit::textEdited, this, &RemarkBox::cmbRemarksEdit_Change);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { pickRow(m_list->row(it)); });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_list->hasFocus())
             pickRow(row);
     });
 }
 
 QString RemarkBox::text() const
 {
-    return edit_->text();
+    return m_edit->text();
 }
 
 void RemarkBox::setText(const QString &text)
 {
-    edit_->setText(text);
-    lastGood_ = text;
+    m_edit->setText(text);
+    m_lastGood = text;
 }
 
 void RemarkBox::setItems(const QStringList &items)
@@ -56,29 +60,45 @@ void RemarkBox::setItems(const QStringList &items)
 
 void RemarkBox::clearAll()
 {
-    const QSignalBlocker block(list_);
-    list_->clear();
+    const QSignalBlocker block(m_list);
+    m_list->clear();
     setText(QString());
+}
+
+void RemarkBox::place(int left, int top, int width)
+{
+    ui::Place(this, left, top, width, kEditHeight);
+}
+
+void RemarkBox::followFocus(const QWidget *now)
+{
+    const bool open = owns(now);
+    if (open == m_open)
+        return;
+    m_open = open;
+    setGeometry(x(), y(), this->width(), ui::tw(open ? kOpenHeight : kClosedHeight));
+    if (open)
+        raise();
 }
 
 void RemarkBox::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     const int editHeight = qMin(height(), ui::tw(kEditHeight));
-    edit_->setGeometry(0, 0, width(), editHeight);
-    list_->setGeometry(0, editHeight, width(), qMax(0, height() - editHeight));
-    list_->setVisible(height() > editHeight);
+    m_edit->setGeometry(0, 0, width(), editHeight);
+    m_list->setGeometry(0, editHeight, width(), qMax(0, height() - editHeight));
+    m_list->setVisible(height() > editHeight);
 }
 
 bool RemarkBox::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == edit_ && e->type() == QEvent::InputMethod)
-        composing_ = !static_cast<QInputMethodEvent *>(e)->preeditString().isEmpty();
-    else if (o == edit_ && e->type() == QEvent::FocusOut)
-        composing_ = false;
+    if (o == m_edit && e->type() == QEvent::InputMethod)
+        m_composing = !static_cast<QInputMethodEvent *>(e)->preeditString().isEmpty();
+    else if (o == m_edit && e->type() == QEvent::FocusOut)
+        m_composing = false;
     // Return while a preedit is open commits it; it does not press the
     // window's default button.
-    if (o == edit_ && composing_ && e->type() == QEvent::ShortcutOverride) {
+    if (o == m_edit && m_composing && e->type() == QEvent::ShortcutOverride) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             e->accept();
@@ -86,16 +106,16 @@ bool RemarkBox::eventFilter(QObject *o, QEvent *e)
         }
     }
     // Up and Down in the edit field walk the list, as in a simple combo box.
-    if (o == edit_ && e->type() == QEvent::KeyPress && list_->count() > 0) {
+    if (o == m_edit && e->type() == QEvent::KeyPress && m_list->count() > 0) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->modifiers() == Qt::NoModifier && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
-            int row = list_->currentRow();
+            int row = m_list->currentRow();
             if (k->key() == Qt::Key_Down)
-                row = row < 0 ? 0 : qMin(row + 1, list_->count() - 1);
+                row = row < 0 ? 0 : qMin(row + 1, m_list->count() - 1);
             else
                 row = qMax(row - 1, 0);
-            const QSignalBlocker block(list_);
-            list_->setCurrentRow(row);
+            const QSignalBlocker block(m_list);
+            m_list->setCurrentRow(row);
             pickRow(row);
             return true;
         }
@@ -103,42 +123,42 @@ bool RemarkBox::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
-void RemarkBox::onEdited(const QString &text)
+void RemarkBox::cmbRemarksEdit_Change(const QString &text)
 {
     const QString problem = pinora::StorableProblem(text);
     if (!problem.isEmpty()) {
         // The files cannot carry it: give the text back as it was.
-        const int pos = qMin(edit_->cursorPosition(), int(lastGood_.size()));
-        edit_->setText(lastGood_);
-        edit_->setCursorPosition(pos);
+        const int pos = qMin(m_edit->cursorPosition(), int(m_lastGood.size()));
+        m_edit->setText(m_lastGood);
+        m_edit->setCursorPosition(pos);
         if (L.prompt)
             L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
         return;
     }
-    lastGood_ = text;
+    m_lastGood = text;
     // Show the first item that begins with the text.
-    const QSignalBlocker block(list_);
-    for (int i = 0; i < list_->count(); ++i) {
-        if (!text.isEmpty() && list_->item(i)->text().startsWith(text)) {
-            list_->setCurrentRow(i);
-            list_->scrollToItem(list_->item(i));
+    const QSignalBlocker block(m_list);
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (!text.isEmpty() && m_list->item(i)->text().startsWith(text)) {
+            m_list->setCurrentRow(i);
+            m_list->scrollToItem(m_list->item(i));
             return;
         }
     }
-    list_->setCurrentRow(-1);
+    m_list->setCurrentRow(-1);
 }
 
 void RemarkBox::pickRow(int row)
 {
-    if (row < 0 || row >= list_->count())
+    if (row < 0 || row >= m_list->count())
         return;
-    setText(list_->item(row)->text());
-    edit_->selectAll();
+    setText(m_list->item(row)->text());
+    m_edit->selectAll();
 }
 
 void RemarkBox::addItem(const QString &text)
 {
-    list_->addItem(text);
+    m_list->addItem(text);
 }
 
 void RemarkBox::addItems(const QStringList &texts)
@@ -152,9 +172,9 @@ void RemarkBox::addItems(const QStringList &texts)
     std::vector<std::unique_ptr<QListWidgetItem>> added;
     added.reserve(texts.size());
     std::vector<QListWidgetItem *> order;
-    order.reserve(list_->count() + texts.size());
-    for (int i = 0; i < list_->count(); ++i)
-        order.push_back(list_->item(i));
+    order.reserve(m_list->count() + texts.size());
+    for (int i = 0; i < m_list->count(); ++i)
+        order.push_back(m_list->item(i));
     const auto less = [](const QListWidgetItem *a, const QListWidgetItem *b) { return *a < *b; };
     for (const QString &t : texts) {
         added.push_back(std::make_unique<QListWidgetItem>(t));
@@ -164,32 +184,32 @@ void RemarkBox::addItems(const QStringList &texts)
     all.reserve(int(order.size()));
     for (const QListWidgetItem *it : order)
         all.append(it->text());
-    const int current = list_->currentRow();
-    const QString currentText = current >= 0 ? list_->item(current)->text() : QString();
-    const QSignalBlocker block(list_);
-    list_->setSortingEnabled(false);
-    list_->clear();
-    list_->addItems(all);
-    list_->setSortingEnabled(true);
+    const int current = m_list->currentRow();
+    const QString currentText = current >= 0 ? m_list->item(current)->text() : QString();
+    const QSignalBlocker block(m_list);
+    m_list->setSortingEnabled(false);
+    m_list->clear();
+    m_list->addItems(all);
+    m_list->setSortingEnabled(true);
     if (current >= 0) {
         const auto found = std::find_if(order.begin(), order.end(), [&](const QListWidgetItem *it) {
             return it->text() == currentText;
         });
-        list_->setCurrentRow(int(found - order.begin()));
+        m_list->setCurrentRow(int(found - order.begin()));
     }
 }
 
 void RemarkBox::clearItems()
 {
-    const QSignalBlocker block(list_);
-    list_->clear();
+    const QSignalBlocker block(m_list);
+    m_list->clear();
 }
 
 QStringList RemarkBox::items() const
 {
     QStringList out;
-    for (int i = 0; i < list_->count(); ++i)
-        out.append(list_->item(i)->text());
+    for (int i = 0; i < m_list->count(); ++i)
+        out.append(m_list->item(i)->text());
     return out;
 }
 

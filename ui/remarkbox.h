@@ -1,6 +1,8 @@
 // A simple combo box: an edit field with its sorted item list always open
-// below it.  The owner changes its height; the list shows below the first
-// 300 twips.  Text the files cannot carry is refused as it is typed or pasted.
+// below it; the list shows below the first 300 twips.  The box opens over
+// what lies below it while it holds the focus and closes to a little more
+// than the edit field when the focus leaves.  Text the files cannot carry
+// is refused as it is typed or pasted.
 #pragma once
 
 #include "core/ledger.h"
@@ -14,8 +16,8 @@ class RemarkBox : public QWidget {
     Q_OBJECT
 public:
     explicit RemarkBox(pinora::Ledger &L, QWidget *parent = nullptr);
-    QLineEdit *lineEdit() const { return edit_; }
-    QListWidget *list() const { return list_; }
+    QLineEdit *lineEdit() const { return m_edit; }
+    QListWidget *list() const { return m_list; }
     QString text() const;
     void setText(const QString &text);
     // Replaces the items (shown sorted) and empties the edit text.
@@ -28,21 +30,28 @@ public:
     QStringList items() const;
     // True when w is this box or one of its parts.
     bool owns(const QWidget *w) const;
+    // Places the box (in twips) at its first height, the edit field alone.
+    void place(int left, int top, int width);
+    // Opens the box (raised over its neighbours) when now is the box or one
+    // of its parts, closes it otherwise; the owner hands on the focus
+    // changes that concern its window.
+    void followFocus(const QWidget *now);
     // True while an input method composes text in the edit field.
-    bool composing() const { return composing_; }
+    bool composing() const { return m_composing; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void onEdited(const QString &text);
+    void cmbRemarksEdit_Change(const QString &text);
     void pickRow(int row);
 
     pinora::Ledger &L;
-    QLineEdit *edit_;
-    QListWidget *list_;
-    QString lastGood_;
-    bool composing_ = false;
+    QLineEdit *m_edit;
+    QListWidget *m_list;
+    QString m_lastGood;
+    bool m_composing = false;
+    bool m_open = false;
 };
 

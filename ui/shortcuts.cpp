@@ -25,8 +25,8 @@ public:
 
     void add(QWidget *window, Rule rule)
     {
-        windows_.removeIf([](const Entry &e) { return e.window.isNull(); });
-        windows_.append({window, rule});
+        m_windows.removeIf([](const Entry &e) { return e.window.isNull(); });
+        m_windows.append({window, rule});
     }
 
 protected:
@@ -35,7 +35,7 @@ protected:
         if (e->type() != QEvent::ShortcutOverride || !o->isWidgetType())
             return false;
         QWidget *window = static_cast<QWidget *>(o)->window();
-        for (const Entry &entry : std::as_const(windows_)) {
+        for (const Entry &entry : std::as_const(m_windows)) {
             if (entry.window != window)
                 continue;
             auto *k = static_cast<QKeyEvent *>(e);
@@ -91,7 +91,7 @@ private:
         QPointer<QWidget> window;
         Rule rule;
     };
-    QList<Entry> windows_;
+    QList<Entry> m_windows;
 };
 
 ShortcutFilter *filter()
@@ -104,10 +104,6 @@ ShortcutFilter *filter()
     return f;
 }
 
-} // namespace
-
-namespace {
-
 // Draws the highlighted item as the style draws an opened one, so that the
 // user sees which of the items Enter will run.
 class SharedKeyMenuBar : public QMenuBar {
@@ -115,7 +111,7 @@ public:
     using QMenuBar::QMenuBar;
     void setArmed(bool on)
     {
-        armed_ = on;
+        m_armed = on;
         update();
     }
 
@@ -124,7 +120,7 @@ protected:
     {
         QMenuBar::paintEvent(e);
         QAction *a = activeAction();
-        if (!armed_ || !a)
+        if (!m_armed || !a)
             return;
         QPainter p(this);
         QStyleOptionMenuItem opt;
@@ -135,17 +131,17 @@ protected:
     }
 
 private:
-    bool armed_ = false;
+    bool m_armed = false;
 };
 
 class AccessKeyCycler : public QObject {
 public:
-    explicit AccessKeyCycler(SharedKeyMenuBar *bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+    explicit AccessKeyCycler(SharedKeyMenuBar *bar) : QObject(bar), m_bar(bar) { bar->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (o != bar_)
+        if (o != m_bar)
             return false;
         switch (e->type()) {
         case QEvent::Shortcut: {
@@ -160,14 +156,14 @@ protected:
             // While an item is highlighted, Enter and Esc are the menu bar's,
             // not the window's default button.
             const int key = static_cast<QKeyEvent *>(e)->key();
-            if (armed_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Space)) {
+            if (m_armed && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Space)) {
                 e->accept();
                 return true;
             }
             return false;
         }
         case QEvent::KeyPress: {
-            if (!armed_)
+            if (!m_armed)
                 return false;
             auto *k = static_cast<QKeyEvent *>(e);
             switch (k->key()) {
@@ -178,7 +174,7 @@ protected:
                 return true;
             case Qt::Key_Escape:
                 leave();
-                bar_->setActiveAction(nullptr);
+                m_bar->setActiveAction(nullptr);
                 return true;
             default:
                 break;
@@ -204,7 +200,7 @@ private:
     QList<QAction *> sharingKey(const QKeySequence &key) const
     {
         QList<QAction *> out;
-        for (QAction *a : bar_->actions())
+        for (QAction *a : m_bar->actions())
             if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == key)
                 out.append(a);
         return out;
@@ -214,51 +210,51 @@ private:
     // running it or opening its menu.
     void moveOn(const QList<QAction *> &sharing)
     {
-        const int at = armed_ ? sharing.indexOf(bar_->activeAction()) : -1;
+        const int at = m_armed ? sharing.indexOf(m_bar->activeAction()) : -1;
         QAction *next = sharing.at((at + 1) % sharing.size());
-        if (!armed_) {
-            before_ = QApplication::focusWidget();
+        if (!m_armed) {
+            m_before = QApplication::focusWidget();
             setArmed(true);
         }
-        bar_->setFocus(Qt::ShortcutFocusReason);
+        m_bar->setFocus(Qt::ShortcutFocusReason);
         // The menu bar highlights the item under the pointer without opening it.
-        const QPoint p = bar_->actionGeometry(next).center();
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(bar_->mapToGlobal(p)), Qt::NoButton,
+        const QPoint p = m_bar->actionGeometry(next).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(m_bar->mapToGlobal(p)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(bar_, &move);
+        QApplication::sendEvent(m_bar, &move);
     }
 
     void act()
     {
-        QAction *a = bar_->activeAction();
+        QAction *a = m_bar->activeAction();
         leave();
         if (!a)
             return;
         if (a->menu())
-            bar_->setActiveAction(a);
+            m_bar->setActiveAction(a);
         else
             a->trigger();
     }
 
     void setArmed(bool on)
     {
-        armed_ = on;
-        bar_->setArmed(on);
+        m_armed = on;
+        m_bar->setArmed(on);
     }
 
     void leave()
     {
         setArmed(false);
-        if (before_)
-            before_->setFocus(Qt::ShortcutFocusReason);
+        if (m_before)
+            m_before->setFocus(Qt::ShortcutFocusReason);
         else
-            bar_->clearFocus();
-        before_ = nullptr;
+            m_bar->clearFocus();
+        m_before = nullptr;
     }
 
-    SharedKeyMenuBar *bar_;
-    QPointer<QWidget> before_;
-    bool armed_ = false;
+    SharedKeyMenuBar *m_bar;
+    QPointer<QWidget> m_before;
+    bool m_armed = false;
 };
 
 } // namespace

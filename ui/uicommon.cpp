@@ -1,7 +1,17 @@
 #include "ui/uicommon.h"
 
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QListWidget>
+#include <QLocale>
+#include <QMimeData>
 #include <QPalette>
+#include <QSignalBlocker>
+#include <QTranslator>
 
 namespace ui {
 
@@ -80,14 +90,6 @@ void SetTextRed(QWidget *w, bool red)
     w->setPalette(p);
 }
 
-} // namespace ui
-
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
-
-namespace ui {
 
 bool InstallJapanese(QCoreApplication *app)
 {
@@ -102,14 +104,6 @@ bool InstallJapanese(QCoreApplication *app)
     return ok;
 }
 
-} // namespace ui
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QListWidget>
-#include <QMimeData>
-
-namespace ui {
 
 QString ListText(const QListWidget *list, const QStringList &extraLines)
 {
@@ -154,12 +148,6 @@ void CopyToClipboard(const QString &text, const pinora::ClipTable &table)
     cb->setMimeData(data);   // the clipboard owns it from here
 }
 
-} // namespace ui
-
-#include <QComboBox>
-#include <QSignalBlocker>
-
-namespace ui {
 
 void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes)
 {
@@ -170,9 +158,6 @@ void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes)
     box->setCurrentIndex(classes.isEmpty() ? -1 : 0);
 }
 
-} // namespace ui
-
-namespace ui {
 
 void NameForReaders(QWidget *window, std::initializer_list<std::pair<const char *, const char *>> names)
 {

@@ -1,8 +1,29 @@
 // Shared look of every window: twips, the fixed-pitch Japanese fonts.
+//
+// Names in ui/: a control keeps the name the design gives it (cmbDay,
+// txtMoney, lstPrint, mnuEditUp), without a prefix; every other member
+// starts with m_, but for L, the ledger every window works on.  What a
+// control runs is named <control>_<Event> (comAdd_Click, mnuEditUp_Click,
+// txtMoney_Change, lstPrint_DblClick; Form_<Event> for the window itself),
+// so that a search for a control finds its handlers; Qt's own event
+// functions (closeEvent, eventFilter) keep their names.  Other private
+// functions are named by what they do (buildControls, fillClasses,
+// moveSelected).
 #pragma once
+
+#include "core/htmltable.h"
+#include "core/ledger.h"
 
 #include <QFont>
 #include <QWidget>
+
+#include <initializer_list>
+#include <utility>
+
+class QAbstractItemView;
+class QComboBox;
+class QCoreApplication;
+class QListWidget;
 
 namespace ui {
 
@@ -31,22 +52,10 @@ inline QColor NegativeRed() { return QColor(255, 0, 0); }
 // Sets the text colour of an edit or label (red or the window-text colour).
 void SetTextRed(QWidget *w, bool red);
 
-} // namespace ui
 
-#include "core/htmltable.h"
-#include "core/ledger.h"
-
-class QComboBox;
-class QCoreApplication;
-class QListWidget;
-class QAbstractItemView;
-
-namespace ui {
 // Qt's own texts (message box buttons, edit menus) in Japanese.
 bool InstallJapanese(QCoreApplication *app);
-} // namespace ui
 
-namespace ui {
 // Every row of the list, then each of the extra lines, each followed by CR LF.
 QString ListText(const QListWidget *list, const QStringList &extraLines = {});
 // The same for a list view: the text of every row of its model.
@@ -56,18 +65,11 @@ void CopyToClipboard(const QString &text);
 // The same, with the table as text/html beside it when it holds the very
 // lines of text (a spreadsheet then pastes cells and numbers).
 void CopyToClipboard(const QString &text, const pinora::ClipTable &table);
-} // namespace ui
 
-namespace ui {
 // Replaces the items of a class box by the class names, in list order, and
 // selects the first (none when the list is empty), without a choice event.
 void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes);
-} // namespace ui
 
-#include <initializer_list>
-#include <utility>
-
-namespace ui {
 // Names for screen readers, taken from the headings the eye reads: each
 // child of window with the object name gets the accessible name (a text
 // box, list or totals line) or, for a combo box, the accessible description

@@ -82,7 +82,7 @@ struct Plan {
         emit clas->activated(c);
         money->setText(amount);
         remarks->setText(remark);
-        w.AddPlan();
+        w.comAdd_Click();
     }
     void select(int row) { testsupport::SetCurrentRow(list, row); }
     QStringList lines() const
@@ -289,7 +289,7 @@ void TestFrmPlan::reference()
     QCOMPARE(p.remarks->text(), QStringLiteral("昼食"));
     QVERIFY(!b.L.Modified);
     // "追加" then adds an equal second row.
-    p.w.AddPlan();
+    p.w.comAdd_Click();
     QCOMPARE(b.L.EntryTable.size(), 3);
     QCOMPARE(b.L.EntryTable.last(), b.L.EntryTable.first());
 
@@ -304,9 +304,9 @@ void TestFrmPlan::reference()
     b.L.EntryTable = {row(0, KindExpense(), kFood, -99999999)};
     p.w.PlanListPrint();
     p.select(0);
-    p.w.EditReference();
+    p.w.mnuEditEdit_Click();
     QCOMPARE(p.money->text(), QStringLiteral("-99999999"));
-    p.w.AddPlan();
+    p.w.comAdd_Click();
     QCOMPARE(b.L.EntryTable.last().Money, -99999999);
 }
 
@@ -316,10 +316,10 @@ void TestFrmPlan::referenceOfVanishedClass()
     b.L.EntryTable = {row(0, KindExpense(), QStringLiteral("旧分類"), -800)};
     Plan p(b.L);
     p.select(0);
-    p.w.EditReference();
+    p.w.mnuEditEdit_Click();
     QCOMPARE(p.clas->currentIndex(), -1);
     QCOMPARE(p.money->text(), QStringLiteral("-800"));
-    p.w.AddPlan();   // asks for a class instead of taking another one
+    p.w.comAdd_Click();   // asks for a class instead of taking another one
     QCOMPARE(b.L.EntryTable.size(), 1);
     QCOMPARE(b.prompt.shown.size(), 1);
 }
@@ -356,7 +356,7 @@ void TestFrmPlan::moveUpDown()
 
     // The order lives in the table: a reload shows it the same.
     const QStringList moved = p.lines();
-    p.w.ReLoad();
+    p.w.mnuReLoad_Click();
     QCOMPARE(p.lines(), moved);
 }
 
@@ -367,15 +367,15 @@ void TestFrmPlan::moveAtEndsAndWithoutSelection()
     const QVector<Entry> table = b.L.EntryTable;
     Plan p(b.L);
     p.select(0);
-    p.w.EditUp();
+    p.w.mnuEditUp_Click();
     p.select(1);
-    p.w.EditDown();
+    p.w.mnuEditDown_Click();
     p.list->clearSelection();
-    p.w.EditUp();
-    p.w.EditDown();
-    p.w.EditReference();
+    p.w.mnuEditUp_Click();
+    p.w.mnuEditDown_Click();
+    p.w.mnuEditEdit_Click();
     b.prompt.answers = {Answer::Yes};
-    p.w.EditDelete();
+    p.w.mnuEditDel_Click();
     QCOMPARE(b.L.EntryTable, table);
     QVERIFY(!b.L.Modified);
     QVERIFY(b.prompt.shown.isEmpty());
@@ -461,8 +461,8 @@ void TestFrmPlan::clipboard()
              p.plan->text() + crlf + p.planV->text() + crlf + p.planDay->text() + crlf);
 
     b.L.EntryTable = {row(0, KindExpense(), kFood, -1000), row(0, KindIncome(), kPay, 2000)};
-    p.w.ReLoad();
-    p.w.ClipCopy();
+    p.w.mnuReLoad_Click();
+    p.w.mnuClipCopy_Click();
     const QString text = QGuiApplication::clipboard()->text();
     QCOMPARE(text, p.lines().join(crlf) + crlf + p.plan->text() + crlf + p.planV->text() + crlf
                        + p.planDay->text() + crlf);
@@ -596,13 +596,13 @@ void TestFrmPlan::staleListIsRebuilt()
 
     b.prompt.answers = {Answer::Ok, Answer::Yes};
     if (command == "delete")
-        p.w.EditDelete();
+        p.w.mnuEditDel_Click();
     else if (command == "up")
-        p.w.EditUp();
+        p.w.mnuEditUp_Click();
     else if (command == "down")
-        p.w.EditDown();
+        p.w.mnuEditDown_Click();
     else
-        p.w.EditReference();
+        p.w.mnuEditEdit_Click();
 
     QCOMPARE(b.prompt.shown.size(), 1);
     QCOMPARE(b.prompt.shown.first().text, frmPlan::StaleMessage());
@@ -622,7 +622,7 @@ void TestFrmPlan::staleListIsRebuilt()
         p.select(0);
         b.prompt.answers = {Answer::Yes};
         const Entry first = b.L.EntryTable.at(now.map.at(0));
-        p.w.EditDelete();
+        p.w.mnuEditDel_Click();
         QCOMPARE(b.prompt.shown.last().text, EntryDeleteQuestion(first, false));
         QCOMPARE(b.L.EntryTable.size(), table.size() - 1);
         QVERIFY(b.L.Modified);

@@ -48,7 +48,7 @@ frmHelp::frmHelp(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     content->installEventFilter(this);
     resize(ui::tw(OuterWidth) - FrameWidth, ui::tw(OuterHeight) - FrameHeight);
 
-    connect(lstSelect, &QListWidget::currentRowChanged, this, [this](int row) { showTopic(row); });
+    connect(lstSelect, &QListWidget::currentRowChanged, this, [this](int row) { lstSelect_Click(row); });
     ui::NameForReaders(this, {{"lstSelect", "ヘルプの項目"}, {"txtPrint", "ヘルプ"}});
     load();
 }
@@ -76,7 +76,7 @@ void frmHelp::load()
         lstSelect->setCurrentRow(0);
 }
 
-void frmHelp::showTopic(int row)
+void frmHelp::lstSelect_Click(int row)
 {
     if (row < 0 || row >= m_topics.size())
         return;

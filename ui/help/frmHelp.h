@@ -23,7 +23,7 @@ protected:
 
 private:
     void load();
-    void showTopic(int row);
+    void lstSelect_Click(int row);
     void layoutControls();
 
     pinora::Ledger &L;

@@ -20,6 +20,7 @@
 #include "core/monthfile.h"
 #include "core/period.h"
 #include "ui/remarkbox.h"
+#include "ui/rowmove.h"
 #include "core/settings.h"
 #include "ui/shortcuts.h"
 #include "core/switching.h"
@@ -47,14 +48,6 @@
 
 using namespace pinora;
 
-namespace {
-// Heights of the remark box in twips: before the first focus, with the
-// focus (its list open over the entry list) and after.
-constexpr int kRemarkStart = 300;
-constexpr int kRemarkTall = 2340;
-constexpr int kRemarkShort = 350;
-} // namespace
-
 void (*frmMain::ConstructionStep)(const char *) = nullptr;
 
 frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
@@ -78,7 +71,7 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     ui::NameForReaders(this, {{"cmbDay", "日"}, {"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"txtMoney", "金額"},
                               {"cmbRemarksEdit", "備考"}, {"cmbRemarksList", "備考"}, {"lstPrint", "日の収支一覧"},
                               {"txtDVotes", "日集計"}, {"txtMVotes", "月集計"}});
-    connect(qApp, &QApplication::focusChanged, this, &frmMain::focusChanged);
+    connect(qApp, &QApplication::focusChanged, this, &frmMain::followFocus);
 }
 
 frmMain::~frmMain()
@@ -108,7 +101,7 @@ void frmMain::buildControls()
     cmbDay = new QComboBox(content);
     cmbDay->setObjectName(QStringLiteral("cmbDay"));
     ui::Place(cmbDay, 30, 30, 795, 300);
-    connect(cmbDay, qOverload<int>(&QComboBox::currentIndexChanged), this, &frmMain::chooseDay);
+    connect(cmbDay, qOverload<int>(&QComboBox::currentIndexChanged), this, &frmMain::cmbDay_Change);
 
     auto *label4 = new QLabel(QStringLiteral("日の収支一覧を表示"), content);
     label4->setObjectName(QStringLiteral("Label4"));
@@ -140,12 +133,12 @@ void frmMain::buildControls()
     cmbIorE->setObjectName(QStringLiteral("cmbIorE"));
     cmbIorE->addItems({KindExpense(), KindIncome()});
     ui::Place(cmbIorE, 0, 525, 765, 300);
-    connect(cmbIorE, qOverload<int>(&QComboBox::activated), this, &frmMain::chooseKind);
+    connect(cmbIorE, qOverload<int>(&QComboBox::activated), this, &frmMain::cmbIorE_Click);
 
     cmbClas = new QComboBox(content);
     cmbClas->setObjectName(QStringLiteral("cmbClas"));
     ui::Place(cmbClas, 780, 525, 1455, 300);
-    connect(cmbClas, qOverload<int>(&QComboBox::activated), this, &frmMain::chooseClass);
+    connect(cmbClas, qOverload<int>(&QComboBox::activated), this, &frmMain::cmbClas_Click);
 
     txtMoney = new DigitEdit(content);
     txtMoney->setObjectName(QStringLiteral("txtMoney"));
@@ -154,7 +147,7 @@ void frmMain::buildControls()
     txtMoney->setText(QStringLiteral("0"));
     ui::Place(txtMoney, 2250, 525, 1335, 300);
     txtMoney->installEventFilter(this);
-    connect(txtMoney, &QLineEdit::textChanged, this, &frmMain::amountChanged);
+    connect(txtMoney, &QLineEdit::textChanged, this, &frmMain::txtMoney_Change);
 
     comAdd = new QPushButton(QStringLiteral("追加"), content);
     comAdd->setObjectName(QStringLiteral("comAdd"));
@@ -169,7 +162,7 @@ void frmMain::buildControls()
     lstPrint->viewport()->setAcceptDrops(true);
     lstPrint->setAcceptDrops(true);
     lstPrint->setDragDropMode(QAbstractItemView::DropOnly);
-    connect(lstPrint, &QListView::doubleClicked, this, [this] { mnuEditEdit_Click(); });
+    connect(lstPrint, &QListView::doubleClicked, this, &frmMain::lstPrint_DblClick);
 
     // The texts are set once the boxes have the window's font: a text given
     // to the constructor is laid out first in the default font, whose lack
@@ -189,7 +182,7 @@ void frmMain::buildControls()
     // Created last so that, when tall, it lies over the entry list.
     cmbRemarks = new RemarkBox(L, content);
     cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
-    ui::Place(cmbRemarks, 3600, 525, 2685, kRemarkStart);
+    cmbRemarks->place(3600, 525, 2685);
     cmbRemarks->lineEdit()->installEventFilter(this);
 
     ui::FixClientSize(content);
@@ -341,7 +334,7 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         MonthFileLoad(L);
     if (L.RemarksAutoRead)
         PrevRemarksRead(L);
-    chooseKind(0);
+    cmbIorE_Click(0);
     L.Modified = false;
 }
 
@@ -437,22 +430,22 @@ void frmMain::RemarkBoxClear()
 
 void frmMain::ResetInputRow()
 {
-    chooseKind(0);
+    cmbIorE_Click(0);
 }
 
 // ---------------------------------------------------------------- input row
 
-void frmMain::chooseKind(int index)
+void frmMain::cmbIorE_Click(int index)
 {
     {
         const QSignalBlocker block(cmbIorE);
         cmbIorE->setCurrentIndex(index);
     }
     ui::FillClassBox(cmbClas, L.ClassesFor(cmbIorE->currentText()));
-    chooseClass(0);
+    cmbClas_Click(0);
 }
 
-void frmMain::chooseClass(int index)
+void frmMain::cmbClas_Click(int index)
 {
     {
         const QSignalBlocker block(cmbClas);
@@ -466,7 +459,7 @@ void frmMain::chooseClass(int index)
         cmbRemarks->clearAll();
 }
 
-void frmMain::chooseDay(int index)
+void frmMain::cmbDay_Change(int index)
 {
     if (index < 0)
         return;
@@ -483,7 +476,7 @@ void frmMain::chooseDay(int index)
     DayListPrint(L, L.CurrentDate.day());
 }
 
-void frmMain::amountChanged()
+void frmMain::txtMoney_Change()
 {
     const QString t = txtMoney->text();
     const QString r = AmountChangeRule(t);
@@ -511,7 +504,7 @@ void frmMain::comAdd_Click()
                                  cmbRemarks->text());
     if (r != AddResult::Added)
         return;
-    chooseKind(0);
+    cmbIorE_Click(0);
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     DayListPrint(L, L.CurrentDate.day());
@@ -529,24 +522,13 @@ void frmMain::comNums_Click()
     m_nums->raise();
 }
 
-void frmMain::setRemarkBoxTall(bool tall)
-{
-    const QRect g = cmbRemarks->geometry();
-    cmbRemarks->setGeometry(g.x(), g.y(), g.width(), ui::tw(tall ? kRemarkTall : kRemarkShort));
-    if (tall)
-        cmbRemarks->raise();
-}
-
-void frmMain::focusChanged(QWidget *, QWidget *now)
+void frmMain::followFocus(QWidget *, QWidget *now)
 {
     if (!now || now->window() != this)
         return;   // another window took the focus: keep the state of this one
     const bool remark = cmbRemarks->owns(now);
     const bool amount = now == txtMoney;
-    if (remark != m_remarkFocused) {
-        m_remarkFocused = remark;
-        setRemarkBoxTall(remark);
-    }
+    cmbRemarks->followFocus(now);
     mnuEditDel->setEnabled(!remark && !amount);
 }
 
@@ -561,12 +543,8 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
                 return true;
             break;
         case QEvent::MouseButtonRelease: {
-            auto *m = static_cast<QMouseEvent *>(e);
-            if (m->button() == Qt::RightButton) {
-                if (ui::SelectedRow(lstPrint) >= 0)
-                    mnuEdit->popup(m->globalPosition().toPoint());
+            if (lstPrint_MouseUp(static_cast<QMouseEvent *>(e)))
                 return true;
-            }
             break;
         }
         case QEvent::DragEnter:
@@ -593,27 +571,36 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
     return QMainWindow::eventFilter(o, e);
 }
 
-// ---------------------------------------------------------------- edit menu
-
-namespace {
-int selectedRow(const QListView *list)
+// The right button opens the edit menu over a selected line.  True when
+// the release was the right button's.
+bool frmMain::lstPrint_MouseUp(const QMouseEvent *m)
 {
-    return ui::SelectedRow(list);
+    if (m->button() != Qt::RightButton)
+        return false;
+    if (ui::SelectedRow(lstPrint) >= 0)
+        mnuEdit->popup(m->globalPosition().toPoint());
+    return true;
 }
-} // namespace
+
+void frmMain::lstPrint_DblClick()
+{
+    mnuEditEdit_Click();
+}
+
+// ---------------------------------------------------------------- edit menu
 
 void frmMain::mnuEditEdit_Click()
 {
-    const int r = selectedRow(lstPrint);
+    const int r = ui::SelectedRow(lstPrint);
     if (r < 0 || r >= L.DayListMap.size())
         return;
     const Entry e = L.EntryTable.value(L.DayListMap.at(r));
     const int kind = cmbIorE->findText(e.IorE);
     if (kind >= 0)
-        chooseKind(kind);
+        cmbIorE_Click(kind);
     // A class that is no longer in the list leaves the class box empty, so
     // that the add asks for a class instead of taking another one.
-    chooseClass(cmbClas->findText(e.Clas));
+    cmbClas_Click(cmbClas->findText(e.Clas));
     const QString money = QString::number(e.Money);
     txtMoney->setProgramText(money);
     cmbRemarks->setText(e.Remarks);
@@ -633,19 +620,14 @@ void frmMain::mnuEditDown_Click()
 // line in place; the moved entry stays selected.
 void frmMain::moveSelected(int step)
 {
-    const int r = selectedRow(lstPrint);
-    const int to = r + step;
-    if (r < 0 || to < 0 || to >= ui::LinesOf(lstPrint)->Count() || qMax(r, to) >= L.DayListMap.size())
-        return;
-    if (!EntrySwap(L, L.DayListMap.at(r), L.DayListMap.at(to)))
-        return;
-    ui::LinesOf(lstPrint)->MoveLine(r, to);
-    ui::SetCurrentRow(lstPrint, to);
+    const int count = qMin(ui::LinesOf(lstPrint)->Count(), int(L.DayListMap.size()));
+    ui::MoveRow(lstPrint, ui::SelectedRow(lstPrint), step, count,
+                [this](int a, int b) { return EntrySwap(L, L.DayListMap.at(a), L.DayListMap.at(b)); });
 }
 
 void frmMain::mnuEditDel_Click()
 {
-    const int r = selectedRow(lstPrint);
+    const int r = ui::SelectedRow(lstPrint);
     if (r < 0)
         return;
     if (EntryDelete(L, L.DayListMap, r, true)) {

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class RemarkBox;
 class frmNums;
@@ -70,14 +71,15 @@ private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {});
 
     // Input row
-    void chooseKind(int index);
-    void chooseClass(int index);
-    void chooseDay(int index);
-    void amountChanged();
+    void cmbIorE_Click(int index);
+    void cmbClas_Click(int index);
+    void cmbDay_Change(int index);
+    void txtMoney_Change();
     void comAdd_Click();
     void comNums_Click();
-    void focusChanged(QWidget *old, QWidget *now);
-    void setRemarkBoxTall(bool tall);
+    void followFocus(QWidget *old, QWidget *now);
+    bool lstPrint_MouseUp(const QMouseEvent *m);
+    void lstPrint_DblClick();
 
     // Edit menu
     void mnuEditEdit_Click();
@@ -109,6 +111,4 @@ private:
     QPointer<frmPrint> m_print;
     QPointer<frmGraph> m_graph;
     QPointer<frmHelp> m_help;
-
-    bool m_remarkFocused = false;
 };

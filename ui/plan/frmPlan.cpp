@@ -2,6 +2,7 @@
 
 #include "ui/digitedit.h"
 #include "ui/remarkbox.h"
+#include "ui/rowmove.h"
 
 #include "core/files/codepage.h"
 #include "core/entryedit.h"
@@ -36,12 +37,6 @@
 using pinora::Entry;
 
 namespace {
-// Heights of the remark box in twips: before it was first used, while it has
-// the focus (its list open over the plan list) and after.
-constexpr int kRemarksTop = 165;
-constexpr int kRemarksStartHeight = 300;
-constexpr int kRemarksOpenHeight = 2340;
-constexpr int kRemarksClosedHeight = 350;
 constexpr int kAmountDigits = 8;
 constexpr int kRestDayDigits = 2;
 } // namespace
@@ -63,7 +58,7 @@ frmPlan::frmPlan(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
                               {"txtPlan", "予定金"}, {"txtPlanV", "予定計"}, {"txtPlanDay", "１日分"},
                               {"txtRestDay", "残り日数"}});
 
-    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
 
     // Load: the first kind and class, the remaining days (which computes
     // the totals), the plan list, and the main window's remark box emptied.
@@ -101,12 +96,12 @@ void frmPlan::buildControls()
     cmbIorE->setObjectName(QStringLiteral("cmbIorE"));
     cmbIorE->addItems({pinora::KindExpense(), pinora::KindIncome()});
     ui::Place(cmbIorE, 0, 165, 765, 300);
-    connect(cmbIorE, &QComboBox::activated, this, [this](int) { kindChosen(); });
+    connect(cmbIorE, &QComboBox::activated, this, [this](int) { cmbIorE_Click(); });
 
     cmbClas = new QComboBox(content);
     cmbClas->setObjectName(QStringLiteral("cmbClas"));
     ui::Place(cmbClas, 780, 165, 1455, 300);
-    connect(cmbClas, &QComboBox::activated, this, [this](int) { classChosen(); });
+    connect(cmbClas, &QComboBox::activated, this, [this](int) { cmbClas_Click(); });
 
     txtMoney = new DigitEdit(content, true);
     txtMoney->setObjectName(QStringLiteral("txtMoney"));
@@ -117,25 +112,25 @@ void frmPlan::buildControls()
 
     cmbRemarks = new RemarkBox(L, content);
     cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
-    ui::Place(cmbRemarks, 3585, kRemarksTop, 2685, kRemarksStartHeight);
+    cmbRemarks->place(3585, 165, 2685);
 
     comAdd = new QPushButton(QStringLiteral("追加"), content);
     comAdd->setObjectName(QStringLiteral("comAdd"));
     comAdd->setDefault(true);
     ui::Place(comAdd, 6330, 180, 615, 285);
-    connect(comAdd, &QPushButton::clicked, this, &frmPlan::AddPlan);
+    connect(comAdd, &QPushButton::clicked, this, &frmPlan::comAdd_Click);
     // The default button: Enter anywhere in the window adds.
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto *sc = new QShortcut(QKeySequence(key), this);
         sc->setContext(Qt::WindowShortcut);
-        connect(sc, &QShortcut::activated, this, &frmPlan::AddPlan);
+        connect(sc, &QShortcut::activated, this, &frmPlan::comAdd_Click);
     }
 
     lstPrint = ui::NewLineList(content);
     lstPrint->setContextMenuPolicy(Qt::PreventContextMenu);
     lstPrint->viewport()->installEventFilter(this);
     ui::Place(lstPrint, 0, 495, 6915, 3660);
-    connect(lstPrint, &QListView::doubleClicked, this, [this] { EditReference(); });
+    connect(lstPrint, &QListView::doubleClicked, this, &frmPlan::lstPrint_DblClick);
 
     auto total = [content](const char *name, const QString &text, int t, int w) {
         auto *e = new QLineEdit(text, content);
@@ -158,7 +153,7 @@ void frmPlan::buildControls()
     txtRestDay->setProgramText(QStringLiteral("0"));
     txtRestDay->installEventFilter(this);
     ui::Place(txtRestDay, 6030, 4800, 645, 270);
-    connect(txtRestDay, &QLineEdit::textChanged, this, &frmPlan::restDayChanged);
+    connect(txtRestDay, &QLineEdit::textChanged, this, &frmPlan::txtRestDay_Change);
     label("Label4", QStringLiteral("日"), 6690, 4890, 195, 195, 9, Qt::AlignLeft | Qt::AlignTop);
 
     setTabOrder(cmbIorE, cmbClas);
@@ -193,18 +188,18 @@ void frmPlan::buildMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    item("mnuEditEdit", QStringLiteral("項目の参照(&T)"), QKeySequence(), &frmPlan::EditReference);
-    item("mnuEditUp", QStringLiteral("項目の上移動(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U), &frmPlan::EditUp);
-    item("mnuEditDown", QStringLiteral("項目の下移動(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D), &frmPlan::EditDown);
-    mnuEditDel = item("mnuEditDel", QStringLiteral("項目の削除(&L)"), QKeySequence(Qt::Key_Delete), &frmPlan::EditDelete);
+    item("mnuEditEdit", QStringLiteral("項目の参照(&T)"), QKeySequence(), &frmPlan::mnuEditEdit_Click);
+    item("mnuEditUp", QStringLiteral("項目の上移動(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U), &frmPlan::mnuEditUp_Click);
+    item("mnuEditDown", QStringLiteral("項目の下移動(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D), &frmPlan::mnuEditDown_Click);
+    mnuEditDel = item("mnuEditDel", QStringLiteral("項目の削除(&L)"), QKeySequence(Qt::Key_Delete), &frmPlan::mnuEditDel_Click);
 
     QAction *mnuReLoad = bar->addAction(QStringLiteral("再読み込み(&R)"));
     mnuReLoad->setObjectName(QStringLiteral("mnuReLoad"));
-    connect(mnuReLoad, &QAction::triggered, this, &frmPlan::ReLoad);
+    connect(mnuReLoad, &QAction::triggered, this, &frmPlan::mnuReLoad_Click);
 
     QAction *mnuClipCopy = bar->addAction(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)"));
     mnuClipCopy->setObjectName(QStringLiteral("mnuClipCopy"));
-    connect(mnuClipCopy, &QAction::triggered, this, &frmPlan::ClipCopy);
+    connect(mnuClipCopy, &QAction::triggered, this, &frmPlan::mnuClipCopy_Click);
 }
 
 // ------------------------------------------------------------ input boxes
@@ -215,16 +210,16 @@ void frmPlan::selectKind(int index)
         const QSignalBlocker block(cmbIorE);
         cmbIorE->setCurrentIndex(index);
     }
-    kindChosen();
+    cmbIorE_Click();
 }
 
-void frmPlan::kindChosen()
+void frmPlan::cmbIorE_Click()
 {
     ui::FillClassBox(cmbClas, L.ClassesFor(cmbIorE->currentText()));
-    classChosen();
+    cmbClas_Click();
 }
 
-void frmPlan::classChosen()
+void frmPlan::cmbClas_Click()
 {
     cmbRemarks->clearAll();
     if (cmbClas->currentIndex() < 0)
@@ -238,22 +233,16 @@ void frmPlan::classChosen()
     }
 }
 
-void frmPlan::focusMoved(QWidget *now)
+void frmPlan::followFocus(QWidget *now)
 {
     const bool inMoney = now && now == txtMoney;
-    const bool inRemarks = now && (now == cmbRemarks || cmbRemarks->isAncestorOf(now));
+    const bool inRemarks = cmbRemarks->owns(now);
     // Del edits the text while one of the two input boxes has the focus.
     mnuEditDel->setEnabled(!inMoney && !inRemarks);
-    if (inRemarks && !remarksFocused_) {
-        ui::Place(cmbRemarks, 3585, kRemarksTop, 2685, kRemarksOpenHeight);
-        cmbRemarks->raise();
-    } else if (!inRemarks && remarksFocused_) {
-        ui::Place(cmbRemarks, 3585, kRemarksTop, 2685, kRemarksClosedHeight);
-    }
-    remarksFocused_ = inRemarks;
+    cmbRemarks->followFocus(now);
 }
 
-void frmPlan::restDayChanged(const QString &text)
+void frmPlan::txtRestDay_Change(const QString &text)
 {
     bool ok = false;
     const qlonglong days = text.toLongLong(&ok);
@@ -276,15 +265,27 @@ bool frmPlan::eventFilter(QObject *o, QEvent *e)
             if (static_cast<QMouseEvent *>(e)->button() == Qt::RightButton)
                 return true;
         } else if (e->type() == QEvent::MouseButtonRelease) {
-            auto *m = static_cast<QMouseEvent *>(e);
-            if (m->button() == Qt::RightButton) {
-                if (SelectedLine() >= 0)
-                    mnuEdit->popup(m->globalPosition().toPoint());
+            if (lstPrint_MouseUp(static_cast<QMouseEvent *>(e)))
                 return true;
-            }
         }
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+// The right button opens the edit menu over a selected line.  True when
+// the release was the right button's.
+bool frmPlan::lstPrint_MouseUp(const QMouseEvent *m)
+{
+    if (m->button() != Qt::RightButton)
+        return false;
+    if (SelectedLine() >= 0)
+        mnuEdit->popup(m->globalPosition().toPoint());
+    return true;
+}
+
+void frmPlan::lstPrint_DblClick()
+{
+    mnuEditEdit_Click();
 }
 
 // ----------------------------------------------------------- the plan list
@@ -296,12 +297,12 @@ void frmPlan::PlanListPrint()
     ui::LinesOf(lstPrint)->SetLines(list.lines);
     ui::SetCurrentRow(lstPrint, -1);
     lstPrint->clearSelection();
-    map_ = list.map;
-    shown_.clear();
-    for (int i : map_)
-        shown_.append(L.EntryTable.at(i));
-    builtMonth_ = pinora::FileKey(L.CurrentDate, L.MonthStartDay);
-    L.PlanListMap = map_;
+    m_map = list.map;
+    m_shown.clear();
+    for (int i : m_map)
+        m_shown.append(L.EntryTable.at(i));
+    m_builtMonth = pinora::FileKey(L.CurrentDate, L.MonthStartDay);
+    L.PlanListMap = m_map;
     PlanVotesPrint();
 }
 
@@ -336,20 +337,20 @@ QString frmPlan::StaleMessage()
 
 bool frmPlan::lineMatches(int r) const
 {
-    if (r < 0 || r >= map_.size() || r >= shown_.size() || r >= ui::LinesOf(lstPrint)->Count())
+    if (r < 0 || r >= m_map.size() || r >= m_shown.size() || r >= ui::LinesOf(lstPrint)->Count())
         return false;
-    const int i = map_.at(r);
+    const int i = m_map.at(r);
     if (i < 0 || i >= L.EntryTable.size())
         return false;
     const Entry &e = L.EntryTable.at(i);
-    return e.Day == 0 && e == shown_.at(r);
+    return e.Day == 0 && e == m_shown.at(r);
 }
 
 bool frmPlan::lineCurrent(int r)
 {
     // The list is only rebuilt here, so the ledger may have been changed
     // elsewhere (rows deleted in the main window, another month opened).
-    if (builtMonth_ == pinora::FileKey(L.CurrentDate, L.MonthStartDay) && lineMatches(r))
+    if (m_builtMonth == pinora::FileKey(L.CurrentDate, L.MonthStartDay) && lineMatches(r))
         return true;
     if (L.prompt)
         L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
@@ -359,7 +360,7 @@ bool frmPlan::lineCurrent(int r)
 
 // -------------------------------------------------------------- commands
 
-void frmPlan::AddPlan()
+void frmPlan::comAdd_Click()
 {
     const QString typed = txtMoney->text();
     bool ok = false;
@@ -408,12 +409,12 @@ void frmPlan::AddPlan()
     cmbIorE->setFocus();
 }
 
-void frmPlan::EditReference()
+void frmPlan::mnuEditEdit_Click()
 {
     const int r = SelectedLine();
     if (r < 0 || !lineCurrent(r))
         return;
-    const Entry e = L.EntryTable.at(map_.at(r));
+    const Entry e = L.EntryTable.at(m_map.at(r));
     // Any kind but 支出 is looked up among the income classes.
     selectKind(e.IorE == pinora::KindExpense() ? 0 : 1);
     {
@@ -422,56 +423,53 @@ void frmPlan::EditReference()
         const QSignalBlocker block(cmbClas);
         cmbClas->setCurrentIndex(cmbClas->findText(e.Clas, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
-    classChosen();
+    cmbClas_Click();
     txtMoney->setProgramText(QString::number(e.Money));
     cmbRemarks->setText(e.Remarks);
 }
 
-void frmPlan::EditUp()
+void frmPlan::mnuEditUp_Click()
 {
-    const int s = SelectedLine();
-    if (s <= 0)
-        return;
-    if (!lineCurrent(s) || !lineCurrent(s - 1))
-        return;
-    pinora::EntrySwap(L, map_.at(s), map_.at(s - 1));
-    std::swap(shown_[s], shown_[s - 1]);
-    ui::LinesOf(lstPrint)->MoveLine(s, s - 1);
-    ui::SetCurrentRow(lstPrint, s - 1);
+    moveSelected(-1);
 }
 
-void frmPlan::EditDown()
+void frmPlan::mnuEditDown_Click()
 {
-    const int s = SelectedLine();
-    if (s < 0 || s >= ui::LinesOf(lstPrint)->Count() - 1)
-        return;
-    if (!lineCurrent(s) || !lineCurrent(s + 1))
-        return;
-    pinora::EntrySwap(L, map_.at(s), map_.at(s + 1));
-    std::swap(shown_[s], shown_[s + 1]);
-    ui::LinesOf(lstPrint)->MoveLine(s, s + 1);
-    ui::SetCurrentRow(lstPrint, s + 1);
+    moveSelected(+1);
 }
 
-void frmPlan::EditDelete()
+// Exchanges the rows behind the selected line and its neighbour, when both
+// are still what the list shows, and moves the line with them.
+void frmPlan::moveSelected(int step)
+{
+    ui::MoveRow(lstPrint, SelectedLine(), step, ui::LinesOf(lstPrint)->Count(), [this](int a, int b) {
+        if (!lineCurrent(a) || !lineCurrent(b))
+            return false;
+        pinora::EntrySwap(L, m_map.at(a), m_map.at(b));
+        std::swap(m_shown[a], m_shown[b]);
+        return true;
+    });
+}
+
+void frmPlan::mnuEditDel_Click()
 {
     const int r = SelectedLine();
     if (r < 0 || !lineCurrent(r))
         return;
-    L.PlanListMap = map_;
+    L.PlanListMap = m_map;
     if (!pinora::EntryDelete(L, L.PlanListMap, r, false))
         return;
     ui::LinesOf(lstPrint)->RemoveLine(r);
     PlanListPrint();
 }
 
-void frmPlan::ReLoad()
+void frmPlan::mnuReLoad_Click()
 {
     txtRestDay->setProgramText(QString::number(pinora::RestDays(L)));
     PlanListPrint();
 }
 
-void frmPlan::ClipCopy()
+void frmPlan::mnuClipCopy_Click()
 {
     ui::CopyToClipboard(ui::ListText(lstPrint, {txtPlan->text(), txtPlanV->text(), txtPlanDay->text()}),
                         pinora::PlanListTable(L, txtRestDay->text()));

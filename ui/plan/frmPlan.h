@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QListView;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class DigitEdit;
 class RemarkBox;
@@ -35,13 +36,13 @@ public:
     int SelectedLine() const;
 
     // The commands of the window, as the menu items run them.
-    void AddPlan();
-    void EditReference();
-    void EditUp();
-    void EditDown();
-    void EditDelete();
-    void ReLoad();
-    void ClipCopy();
+    void comAdd_Click();
+    void mnuEditEdit_Click();
+    void mnuEditUp_Click();
+    void mnuEditDown_Click();
+    void mnuEditDel_Click();
+    void mnuReLoad_Click();
+    void mnuClipCopy_Click();
 
     // The text of the message shown when the list no longer matches the ledger.
     static QString StaleMessage();
@@ -52,11 +53,14 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void kindChosen();        // cmbIorE: refill the classes
-    void classChosen();       // cmbClas: refill the remarks
+    void cmbIorE_Click();   // refills the classes
+    void cmbClas_Click();   // refills the remarks
     void selectKind(int index);
-    void focusMoved(QWidget *now);
-    void restDayChanged(const QString &text);
+    void followFocus(QWidget *now);
+    void txtRestDay_Change(const QString &text);
+    bool lstPrint_MouseUp(const QMouseEvent *m);
+    void lstPrint_DblClick();
+    void moveSelected(int step);
     // True when line r (and the ledger row behind it) is still what the
     // list shows; otherwise tells the user, rebuilds the list and returns false.
     bool lineCurrent(int r);
@@ -80,9 +84,8 @@ private:
 
     // What the list was built from: per line the table index and the row,
     // and the month that was open then.
-    QVector<int> map_;
-    QVector<pinora::Entry> shown_;
-    QString builtMonth_;
-    bool remarksFocused_ = false;
+    QVector<int> m_map;
+    QVector<pinora::Entry> m_shown;
+    QString m_builtMonth;
     QMetaObject::Connection m_focusConnection;
 };

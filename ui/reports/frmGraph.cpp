@@ -25,6 +25,15 @@ QComboBox *combo(QWidget *parent, const char *name, int left, int top, int width
     return c;
 }
 
+// The canvas keeps its own colours whatever the desktop theme: a white
+// surface (the window colour of the labels is that white, not the grey of
+// the window around it), black text and frame, a light grey day grid.
+QColor dayGridGrey()
+{
+    const QColor system = QPalette().color(QPalette::Button);
+    return system.lightness() >= 192 ? system : QColor(240, 240, 240);
+}
+
 } // namespace
 
 frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
@@ -56,14 +65,14 @@ frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     pal.setColor(QPalette::WindowText, Qt::black);
     picGraph->setPalette(pal);
     ui::Place(picGraph, 0, 480, 6675, 4995);
-    canvas = QImage(picGraph->width() - 2, picGraph->height() - 2, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
+    m_canvas = QImage(picGraph->width() - 2, picGraph->height() - 2, QImage::Format_RGB32);
+    m_canvas.fill(Qt::white);
     // Drawn a second time at the screen's pixel density, so that lines and
     // digits stay sharp on a scaled screen; the clipboard keeps the pixels.
     const qreal dpr = qMax<qreal>(1.0, picGraph->devicePixelRatioF());
-    screenCanvas = QImage(qRound(canvas.width() * dpr), qRound(canvas.height() * dpr), QImage::Format_RGB32);
-    screenCanvas.setDevicePixelRatio(dpr);
-    screenCanvas.fill(Qt::white);
+    m_screenCanvas = QImage(qRound(m_canvas.width() * dpr), qRound(m_canvas.height() * dpr), QImage::Format_RGB32);
+    m_screenCanvas.setDevicePixelRatio(dpr);
+    m_screenCanvas.fill(Qt::white);
 
     connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,
             &QWidget::close);
@@ -71,7 +80,7 @@ frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
             this, [this] {
                 QClipboard *cb = QGuiApplication::clipboard();
                 cb->clear();
-                cb->setImage(canvas);
+                cb->setImage(m_canvas);
             });
 
     reports::FinishViewingWindow(this, content);
@@ -80,7 +89,7 @@ frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     ui::NameForReaders(this, {{"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"cmbGraph", "グラフの種類"},
                               {"picGraph", "グラフ"}});
 
-    connect(cmbIorE, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ClasFill(); });
+    connect(cmbIorE, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { fillClasses(); });
     connect(cmbClas, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { GraphPrintMain(); });
     connect(cmbGraph, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { GraphPrintMain(); });
 
@@ -90,10 +99,10 @@ frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
         cmbIorE->setCurrentIndex(0);
         cmbGraph->setCurrentIndex(0);
     }
-    ClasFill();
+    fillClasses();
 }
 
-void frmGraph::ClasFill()
+void frmGraph::fillClasses()
 {
     {
         const QSignalBlocker block(cmbClas);
@@ -123,35 +132,24 @@ void frmGraph::ClasFill()
 
 void frmGraph::GraphPrintMain()
 {
-    Paint(pinora::GraphFrameOps(L));
+    paint(pinora::GraphFrameOps(L));
     GraphPrint(cmbGraph->currentIndex(), cmbIorE->currentText(), cmbClas->currentText());
-    Show();
+    showCanvas();
 }
 
 void frmGraph::GraphPrint(int gNo, const QString &gIorE, const QString &gClas)
 {
-    Paint(pinora::GraphPrintCompute(L, gNo, gIorE, gClas).ops);
-    Show();
+    paint(pinora::GraphPrintCompute(L, gNo, gIorE, gClas).ops);
+    showCanvas();
 }
 
-namespace {
-// The canvas keeps its own colours whatever the desktop theme: a white
-// surface (the window colour of the labels is that white, not the grey of
-// the window around it), black text and frame, a light grey day grid.
-QColor dayGridGrey()
+void frmGraph::paint(const QVector<pinora::GraphOp> &ops)
 {
-    const QColor system = QPalette().color(QPalette::Button);
-    return system.lightness() >= 192 ? system : QColor(240, 240, 240);
-}
-} // namespace
-
-void frmGraph::Paint(const QVector<pinora::GraphOp> &ops)
-{
-    for (QImage *target : {&canvas, &screenCanvas})
-        Paint(ops, *target);
+    for (QImage *target : {&m_canvas, &m_screenCanvas})
+        paint(ops, *target);
 }
 
-void frmGraph::Paint(const QVector<pinora::GraphOp> &ops, QImage &target)
+void frmGraph::paint(const QVector<pinora::GraphOp> &ops, QImage &target)
 {
     const QColor buttonFace = dayGridGrey();
     const QColor labelBack = Qt::white;
@@ -180,7 +178,7 @@ void frmGraph::Paint(const QVector<pinora::GraphOp> &ops, QImage &target)
     for (const pinora::GraphOp &op : ops) {
         switch (op.kind) {
         case pinora::GraphOp::Clear:
-            p.fillRect(QRect(QPoint(0, 0), canvas.size()), Qt::white);
+            p.fillRect(QRect(QPoint(0, 0), m_canvas.size()), Qt::white);
             break;
         case pinora::GraphOp::Line:
             p.setPen(pen(op));
@@ -211,7 +209,7 @@ void frmGraph::Paint(const QVector<pinora::GraphOp> &ops, QImage &target)
     }
 }
 
-void frmGraph::Show()
+void frmGraph::showCanvas()
 {
-    picGraph->setPixmap(QPixmap::fromImage(screenCanvas));
+    picGraph->setPixmap(QPixmap::fromImage(m_screenCanvas));
 }

@@ -21,21 +21,21 @@ public:
     void GraphPrint(int gNo, const QString &gIorE, const QString &gClas);
 
     // The drawing area (without the border), as copied to the clipboard.
-    const QImage &Canvas() const { return canvas; }
+    const QImage &Canvas() const { return m_canvas; }
     // The same drawing at the screen's device pixel ratio, as shown.
-    const QImage &ScreenCanvas() const { return screenCanvas; }
+    const QImage &ScreenCanvas() const { return m_screenCanvas; }
 
 private:
-    void ClasFill();
-    void Paint(const QVector<pinora::GraphOp> &ops);
-    void Paint(const QVector<pinora::GraphOp> &ops, QImage &target);
-    void Show();
+    void fillClasses();
+    void paint(const QVector<pinora::GraphOp> &ops);
+    void paint(const QVector<pinora::GraphOp> &ops, QImage &target);
+    void showCanvas();
 
     pinora::Ledger &L;
     QComboBox *cmbIorE = nullptr;
     QComboBox *cmbClas = nullptr;
     QComboBox *cmbGraph = nullptr;
     QLabel *picGraph = nullptr;
-    QImage canvas;
-    QImage screenCanvas;
+    QImage m_canvas;
+    QImage m_screenCanvas;
 };

@@ -73,7 +73,7 @@ void frmClas::removeItem(int row)
     classes().removeAt(row);
 }
 
-void frmClas::addItem()
+void frmClas::comAdd_Click()
 {
     const QString name = pinora::ToFullWidth(txtInput->text());
     const QString problem = pinora::StorableProblem(name);

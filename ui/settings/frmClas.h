@@ -15,7 +15,7 @@ protected:
     int itemCount() const override;
     void swapItems(int a, int b) override;
     void removeItem(int row) override;
-    void addItem() override;
+    void comAdd_Click() override;
 
 private:
     QVector<pinora::ClassItem> &classes();

@@ -37,7 +37,7 @@ frmRemarks::frmRemarks(pinora::Ledger &L, QWidget *parent)
     cmbIorE->setCurrentIndex(0);
     fillClasses();
     connect(cmbIorE, &QComboBox::currentIndexChanged, this, [this] { fillClasses(); });
-    connect(cmbClas, &QComboBox::currentIndexChanged, this, [this] { classChosen(); });
+    connect(cmbClas, &QComboBox::currentIndexChanged, this, [this] { cmbClas_Click(); });
 }
 
 pinora::ClassItem *frmRemarks::target()
@@ -55,10 +55,10 @@ const pinora::ClassItem *frmRemarks::target() const
 void frmRemarks::fillClasses()
 {
     ui::FillClassBox(cmbClas, L.ClassesFor(cmbIorE->currentText()));
-    classChosen();
+    cmbClas_Click();
 }
 
-void frmRemarks::classChosen()
+void frmRemarks::cmbClas_Click()
 {
     m_class = cmbClas->currentIndex();
     lstPrint->clear();
@@ -88,7 +88,7 @@ void frmRemarks::removeItem(int row)
         c->RemarkList.removeAt(row);
 }
 
-void frmRemarks::addItem()
+void frmRemarks::comAdd_Click()
 {
     pinora::ClassItem *c = target();
     if (!c)

@@ -15,14 +15,14 @@ protected:
     int itemCount() const override;
     void swapItems(int a, int b) override;
     void removeItem(int row) override;
-    void addItem() override;
+    void comAdd_Click() override;
 
 private:
     // The class worked on; null when the chosen list has no class.
     pinora::ClassItem *target();
     const pinora::ClassItem *target() const;
     void fillClasses();
-    void classChosen();
+    void cmbClas_Click();
 
     QComboBox *cmbIorE;
     QComboBox *cmbClas;

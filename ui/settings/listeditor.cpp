@@ -3,6 +3,7 @@
 #include "core/files/operationini.h"
 #include "core/prompter.h"
 #include "core/settings.h"
+#include "ui/rowmove.h"
 #include "ui/shortcuts.h"
 #include "ui/uicommon.h"
 
@@ -55,14 +56,14 @@ ListEditorDialog::ListEditorDialog(pinora::Ledger &L, const QString &caption, QW
     txtInput->installEventFilter(this);
     lstPrint->viewport()->installEventFilter(this);
 
-    connect(comAdd, &QPushButton::clicked, this, [this] { addItem(); });
-    connect(lstPrint, &QListWidget::itemDoubleClicked, this, [this] { deleteSelected(); });
-    connect(mnuEditDel, &QAction::triggered, this, [this] { deleteSelected(); });
+    connect(comAdd, &QPushButton::clicked, this, [this] { comAdd_Click(); });
+    connect(lstPrint, &QListWidget::itemDoubleClicked, this, [this] { mnuEditDel_Click(); });
+    connect(mnuEditDel, &QAction::triggered, this, [this] { mnuEditDel_Click(); });
     connect(mnuEdit, &QMenu::aboutToShow, this, [this] { mnuEditDel->setEnabled(focusWidget() != txtInput); });
-    connect(mnuEditUp, &QAction::triggered, this, [this] { moveUp(); });
-    connect(mnuEditDown, &QAction::triggered, this, [this] { moveDown(); });
-    connect(comOK, &QPushButton::clicked, this, [this] { ok(); });
-    connect(comCancel, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(mnuEditUp, &QAction::triggered, this, [this] { moveSelected(-1); });
+    connect(mnuEditDown, &QAction::triggered, this, [this] { moveSelected(+1); });
+    connect(comOK, &QPushButton::clicked, this, [this] { comOK_Click(); });
+    connect(comCancel, &QPushButton::clicked, this, [this] { comCancel_Click(); });
     ui::KeepMenuShortcuts(this);
 }
 
@@ -112,7 +113,7 @@ int ListEditorDialog::selectedRow() const
     return sel.isEmpty() ? -1 : lstPrint->row(sel.first());
 }
 
-void ListEditorDialog::deleteSelected()
+void ListEditorDialog::mnuEditDel_Click()
 {
     const int r = selectedRow();
     if (r < 0 || r >= itemCount())
@@ -126,27 +127,15 @@ void ListEditorDialog::deleteSelected()
     lstPrint->setCurrentRow(-1);
 }
 
-void ListEditorDialog::moveUp()
+void ListEditorDialog::moveSelected(int step)
 {
-    const int r = selectedRow();
-    if (r <= 0 || r >= itemCount())
-        return;
-    swapItems(r - 1, r);
-    lstPrint->insertItem(r - 1, lstPrint->takeItem(r));
-    lstPrint->setCurrentRow(r - 1);
+    ui::MoveRow(lstPrint, selectedRow(), step, itemCount(), [this](int a, int b) {
+        swapItems(a, b);
+        return true;
+    });
 }
 
-void ListEditorDialog::moveDown()
-{
-    const int r = selectedRow();
-    if (r < 0 || r + 1 >= itemCount())
-        return;
-    swapItems(r, r + 1);
-    lstPrint->insertItem(r + 1, lstPrint->takeItem(r));
-    lstPrint->setCurrentRow(r + 1);
-}
-
-void ListEditorDialog::ok()
+void ListEditorDialog::comOK_Click()
 {
     pinora::SettingsSave(L);
     if (L.view)
@@ -167,7 +156,7 @@ bool settingsFileUsable(const pinora::Ledger &L)
 }
 } // namespace
 
-void ListEditorDialog::cancel()
+void ListEditorDialog::comCancel_Click()
 {
     // Every edit is undone by reading the settings file again; the remark
     // lists start empty until the next month file is read.  The option and

@@ -33,7 +33,7 @@ protected:
     virtual int itemCount() const = 0;
     virtual void swapItems(int a, int b) = 0;
     virtual void removeItem(int row) = 0;
-    virtual void addItem() = 0;
+    virtual void comAdd_Click() = 0;
 
     pinora::Ledger &L;
     QWidget *content;
@@ -49,11 +49,10 @@ protected:
     QPushButton *comOK;
 
 private:
-    void deleteSelected();
-    void moveUp();
-    void moveDown();
-    void ok();
-    void cancel();
+    void mnuEditDel_Click();
+    void moveSelected(int step);
+    void comOK_Click();
+    void comCancel_Click();
 
     // The lists as the dialog found them.
     const QVector<pinora::ClassItem> m_expenseAtOpen;
