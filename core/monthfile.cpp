@@ -1,5 +1,6 @@
 #include "core/monthfile.h"
 
+#include "core/carryover.h"
 #include "core/files/backup.h"
 #include "core/files/codepage.h"
 #include "core/daylist.h"
@@ -87,6 +88,11 @@ void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
 }
 
 } // namespace
+
+MonthFileData MonthFileRead(const QString &path)
+{
+    return readMonthFile(path);
+}
 
 QByteArray MonthFileBytes(const QVector<Entry> &rows)
 {
@@ -213,30 +219,6 @@ MonthFileData MonthFileParse(const QByteArray &bytes)
     return data;
 }
 
-void DayBoxFill(Ledger &L)
-{
-    const Period period = OpenPeriod(L);
-    const QVector<QDate> &days = period.days;
-    // With start days 29 to 31 a period can begin on the 1st to 3rd of the
-    // month after the one it is named by, so the dates just before that first
-    // day belong to it without being in its list.  The nearest day of the
-    // list is chosen instead, as if picked in the box: an entry added then
-    // carries a day the box offers, so it can be shown, edited and deleted.
-    int selected = -1;
-    if (!days.isEmpty()) {
-        if (L.CurrentDate < days.first())
-            selected = 0;
-        else if (L.CurrentDate > days.last())
-            selected = days.size() - 1;
-        else
-            selected = days.indexOf(L.CurrentDate);
-        if (selected >= 0)
-            L.CurrentDate = days.at(selected);
-    }
-    if (L.view)
-        L.view->SetDayBox(period.labels, selected);
-}
-
 bool MonthFileSave(Ledger &L)
 {
     const QString key = FileKey(L.CurrentDate, L.MonthStartDay);
@@ -345,38 +327,6 @@ void PrevRemarksRead(Ledger &L)
     RemarkRegisterRows(L, data.rows);
     if (L.view)
         L.view->RemarkBoxClear();
-}
-
-void CarryOverOffer(Ledger &L)
-{
-    const QString prevPath = L.MonthPath(PrevFileKey(L.CurrentDate, L.MonthStartDay));
-    L.EntryTable.clear();
-    L.LoadedFileDamaged = false;
-    if (QFileInfo::exists(prevPath)) {
-        const Answer a = L.prompt->Ask(QStringLiteral("先月分の繰越金を自動的に入力しますか？"), Buttons::YesNo, Icon::None);
-        if (a == Answer::Yes) {
-            const MonthFileData data = readMonthFile(prevPath);
-            if (data.damaged) {
-                L.prompt->Ask(QStringLiteral("先月分のファイルを正しく読みこめなかったため、繰越金は入力しません。\r\n")
-                                  + nativePath(prevPath) + QStringLiteral("\r\n（") + data.problem + QStringLiteral("）"),
-                              Buttons::Ok, Icon::Exclamation);
-            } else {
-                qint64 balance = 0;
-                for (const Entry &e : data.rows)
-                    if (e.Day >= 1)
-                        balance += e.Money;
-                Entry row;
-                row.Day = L.MonthStartDay;
-                row.IorE = KindIncome();
-                row.Clas = QStringLiteral("繰越金");
-                row.Money = static_cast<qint32>(qBound(qint64(INT32_MIN), balance, qint64(INT32_MAX)));
-                row.Remarks = PrevCarryRemark(L.CurrentDate, L.MonthStartDay);
-                L.EntryTable.append(row);
-            }
-        }
-    }
-    DayListPrint(L, L.CurrentDate.day());
-    L.Modified = false;
 }
 
 } // namespace pinora
