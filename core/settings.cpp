@@ -92,10 +92,9 @@ bool SettingsSave(Ledger &L)
     QString error;
     if (ini.Save(&error))
         return true;
-    if (L.prompt)
-        L.prompt->Ask(QStringLiteral("設定ファイルを保存できませんでした。分類項目などの設定は保存されていません。\r\n")
-                          + QDir::toNativeSeparators(L.IniPath()) + QStringLiteral("\r\n") + error,
-                      Buttons::Ok, Icon::Exclamation);
+    L.prompt->Ask(QStringLiteral("設定ファイルを保存できませんでした。分類項目などの設定は保存されていません。\r\n")
+                      + QDir::toNativeSeparators(L.IniPath()) + QStringLiteral("\r\n") + error,
+                  Buttons::Ok, Icon::Exclamation);
     return false;
 }
 
@@ -121,7 +120,7 @@ void ClassListsRestore(Ledger &L, const QVector<ClassItem> &expenseAtOpen, const
 
 void ChooseStartDay(Ledger &L)
 {
-    const int d = L.prompt ? L.prompt->ChooseStartDay() : 1;
+    const int d = L.prompt->ChooseStartDay();
     L.MonthStartDay = qBound(1, d, 31);
     SettingsSave(L);
 }
@@ -142,7 +141,7 @@ bool DataFolderEnsure(Ledger &L, bool tell)
         if (QDir().mkpath(L.DataDir()) && QFileInfo(L.DataDir()).isDir())
             return true;
     }
-    if (tell && L.prompt)
+    if (tell)
         L.prompt->Ask(QStringLiteral("データフォルダを作成できませんでした。\r\n") + QDir::toNativeSeparators(L.DataDir())
                           + QStringLiteral("\r\n家計簿を保存するには、このフォルダを作成できるようにしてください。"),
                       Buttons::Ok, Icon::Stop);

@@ -111,8 +111,7 @@ void RemarkBox::onEdited(const QString &text)
         const int pos = qMin(edit_->cursorPosition(), int(lastGood_.size()));
         edit_->setText(lastGood_);
         edit_->setCursorPosition(pos);
-        if (L.prompt)
-            L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
+        L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
         return;
     }
     lastGood_ = text;

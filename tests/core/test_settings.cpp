@@ -24,6 +24,7 @@ private slots:
     void unwritableSettingsFileIsReported();
     void cancelRestore_data();
     void cancelRestore();
+    void quietWithoutPrompter();
 };
 
 void TestSettings::exampleFileByteForByte()
@@ -270,6 +271,28 @@ void TestSettings::cancelRestore()
     QVERIFY(b.prompt.shown.isEmpty());
     QCOMPARE(b.prompt.startDialogs, 0);
     QCOMPARE(b.readFile("Pinora.ini"), before);
+}
+
+// A ledger given no prompter runs the asking paths as if every box were
+// closed: the first-run dialog gives day 1, nothing fails for want of a box.
+void TestSettings::quietWithoutPrompter()
+{
+    QTemporaryDir dir;
+    Ledger L;
+    L.ProgramDir = dir.path();
+    QVERIFY(L.prompt);
+    QVERIFY(!L.prompt->OpenAddress(QStringLiteral("https://example.invalid/")));
+    QCOMPARE(L.prompt->Ask(QStringLiteral("?"), Buttons::YesNoCancel, Icon::None), Answer::Cancel);
+    QCOMPARE(L.prompt->AskDefault(QStringLiteral("?"), Buttons::YesNo, Icon::None, Answer::Yes), Answer::No);
+    QVERIFY(DataFolderEnsure(L));
+    QCOMPARE(L.MonthStartDay, 1);
+    QCOMPARE(IniRead(L.IniPath(), QStringLiteral("Opt"), QStringLiteral("mStart"), QString()), QStringLiteral("1"));
+    // A file in the data folder's place: told to nobody, and false.
+    QVERIFY(QDir(L.DataDir()).removeRecursively());
+    QFile blocker(L.DataDir());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(!DataFolderEnsure(L));
 }
 
 #include "test_settings.moc"

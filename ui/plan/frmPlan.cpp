@@ -351,8 +351,7 @@ bool frmPlan::lineCurrent(int r)
     // elsewhere (rows deleted in the main window, another month opened).
     if (builtMonth_ == pinora::FileKey(L.CurrentDate, L.MonthStartDay) && lineMatches(r))
         return true;
-    if (L.prompt)
-        L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
+    L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
     PlanListPrint();
     return false;
 }

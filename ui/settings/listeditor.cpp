@@ -118,7 +118,7 @@ void ListEditorDialog::deleteSelected()
     if (r < 0 || r >= itemCount())
         return;
     const QString text = lstPrint->item(r)->text() + QStringLiteral("を削除してよろしいですか？");
-    if (!L.prompt || L.prompt->Ask(text, pinora::Buttons::YesNo, pinora::Icon::None) != pinora::Answer::Yes)
+    if (L.prompt->Ask(text, pinora::Buttons::YesNo, pinora::Icon::None) != pinora::Answer::Yes)
         return;
     removeItem(r);
     delete lstPrint->takeItem(r);
