@@ -49,4 +49,28 @@ void DayListPrint(Ledger &L, int d)
         L.view->ShowDay(v);
 }
 
+void DayBoxFill(Ledger &L)
+{
+    const Period period = OpenPeriod(L);
+    const QVector<QDate> &days = period.days;
+    // With start days 29 to 31 a period can begin on the 1st to 3rd of the
+    // month after the one it is named by, so the dates just before that first
+    // day belong to it without being in its list.  The nearest day of the
+    // list is chosen instead, as if picked in the box: an entry added then
+    // carries a day the box offers, so it can be shown, edited and deleted.
+    int selected = -1;
+    if (!days.isEmpty()) {
+        if (L.CurrentDate < days.first())
+            selected = 0;
+        else if (L.CurrentDate > days.last())
+            selected = days.size() - 1;
+        else
+            selected = days.indexOf(L.CurrentDate);
+        if (selected >= 0)
+            L.CurrentDate = days.at(selected);
+    }
+    if (L.view)
+        L.view->SetDayBox(period.labels, selected);
+}
+
 } // namespace pinora

@@ -25,7 +25,7 @@ bool EntryDelete(Ledger &L, const QVector<int> &map, int selectedRow, bool isDay
     if (i < 0 || i >= L.EntryTable.size())
         return false;
     const QString question = EntryDeleteQuestion(L.EntryTable.at(i), isDay);
-    if (!L.prompt || L.prompt->Ask(question, Buttons::YesNo, Icon::Information) != Answer::Yes)
+    if (L.prompt->Ask(question, Buttons::YesNo, Icon::Information) != Answer::Yes)
         return false;
     L.EntryTable.remove(i);
     L.Modified = true;

@@ -109,6 +109,7 @@ void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows)
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace pinora {
 
@@ -193,6 +194,41 @@ AddResult AddEntry(Ledger &L, int day, const QString &IorE, const QString &Clas,
     RemarkRegister(L, IorE, Clas, Remarks);
     L.Modified = true;
     return AddResult::Added;
+}
+
+PlanAddOutcome PlanRowAdd(Ledger &L, const PlanInput &in)
+{
+    bool ok = false;
+    const qlonglong typed = in.amountText.toLongLong(&ok);
+    if (in.amountText.isEmpty() || !ok || typed == 0)
+        return {AddResult::Ignored, PlanInputField::None};
+    if (!in.classChosen) {
+        const QString text = !in.classesOffered
+            ? QStringLiteral("「%1」の分類がありません。\r\nメイン画面の「編集」メニューの「分類項目設定」で分類を追加してから入力してください。").arg(in.IorE)
+            : QStringLiteral("分類が選ばれていません。\r\n分類を選んでから追加してください。");
+        L.prompt->Ask(text, Buttons::Ok, Icon::Exclamation);
+        return {AddResult::Refused, PlanInputField::Class};
+    }
+    const QString problem = StorableProblem(in.Remarks);
+    if (!problem.isEmpty()) {
+        L.prompt->Ask(problem, Buttons::Ok, Icon::Exclamation);
+        return {AddResult::Refused, PlanInputField::Remarks};
+    }
+    const qlonglong money = SignedAmount(in.IorE, in.amountText).toLongLong(&ok);
+    if (!ok || money < std::numeric_limits<qint32>::min() || money > std::numeric_limits<qint32>::max()) {
+        L.prompt->Ask(QStringLiteral("金額が大きすぎるため追加できません。"), Buttons::Ok, Icon::Exclamation);
+        return {AddResult::Refused, PlanInputField::Amount};
+    }
+    Entry e;
+    e.Day = 0;
+    e.IorE = in.IorE;
+    e.Clas = in.Clas;
+    e.Money = static_cast<qint32>(money);
+    e.Remarks = in.Remarks;
+    L.EntryTable.append(e);
+    RemarkRegister(L, e.IorE, e.Clas, e.Remarks);
+    L.Modified = true;
+    return {AddResult::Added, PlanInputField::None};
 }
 
 } // namespace pinora

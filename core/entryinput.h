@@ -37,4 +37,29 @@ QString LimitMessage();
 // The signed amount text of the add rule.
 QString SignedAmount(const QString &IorE, const QString &amountText);
 
+// The plan window's input row as its add button reads it.
+struct PlanInput {
+    QString IorE;
+    QString Clas;
+    bool classChosen = true;     // the class box has a class selected
+    bool classesOffered = true;  // the class box lists any class at all
+    QString amountText;
+    QString Remarks;
+};
+
+// The input box a refused plan row sends the user back to.
+enum class PlanInputField { None, Class, Remarks, Amount };
+
+struct PlanAddOutcome {
+    AddResult result = AddResult::Ignored;
+    PlanInputField focus = PlanInputField::None;
+};
+
+// Appends a plan row (Day 0) from the plan window's input row.  An empty,
+// unreadable or zero amount is ignored; no class chosen, a remark that the
+// month file cannot hold and an amount beyond 32 bits are refused and told
+// through L.prompt.  A plan row has no one-billion limits.  An added row
+// registers its remark and sets Modified.
+PlanAddOutcome PlanRowAdd(Ledger &L, const PlanInput &in);
+
 } // namespace pinora

@@ -3,8 +3,8 @@
 // window only carries the operations out on its canvas.
 #pragma once
 
+#include "core/arith.h"
 #include "core/ledger.h"
-#include "core/plan.h"   // FloorDiv
 
 #include <QDate>
 #include <QString>

@@ -6,6 +6,7 @@
 #include "core/version.h"
 
 #include "core/files/filereplace.h"
+#include "core/prompter.h"
 
 #include <QDate>
 #include <QString>
@@ -16,8 +17,6 @@
 
 namespace pinora {
 
-class Prompter;
-class MainView;
 
 inline QString AppTitle() { return QStringLiteral("ピノラ"); }
 inline QString KindExpense() { return QStringLiteral("支出"); }
@@ -86,10 +85,10 @@ struct Ledger {
     // The help file to read; empty: Help.dat in ProgramDir.
     QString HelpFile;
 
-    // Messages and questions, and the main window's controls that the shared
-    // procedures fill.  Never null once the application is set up; tests
-    // install scripted versions.
-    Prompter *prompt = nullptr;
+    // Messages and questions: never null, QuietPrompter until the
+    // application or a test installs its own.  The main window's controls
+    // that the shared procedures fill: null while there is no main window.
+    Prompter *prompt = QuietPrompter::Shared();
     MainView *view = nullptr;
 
     // 支出 selects the expense classes, any other kind the income classes.

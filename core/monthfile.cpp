@@ -1,5 +1,6 @@
 #include "core/monthfile.h"
 
+#include "core/carryover.h"
 #include "core/files/backup.h"
 #include "core/files/codepage.h"
 #include "core/daylist.h"
@@ -46,111 +47,6 @@ bool parseInt32(const QString &field, qint32 *out)
     *out = static_cast<qint32>(v);
     return true;
 }
-
-MonthFileData parseMonth(QByteArray bytes);
-
-QString tooLarge()
-{
-    return QStringLiteral("ファイルが大きすぎます");
-}
-
-// Reads a month file; a file that cannot be opened or is too large counts
-// as damaged with nothing read.
-MonthFileData readMonthFile(const QString &path)
-{
-    MonthFileData data;
-    // A pipe or a device in the file's place would block or never end.
-    if (!QFileInfo(path).isFile()) {
-        data.damaged = true;
-        data.problem = QStringLiteral("通常のファイルではありません");
-        return data;
-    }
-    QFile f(path);
-    if (f.size() > MaxMonthFileSize) {
-        data.damaged = true;
-        data.problem = tooLarge();
-        return data;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        data.damaged = true;
-        data.problem = QStringLiteral("ファイルを開けません：%1").arg(f.errorString());
-        return data;
-    }
-    // The bounds keep a load far below what a desktop has; should memory
-    // still run out, the file is reported like any other it cannot read.
-    try {
-        QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) {
-            data.damaged = true;
-            data.problem = QStringLiteral("ファイルを読みこめません：%1").arg(f.errorString());
-            return data;
-        }
-        return parseMonth(std::move(bytes));
-    } catch (const std::bad_alloc &) {
-        data = MonthFileData();
-        data.damaged = true;
-        data.problem = QStringLiteral("メモリが足りないため読みこめません");
-        return data;
-    }
-}
-
-void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
-{
-    L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
-                      + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n")
-                      + nativePath(path) + QStringLiteral("\r\n（") + data.problem
-                      + QStringLiteral("）\r\n読みこめた所までを表示します。このファイルは確認なしには上書きされません。"),
-                  Buttons::Ok, Icon::Exclamation);
-}
-
-} // namespace
-
-QByteArray MonthFileBytes(const QVector<Entry> &rows)
-{
-    // Usually written straight to bytes, each different text encoded once
-    // (monthfast.h); a text without an exact code page 932 form takes the
-    // general way below.
-    QByteArray quick;
-    if (MonthFileQuickBytes(rows, &quick))
-        return quick;
-    // One walk to group the rows by Day, then the groups 0..31 in order.
-    std::array<QVector<int>, 32> groups;
-    int written = 0;
-    for (int i = 0; i < rows.size(); ++i) {
-        const qint32 d = rows.at(i).Day;
-        if (d >= 0 && d <= 31) {
-            groups[static_cast<size_t>(d)].append(i);
-            ++written;
-        }
-    }
-    QString text;
-    text.reserve(16 + rows.size() * 40);
-    text += QString::number(written);
-    text += QStringLiteral("\r\n");
-    for (const QVector<int> &g : groups) {
-        for (int i : g) {
-            const Entry &e = rows.at(i);
-            text += QString::number(e.Day);
-            text += QLatin1Char(',');
-            text += quoted(e.IorE);
-            text += QLatin1Char(',');
-            text += quoted(e.Clas);
-            text += QLatin1Char(',');
-            text += QString::number(e.Money);
-            text += QLatin1Char(',');
-            text += quoted(e.Remarks);
-            text += QStringLiteral("\r\n");
-        }
-    }
-    return ToCp932(text);
-}
-
-MonthFileData MonthFileParse(const QByteArray &bytes)
-{
-    return parseMonth(bytes);
-}
-
-namespace {
 
 // bytes by value: a load hands over the only copy, which is let go once it
 // is decoded, so that the file and its text are not held both at once.
@@ -243,30 +139,110 @@ MonthFileData parseMonth(QByteArray bytes)
     return data;
 }
 
+QString tooLarge()
+{
+    return QStringLiteral("ファイルが大きすぎます");
+}
+
+// Reads a month file; a file that cannot be opened or is too large counts
+// as damaged with nothing read.
+MonthFileData readMonthFile(const QString &path)
+{
+    MonthFileData data;
+    // A pipe or a device in the file's place would block or never end.
+    if (!QFileInfo(path).isFile()) {
+        data.damaged = true;
+        data.problem = QStringLiteral("通常のファイルではありません");
+        return data;
+    }
+    QFile f(path);
+    if (f.size() > MaxMonthFileSize) {
+        data.damaged = true;
+        data.problem = tooLarge();
+        return data;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        data.damaged = true;
+        data.problem = QStringLiteral("ファイルを開けません：%1").arg(f.errorString());
+        return data;
+    }
+    // The bounds keep a load far below what a desktop has; should memory
+    // still run out, the file is reported like any other it cannot read.
+    try {
+        QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            data.damaged = true;
+            data.problem = QStringLiteral("ファイルを読みこめません：%1").arg(f.errorString());
+            return data;
+        }
+        return parseMonth(std::move(bytes));
+    } catch (const std::bad_alloc &) {
+        data = MonthFileData();
+        data.damaged = true;
+        data.problem = QStringLiteral("メモリが足りないため読みこめません");
+        return data;
+    }
+}
+
+void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
+{
+    L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
+                      + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n")
+                      + nativePath(path) + QStringLiteral("\r\n（") + data.problem
+                      + QStringLiteral("）\r\n読みこめた所までを表示します。このファイルは確認なしには上書きされません。"),
+                  Buttons::Ok, Icon::Exclamation);
+}
+
 } // namespace
 
-void DayBoxFill(Ledger &L)
+MonthFileData MonthFileRead(const QString &path)
 {
-    const Period period = OpenPeriod(L);
-    const QVector<QDate> &days = period.days;
-    // With start days 29 to 31 a period can begin on the 1st to 3rd of the
-    // month after the one it is named by, so the dates just before that first
-    // day belong to it without being in its list.  The nearest day of the
-    // list is chosen instead, as if picked in the box: an entry added then
-    // carries a day the box offers, so it can be shown, edited and deleted.
-    int selected = -1;
-    if (!days.isEmpty()) {
-        if (L.CurrentDate < days.first())
-            selected = 0;
-        else if (L.CurrentDate > days.last())
-            selected = days.size() - 1;
-        else
-            selected = days.indexOf(L.CurrentDate);
-        if (selected >= 0)
-            L.CurrentDate = days.at(selected);
+    return readMonthFile(path);
+}
+
+QByteArray MonthFileBytes(const QVector<Entry> &rows)
+{
+    // Usually written straight to bytes, each different text encoded once
+    // (monthfast.h); a text without an exact code page 932 form takes the
+    // general way below.
+    QByteArray quick;
+    if (MonthFileQuickBytes(rows, &quick))
+        return quick;
+    // One walk to group the rows by Day, then the groups 0..31 in order.
+    std::array<QVector<int>, 32> groups;
+    int written = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const qint32 d = rows.at(i).Day;
+        if (d >= 0 && d <= 31) {
+            groups[static_cast<size_t>(d)].append(i);
+            ++written;
+        }
     }
-    if (L.view)
-        L.view->SetDayBox(period.labels, selected);
+    QString text;
+    text.reserve(16 + rows.size() * 40);
+    text += QString::number(written);
+    text += QStringLiteral("\r\n");
+    for (const QVector<int> &g : groups) {
+        for (int i : g) {
+            const Entry &e = rows.at(i);
+            text += QString::number(e.Day);
+            text += QLatin1Char(',');
+            text += quoted(e.IorE);
+            text += QLatin1Char(',');
+            text += quoted(e.Clas);
+            text += QLatin1Char(',');
+            text += QString::number(e.Money);
+            text += QLatin1Char(',');
+            text += quoted(e.Remarks);
+            text += QStringLiteral("\r\n");
+        }
+    }
+    return ToCp932(text);
+}
+
+MonthFileData MonthFileParse(const QByteArray &bytes)
+{
+    return parseMonth(bytes);
 }
 
 bool MonthFileSave(Ledger &L)
@@ -377,38 +353,6 @@ void PrevRemarksRead(Ledger &L)
     RemarkRegisterRows(L, data.rows);
     if (L.view)
         L.view->RemarkBoxClear();
-}
-
-void CarryOverOffer(Ledger &L)
-{
-    const QString prevPath = L.MonthPath(PrevFileKey(L.CurrentDate, L.MonthStartDay));
-    L.EntryTable.clear();
-    L.LoadedFileDamaged = false;
-    if (QFileInfo::exists(prevPath)) {
-        const Answer a = L.prompt->Ask(QStringLiteral("先月分の繰越金を自動的に入力しますか？"), Buttons::YesNo, Icon::None);
-        if (a == Answer::Yes) {
-            const MonthFileData data = readMonthFile(prevPath);
-            if (data.damaged) {
-                L.prompt->Ask(QStringLiteral("先月分のファイルを正しく読みこめなかったため、繰越金は入力しません。\r\n")
-                                  + nativePath(prevPath) + QStringLiteral("\r\n（") + data.problem + QStringLiteral("）"),
-                              Buttons::Ok, Icon::Exclamation);
-            } else {
-                qint64 balance = 0;
-                for (const Entry &e : data.rows)
-                    if (e.Day >= 1)
-                        balance += e.Money;
-                Entry row;
-                row.Day = L.MonthStartDay;
-                row.IorE = KindIncome();
-                row.Clas = QStringLiteral("繰越金");
-                row.Money = static_cast<qint32>(qBound(qint64(INT32_MIN), balance, qint64(INT32_MAX)));
-                row.Remarks = PrevCarryRemark(L.CurrentDate, L.MonthStartDay);
-                L.EntryTable.append(row);
-            }
-        }
-    }
-    DayListPrint(L, L.CurrentDate.day());
-    L.Modified = false;
 }
 
 } // namespace pinora

@@ -20,6 +20,10 @@ struct MonthFileData {
 };
 MonthFileData MonthFileParse(const QByteArray &bytes);
 
+// Reads the month file at path; a file that cannot be opened, is too large
+// or is no regular file counts as damaged with nothing read.
+MonthFileData MonthFileRead(const QString &path);
+
 // Largest month file the program reads: its bytes, and the count of its
 // first line.  What a load holds is the file, its texts decoded (two bytes a
 // character) and about 100 bytes a row besides the rows' own texts; within
@@ -42,13 +46,5 @@ void MonthFileLoad(Ledger &L);
 
 // Registers the remarks of the previous month's file; clears the remark box.
 void PrevRemarksRead(Ledger &L);
-
-// Sets up a new month, offering the previous month's balance.
-void CarryOverOffer(Ledger &L);
-
-// Fills the main window's day box with the period's labels and selects the
-// day of CurrentDate.  A CurrentDate of the period that its list lacks (start
-// days 29 to 31) moves to the nearest day of the list, which is selected.
-void DayBoxFill(Ledger &L);
 
 } // namespace pinora

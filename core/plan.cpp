@@ -1,6 +1,8 @@
 #include "core/plan.h"
 
+#include "core/arith.h"
 #include "core/entryline.h"
+#include "core/kindclassmemo.h"
 #include "core/period.h"
 
 #include <QHash>
@@ -10,26 +12,6 @@
 #include <vector>
 
 namespace pinora {
-
-namespace {
-
-// Slot of a kind and class in a memo of the strings' data (count: a power of two).
-inline size_t memoSlot(const QChar *kind, const QChar *clas, size_t count)
-{
-    const quint64 h = quint64(quintptr(kind)) * 0x9e3779b97f4a7c15ULL ^ quint64(quintptr(clas)) * 0xc2b2ae3d27d4eb4fULL;
-    return size_t(quint32(h >> 32) & quint32(count - 1));
-}
-
-} // namespace
-
-qint64 FloorDiv(qint64 a, qint64 d)
-{
-    // Exact in whole numbers, rounded toward minus infinity.
-    qint64 q = a / d;
-    if (a % d != 0 && ((a < 0) != (d < 0)))
-        --q;
-    return q;
-}
 
 qint64 PlanRest(const Ledger &L, int index)
 {
@@ -71,19 +53,14 @@ PlanWalk planWalk(const Ledger &L)
     // One walk of the table: the plan rows, and the amount and remark of the
     // day entries of each kind and class in table order, kept side by side
     // so that each plan row then reads only its own group.  Rows read from a
-    // file share their kind and class strings, so a small memo of the
-    // strings' data finds the group of most rows without hashing.
-    struct Memo {
-        const QChar *kind = nullptr, *clas = nullptr;
-        qsizetype kindSize = -1, clasSize = -1;
-        int group = -1;
-    };
+    // file share their kind and class strings, so the memo finds the group of
+    // most rows without hashing (kindclassmemo.h).
     struct Member {
         const QChar *remark;
         qint32 remarkSize;
         qint32 money;
     };
-    std::array<Memo, 128> memo;
+    KindClassMemo<int> groupMemo;
     QHash<std::pair<QString, QString>, int> groupOf;
     std::vector<std::vector<Member>> members;
     QVector<int> plans, planGroup;
@@ -91,23 +68,21 @@ PlanWalk planWalk(const Ledger &L)
         const Entry &e = T.at(i);
         if (e.Day < 0)
             continue;
-        Memo &m = memo[memoSlot(e.IorE.constData(), e.Clas.constData(), memo.size())];
-        if (m.kind != e.IorE.constData() || m.clas != e.Clas.constData() || m.kindSize != e.IorE.size()
-            || m.clasSize != e.Clas.size()) {
+        const int group = groupMemo.Find(e, [&] {
             const std::pair<QString, QString> key{e.IorE, e.Clas};
             auto g = groupOf.constFind(key);
             if (g == groupOf.cend()) {
                 g = groupOf.insert(key, int(members.size()));
                 members.emplace_back();
             }
-            m = Memo{e.IorE.constData(), e.Clas.constData(), e.IorE.size(), e.Clas.size(), g.value()};
-        }
+            return g.value();
+        });
         if (e.Day == 0) {
             plans.append(i);
-            planGroup.append(m.group);
+            planGroup.append(group);
         } else {
             out.daySum += e.Money;
-            members[size_t(m.group)].push_back(Member{e.Remarks.constData(), qint32(e.Remarks.size()), e.Money});
+            members[size_t(group)].push_back(Member{e.Remarks.constData(), qint32(e.Remarks.size()), e.Money});
         }
     }
     QVector<qint64> &rests = out.rests;

@@ -42,9 +42,6 @@ struct PlanVotes {
 // restDaysText: the text of the remaining-days box.
 PlanVotes PlanVotesCompute(const Ledger &L, const QString &restDaysText);
 
-// a / d rounded toward minus infinity (d != 0): -1001 / 2 gives -501.
-qint64 FloorDiv(qint64 a, qint64 d);
-
 // Days from CurrentDate to the first day of the next period, CurrentDate
 // itself counted (at least 1).
 int RestDays(const Ledger &L);

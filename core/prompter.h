@@ -1,8 +1,10 @@
 // The two seams between the shared procedures and the windows.
 //
-// Prompter: every message box and question of the program, and the first-run
-// dialog.  The application implements it with real windows; tests implement
-// it with scripted answers and keep every text shown.
+// Prompter: every message box and question of the program, the first-run
+// dialog, and handing an address to the system.  The application implements
+// it with real windows; tests implement it with scripted answers and keep
+// every text shown and every address opened.  A ledger that is given none
+// has QuietPrompter, so a prompter is always there.
 //
 // MainView: the controls of the main window that the shared procedures fill
 // (day box, day list, totals, caption, remark box).  The default methods do
@@ -34,6 +36,39 @@ public:
     }
     // The first-run dialog: returns the chosen month start day, 1..31.
     virtual int ChooseStartDay() = 0;
+    // Hands an address (a web page, a mailto: address) to the system's web
+    // browser or mail program.  False when nothing took it; a failure shows
+    // nothing.
+    virtual bool OpenAddress(const QString &url)
+    {
+        (void)url;
+        return false;
+    }
+};
+
+// Shows nothing: every box answers as closing it without a choice would,
+// the first-run dialog chooses day 1 and no address is opened.
+class QuietPrompter : public Prompter {
+public:
+    Answer Ask(const QString &text, Buttons buttons, Icon icon) override
+    {
+        (void)text;
+        (void)icon;
+        switch (buttons) {
+        case Buttons::Ok: return Answer::Ok;
+        case Buttons::YesNo: return Answer::No;
+        case Buttons::YesNoCancel: return Answer::Cancel;
+        }
+        return Answer::Ok;
+    }
+    int ChooseStartDay() override { return 1; }
+
+    // The one every ledger starts with.
+    static Prompter *Shared()
+    {
+        static QuietPrompter quiet;
+        return &quiet;
+    }
 };
 
 // What DayListPrint shows: the caption, the day's lines and the two totals.

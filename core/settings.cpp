@@ -49,6 +49,15 @@ QVector<ClassItem> readClasses(const IniFile &ini, const QString &section, const
     return list;
 }
 
+// The settings file holds a start day, so it is the one the program started
+// from and the class lists can be read back from it.
+bool settingsFileUsable(const Ledger &L)
+{
+    bool ok = false;
+    const int day = IniRead(L.IniPath(), QStringLiteral("Opt"), QStringLiteral("mStart"), QString()).trimmed().toInt(&ok);
+    return ok && day >= 1 && day <= 31;
+}
+
 void writeClasses(IniFile &ini, const QString &section, const QVector<ClassItem> &list)
 {
     ini.SetValue(section, QStringLiteral("Num"), QString::number(list.size()));
@@ -94,16 +103,35 @@ bool SettingsSave(Ledger &L)
     QString error;
     if (ini.Save(&error))
         return true;
-    if (L.prompt)
-        L.prompt->Ask(QStringLiteral("設定ファイルを保存できませんでした。分類項目などの設定は保存されていません。\r\n")
-                          + QDir::toNativeSeparators(L.IniPath()) + QStringLiteral("\r\n") + error,
-                      Buttons::Ok, Icon::Exclamation);
+    L.prompt->Ask(QStringLiteral("設定ファイルを保存できませんでした。分類項目などの設定は保存されていません。\r\n")
+                      + QDir::toNativeSeparators(L.IniPath()) + QStringLiteral("\r\n") + error,
+                  Buttons::Ok, Icon::Exclamation);
     return false;
+}
+
+void ClassListsRestore(Ledger &L, const QVector<ClassItem> &expenseAtOpen, const QVector<ClassItem> &incomeAtOpen)
+{
+    // The option and the month start day are not the editors': they keep
+    // their values (the main window shows the option, the open month depends
+    // on the start day).
+    const bool option = L.RemarksAutoRead;
+    const int startDay = L.MonthStartDay;
+    if (settingsFileUsable(L)) {
+        SettingsLoad(L);
+    } else {
+        // Without a settings file to go back to (removed or damaged while
+        // the program runs) the lists return to what they were on opening;
+        // reading it would ask for a new start day.
+        L.ExpenseClasses = expenseAtOpen;
+        L.IncomeClasses = incomeAtOpen;
+    }
+    L.RemarksAutoRead = option;
+    L.MonthStartDay = startDay;
 }
 
 void ChooseStartDay(Ledger &L)
 {
-    const int d = L.prompt ? L.prompt->ChooseStartDay() : 1;
+    const int d = L.prompt->ChooseStartDay();
     L.MonthStartDay = qBound(1, d, 31);
     SettingsSave(L);
 }
@@ -124,7 +152,7 @@ bool DataFolderEnsure(Ledger &L, bool tell)
         if (QDir().mkpath(L.DataDir()) && QFileInfo(L.DataDir()).isDir())
             return true;
     }
-    if (tell && L.prompt)
+    if (tell)
         L.prompt->Ask(QStringLiteral("データフォルダを作成できませんでした。\r\n") + QDir::toNativeSeparators(L.DataDir())
                           + QStringLiteral("\r\n家計簿を保存するには、このフォルダを作成できるようにしてください。"),
                       Buttons::Ok, Icon::Stop);

@@ -23,6 +23,14 @@ class IniFile;
 void SettingsFromIni(Ledger &L, const IniFile &ini);
 void SettingsToIni(const Ledger &L, IniFile &ini);
 
+// Cancel of the class and remark editors: every edit is undone by reading
+// the class lists from the settings file again, so the remark lists start
+// empty until the next month file is read.  Without a settings file holding
+// a start day (removed or damaged meanwhile) the lists become the ones given,
+// those on the editor's opening.  The option and the start day keep their
+// values.
+void ClassListsRestore(Ledger &L, const QVector<ClassItem> &expenseAtOpen, const QVector<ClassItem> &incomeAtOpen);
+
 // The first-run dialog's work: ask for a start day, keep it and save.
 void ChooseStartDay(Ledger &L);
 

@@ -1,6 +1,7 @@
 #include "core/summary.h"
 
 #include "core/entryline.h"
+#include "core/kindclassmemo.h"
 #include "core/period.h"
 #include "core/plan.h"
 
@@ -13,13 +14,6 @@
 namespace pinora {
 
 namespace {
-
-// Slot of a kind and class in a memo of the strings' data (count: a power of two).
-inline size_t memoSlot(const QChar *kind, const QChar *clas, size_t count)
-{
-    const quint64 h = quint64(quintptr(kind)) * 0x9e3779b97f4a7c15ULL ^ quint64(quintptr(clas)) * 0xc2b2ae3d27d4eb4fULL;
-    return size_t(quint32(h >> 32) & quint32(count - 1));
-}
 
 // Position of the first class of each name: a name listed twice collects
 // everything on its first line.
@@ -62,33 +56,24 @@ VotesList VotesListCompute(const Ledger &L)
 
     for (const qint64 r : PlanRests(L))
         out.plan += r;
-    // Rows read from a file share their kind and class strings: a small memo
-    // of the strings' data finds the line of most rows without hashing.
-    struct Memo {
-        const QChar *kind = nullptr, *clas = nullptr;
-        qsizetype kindSize = -1, clasSize = -1;
-        qint64 *total = nullptr;
-    };
-    std::array<Memo, 128> memo;
+    // Rows read from a file share their kind and class strings: the memo
+    // finds the line of most rows without hashing (kindclassmemo.h).
+    KindClassMemo<qint64 *> lineMemo;
     const QString kindExpense = KindExpense();
     for (const Entry &e : L.EntryTable) {
         if (e.Day <= 0)
             continue;   // plan rows count in the plan, negative days nowhere
         out.balance += e.Money;
-        Memo &m = memo[memoSlot(e.IorE.constData(), e.Clas.constData(), memo.size())];
-        if (m.kind != e.IorE.constData() || m.clas != e.Clas.constData() || m.kindSize != e.IorE.size()
-            || m.clasSize != e.Clas.size()) {
+        qint64 *total = lineMemo.Find(e, [&]() -> qint64 * {
             // Any kind other than 支出 is looked up among the income classes.
             const bool expense = e.IorE == kindExpense;
             const QHash<QString, int> &at = expense ? expenseAt : incomeAt;
             const auto found = at.constFind(e.Clas);
             // A class in no list counts only in the balance.
-            qint64 *total = found == at.constEnd() ? nullptr
-                                                   : &(expense ? expenseTotals : incomeTotals)[found.value()];
-            m = Memo{e.IorE.constData(), e.Clas.constData(), e.IorE.size(), e.Clas.size(), total};
-        }
-        if (m.total)
-            *m.total += e.Money;
+            return found == at.constEnd() ? nullptr : &(expense ? expenseTotals : incomeTotals)[found.value()];
+        });
+        if (total)
+            *total += e.Money;
     }
 
     const QString income = KindIncome();

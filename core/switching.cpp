@@ -1,5 +1,7 @@
 #include "core/switching.h"
 
+#include "core/carryover.h"
+#include "core/daylist.h"
 #include "core/monthfile.h"
 #include "core/period.h"
 #include "core/prompter.h"

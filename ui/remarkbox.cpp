@@ -131,8 +131,7 @@ void RemarkBox::cmbRemarksEdit_Change(const QString &text)
         const int pos = qMin(m_edit->cursorPosition(), int(m_lastGood.size()));
         m_edit->setText(m_lastGood);
         m_edit->setCursorPosition(pos);
-        if (L.prompt)
-            L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
+        L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
         return;
     }
     m_lastGood = text;

@@ -14,6 +14,8 @@ private slots:
     void limits();
     void signAndRemarks();
     void refusals();
+    void planRowAdd_data();
+    void planRowAdd();
     void registerRows_data();
     void registerRows();
 };
@@ -114,6 +116,69 @@ void TestEntryInput::refusals()
     QVERIFY(!b.L.Modified);
 }
 
+Q_DECLARE_METATYPE(pinora::AddResult)
+Q_DECLARE_METATYPE(pinora::PlanInputField)
+
+// The plan window's add button without the window.
+void TestEntryInput::planRowAdd_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<AddResult>("result");
+    QTest::addColumn<PlanInputField>("focus");
+    QTest::addColumn<qint32>("money");      // of the added row
+    QTest::addColumn<QString>("told");      // part of the message, empty: none
+    const QString ex = KindExpense(), in = KindIncome();
+    using F = PlanInputField;
+    QTest::newRow("expense made negative") << ex << true << true << "300" << "昼食" << AddResult::Added << F::None << -300 << "";
+    QTest::newRow("income made positive") << in << true << true << "-300" << "" << AddResult::Added << F::None << 300 << "";
+    QTest::newRow("no one-billion limit") << ex << true << true << "2000000000" << "" << AddResult::Added << F::None << -2000000000 << "";
+    QTest::newRow("lowest 32-bit") << ex << true << true << "2147483648" << "" << AddResult::Added << F::None << qint32(INT32_MIN) << "";
+    QTest::newRow("empty ignored") << ex << true << true << "" << "" << AddResult::Ignored << F::None << 0 << "";
+    QTest::newRow("zero ignored") << ex << true << true << "0" << "" << AddResult::Ignored << F::None << 0 << "";
+    QTest::newRow("no number ignored") << ex << true << true << "1x" << "" << AddResult::Ignored << F::None << 0 << "";
+    // Ignored before anything else is looked at.
+    QTest::newRow("zero, no class") << ex << false << false << "0" << "a\"b" << AddResult::Ignored << F::None << 0 << "";
+    QTest::newRow("no classes") << in << false << false << "5" << "" << AddResult::Refused << F::Class << 0 << "「収入」の分類がありません";
+    QTest::newRow("none chosen") << ex << false << true << "5" << "" << AddResult::Refused << F::Class << 0 << "分類が選ばれていません";
+    QTest::newRow("quote in remark") << ex << true << true << "5" << "a\"b" << AddResult::Refused << F::Remarks << 0 << "\"";
+    QTest::newRow("beyond 32 bits") << in << true << true << "2147483648" << "" << AddResult::Refused << F::Amount << 0 << "金額が大きすぎる";
+    QTest::newRow("far beyond 32 bits") << ex << true << true << "9223372036854775807" << "" << AddResult::Refused << F::Amount << 0 << "金額が大きすぎる";
+}
+
+void TestEntryInput::planRowAdd()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, chosen);
+    QFETCH(bool, offered);
+    QFETCH(QString, amount);
+    QFETCH(QString, remark);
+    QFETCH(AddResult, result);
+    QFETCH(PlanInputField, focus);
+    QFETCH(qint32, money);
+    QFETCH(QString, told);
+    TestBook b(1);
+    b.L.EntryTable = {row(3, KindExpense(), "食費", -100)};
+    const QString clas = kind == KindExpense() ? QStringLiteral("食費") : QStringLiteral("給与");
+    const PlanAddOutcome out = PlanRowAdd(b.L, PlanInput{kind, chosen ? clas : QString(), chosen, offered, amount, remark});
+    QCOMPARE(out.result, result);
+    QCOMPARE(out.focus, focus);
+    QCOMPARE(b.prompt.shown.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QVERIFY2(b.prompt.shown.at(0).text.contains(told), qPrintable(b.prompt.shown.at(0).text));
+    QCOMPARE(b.L.Modified, result == AddResult::Added);
+    if (result != AddResult::Added) {
+        QCOMPARE(b.L.EntryTable.size(), 1);
+        return;
+    }
+    QCOMPARE(b.L.EntryTable.size(), 2);
+    QCOMPARE(b.L.EntryTable.at(1), row(0, kind, clas, money, remark));
+    // The remark is offered for the class from now on.
+    QCOMPARE(b.L.ClassesFor(kind).at(0).RemarkList, remark.isEmpty() ? QStringList() : QStringList{remark});
+}
 
 // Rows are written "kind|class|remark".
 void TestEntryInput::registerRows_data()

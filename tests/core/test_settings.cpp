@@ -22,6 +22,9 @@ private slots:
     void unusableValues();
     void shrinkKeepsOldKeys();
     void unwritableSettingsFileIsReported();
+    void cancelRestore_data();
+    void cancelRestore();
+    void quietWithoutPrompter();
 };
 
 void TestSettings::exampleFileByteForByte()
@@ -222,4 +225,74 @@ void TestSettings::dataFolderMadeAfterTheDialog()
 }
 
 QTEST_APPLESS_MAIN(TestSettings)
+// The class and remark editors' Cancel.  The ledger has been edited: other
+// lists, the option turned on and another start day; what comes back is the
+// file's lists (remark lists empty) or, without a file holding a start day,
+// the lists at the editor's opening.  The option and start day stay edited.
+void TestSettings::cancelRestore_data()
+{
+    QTest::addColumn<QByteArray>("file");      // empty: no settings file
+    QTest::addColumn<QString>("expense");      // the first expense class after Cancel
+    QTest::addColumn<QStringList>("remarks");  // its remark list
+    QTest::addColumn<QString>("income");       // the income class after Cancel
+    const QByteArray lists = "[iClas]\r\nNum=1\r\n1=" + sjis("娯楽費") + "\r\n[eClas]\r\nNum=1\r\n1=" + sjis("賞与") + "\r\n";
+    QTest::newRow("from the file") << "[Opt]\r\nmStart=10\r\n" + lists << "娯楽費" << QStringList() << "賞与";
+    QTest::newRow("no file") << QByteArray() << "食費" << QStringList{"昼食"} << "給与";
+    QTest::newRow("start day unset") << "[Opt]\r\nmStart=999\r\n" + lists << "食費" << QStringList{"昼食"} << "給与";
+    QTest::newRow("start day damaged") << "[Opt]\r\nmStart=x\r\n" + lists << "食費" << QStringList{"昼食"} << "給与";
+}
+
+void TestSettings::cancelRestore()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, expense);
+    QFETCH(QStringList, remarks);
+    QFETCH(QString, income);
+    TestBook b(10);
+    if (!file.isEmpty())
+        b.writeFile("Pinora.ini", file);
+    b.L.ExpenseClasses = {{QStringLiteral("食費"), {QStringLiteral("昼食")}}};
+    const QVector<ClassItem> expenseAtOpen = b.L.ExpenseClasses, incomeAtOpen = b.L.IncomeClasses;
+    b.L.ExpenseClasses = {{QStringLiteral("新しい分類"), {}}, {QStringLiteral("食費"), {}}};
+    b.L.IncomeClasses.clear();
+    b.L.RemarksAutoRead = true;
+    b.L.MonthStartDay = 20;
+    const QByteArray before = b.readFile("Pinora.ini");
+
+    ClassListsRestore(b.L, expenseAtOpen, incomeAtOpen);
+    QCOMPARE(b.L.ExpenseClasses.size(), 1);
+    QCOMPARE(b.L.ExpenseClasses.at(0).Name, expense);
+    QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList, remarks);
+    QCOMPARE(b.L.IncomeClasses.size(), 1);
+    QCOMPARE(b.L.IncomeClasses.at(0).Name, income);
+    QVERIFY(b.L.RemarksAutoRead);
+    QCOMPARE(b.L.MonthStartDay, 20);
+    // Nothing is asked and nothing written.
+    QVERIFY(b.prompt.shown.isEmpty());
+    QCOMPARE(b.prompt.startDialogs, 0);
+    QCOMPARE(b.readFile("Pinora.ini"), before);
+}
+
+// A ledger given no prompter runs the asking paths as if every box were
+// closed: the first-run dialog gives day 1, nothing fails for want of a box.
+void TestSettings::quietWithoutPrompter()
+{
+    QTemporaryDir dir;
+    Ledger L;
+    L.ProgramDir = dir.path();
+    QVERIFY(L.prompt);
+    QVERIFY(!L.prompt->OpenAddress(QStringLiteral("https://example.invalid/")));
+    QCOMPARE(L.prompt->Ask(QStringLiteral("?"), Buttons::YesNoCancel, Icon::None), Answer::Cancel);
+    QCOMPARE(L.prompt->AskDefault(QStringLiteral("?"), Buttons::YesNo, Icon::None, Answer::Yes), Answer::No);
+    QVERIFY(DataFolderEnsure(L));
+    QCOMPARE(L.MonthStartDay, 1);
+    QCOMPARE(IniRead(L.IniPath(), QStringLiteral("Opt"), QStringLiteral("mStart"), QString()), QStringLiteral("1"));
+    // A file in the data folder's place: told to nobody, and false.
+    QVERIFY(QDir(L.DataDir()).removeRecursively());
+    QFile blocker(L.DataDir());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(!DataFolderEnsure(L));
+}
+
 #include "test_settings.moc"

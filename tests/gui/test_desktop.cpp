@@ -119,8 +119,6 @@ void TestDesktop::editorDeleteOffWhileTheMenuIsOpenOverTheTextBox()
 void TestDesktop::aboutAddressOpensOncePerDoubleClick()
 {
     TestBook b(25);
-    QStringList opened;
-    frmAbout::UrlOpener = [&opened](const QUrl &u) { opened << u.toString(); };
     {
         frmAbout dlg(b.L);
         dlg.show();
@@ -141,7 +139,7 @@ void TestDesktop::aboutAddressOpensOncePerDoubleClick()
             QTest::mouseClick(e, Qt::LeftButton, {}, c);
         }
     }
-    frmAbout::UrlOpener = nullptr;
+    const QStringList &opened = b.prompt.opened;
     QCOMPARE(opened.size(), 4);   // one for the double click and one for the click, each
     QCOMPARE(opened.at(0), opened.at(1));
     QVERIFY(opened.at(2).startsWith(QLatin1String("mailto:")));

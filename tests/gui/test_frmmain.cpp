@@ -508,11 +508,8 @@ void TestFrmMain::emptyClassListAndHomePage()
     QTest::mouseClick(f.get<QPushButton>("comAdd"), Qt::LeftButton);
     QCOMPARE(f.b.L.EntryTable.size(), 1);
     QVERIFY(f.b.prompt.shown.last().text.startsWith(QStringLiteral("分類が選ばれていません")));
-    QList<QUrl> opened;
-    frmAbout::UrlOpener = [&opened](const QUrl &u) { opened << u; };
     f.action("mnuHelpHP")->trigger();
-    frmAbout::UrlOpener = nullptr;
-    QCOMPARE(opened, QList<QUrl>{QUrl(AuthorHomePage())});
+    QCOMPARE(f.b.prompt.opened, QStringList{AuthorHomePage()});
 }
 
 // Many remarks at once end up in the order one-by-one insertion gives.

@@ -638,15 +638,12 @@ void TestSettingsHelp::aboutTexts()
 void TestSettingsHelp::aboutOpensAddresses()
 {
     Book b;
-    QStringList opened;
-    frmAbout::UrlOpener = [&opened](const QUrl &u) { opened << u.toString(); };
     frmAbout dlg(b.L);
     dlg.show();
     QTest::mouseClick(Child<QLineEdit>(&dlg, "txtUrl"), Qt::LeftButton);
     QTest::mouseClick(Child<QLineEdit>(&dlg, "txtMail"), Qt::LeftButton);
     QTest::mouseClick(Child<QLabel>(&dlg, "Label1"), Qt::LeftButton);
-    frmAbout::UrlOpener = nullptr;
-    QCOMPARE(opened, QStringList({pinora::AuthorHomePage(), QStringLiteral("mailto:") + pinora::AuthorMail()}));
+    QCOMPARE(b.prompt.opened, QStringList({pinora::AuthorHomePage(), QStringLiteral("mailto:") + pinora::AuthorMail()}));
 }
 
 QTEST_MAIN(TestSettingsHelp)

@@ -27,6 +27,7 @@ public:
     QList<int> startDays;            // answers of the first-run dialog
     QList<ShownMessage> shown;
     int startDialogs = 0;
+    QStringList opened;              // addresses handed to the system
 
     pinora::Answer Ask(const QString &text, pinora::Buttons b, pinora::Icon i) override
     {
@@ -49,6 +50,11 @@ public:
     {
         ++startDialogs;
         return startDays.isEmpty() ? 1 : startDays.takeFirst();
+    }
+    bool OpenAddress(const QString &url) override
+    {
+        opened.append(url);
+        return true;
     }
     QStringList texts() const
     {

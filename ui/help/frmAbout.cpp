@@ -4,7 +4,6 @@
 #include "ui/programicon.h"
 #include "ui/uicommon.h"
 
-#include <QDesktopServices>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-std::function<void(const QUrl &)> frmAbout::UrlOpener;
 
 namespace {
 
@@ -127,15 +125,6 @@ QString frmAbout::VersionText()
     return QStringLiteral("ﾊﾞｰｼﾞｮﾝ ") + pinora::VersionText();
 }
 
-void frmAbout::OpenAddress(const QString &address)
-{
-    const QUrl url(address);
-    if (UrlOpener)
-        UrlOpener(url);
-    else
-        QDesktopServices::openUrl(url);
-}
-
 bool frmAbout::eventFilter(QObject *watched, QEvent *event)
 {
     // A double click is a press, a release, a double-click press and a
@@ -149,9 +138,9 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == txtUrl)
-            OpenAddress(txtUrl->text());
+            L.prompt->OpenAddress(txtUrl->text());
         else if (watched == txtMail)
-            OpenAddress(QStringLiteral("mailto:") + txtMail->text());
+            L.prompt->OpenAddress(QStringLiteral("mailto:") + txtMail->text());
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,14 +1,11 @@
 // The version box: name, version and author, with the web page and the mail
-// address to click.
+// address to click (opened through L.prompt).
 #pragma once
 
 #include "core/ledger.h"
 
 #include <QDialog>
 #include <QImage>
-#include <QUrl>
-
-#include <functional>
 
 class QLineEdit;
 
@@ -16,13 +13,6 @@ class frmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit frmAbout(pinora::Ledger &L, QWidget *parent = nullptr);
-
-    // Hands an address to the system (web browser, mail program).  A failure
-    // shows nothing.
-    static void OpenAddress(const QString &address);
-    // Replaces the system's opener, e.g. to record the addresses instead;
-    // empty: QDesktopServices.
-    static std::function<void(const QUrl &)> UrlOpener;
 
     // "ﾊﾞｰｼﾞｮﾝ 0.9.4"
     static QString VersionText();

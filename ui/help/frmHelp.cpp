@@ -64,10 +64,9 @@ void frmHelp::load()
     // The caption is the same whether or not the file is there.
     setWindowTitle(Caption());
     if (!pinora::HelpFileRead(L.HelpPath(), &m_topics)) {
-        if (L.prompt)
-            L.prompt->Ask(QStringLiteral("ヘルプファイルが見つかりません。") + QLatin1Char('\n') + QLatin1Char('\r')
-                              + QStringLiteral("『Help.dat』を入手してから実行してください。"),
-                          pinora::Buttons::Ok, pinora::Icon::None);
+        L.prompt->Ask(QStringLiteral("ヘルプファイルが見つかりません。") + QLatin1Char('\n') + QLatin1Char('\r')
+                          + QStringLiteral("『Help.dat』を入手してから実行してください。"),
+                      pinora::Buttons::Ok, pinora::Icon::None);
         return;
     }
     for (const pinora::HelpTopic &t : m_topics)

@@ -285,7 +285,7 @@ void frmMain::buildMenus()
     });
     help->addSeparator()->setObjectName(QStringLiteral("mnuHelpBer"));
     connect(addItem(help, "mnuHelpHP", QStringLiteral("作者のHPへ(&U)")), &QAction::triggered, this,
-            [] { frmAbout::OpenAddress(AuthorHomePage()); });
+            [this] { L.prompt->OpenAddress(AuthorHomePage()); });
 }
 
 template <class W> W *frmMain::ShowModeless(QPointer<W> &slot)

@@ -4,7 +4,9 @@
 #include "core/ledger.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
+#include <QUrl>
 
 QString QtPrompter::DisplayText(const QString &text)
 {
@@ -75,4 +77,9 @@ int QtPrompter::ChooseStartDay()
     frmStart dlg;
     dlg.exec();
     return dlg.StartDay();
+}
+
+bool QtPrompter::OpenAddress(const QString &url)
+{
+    return QDesktopServices::openUrl(QUrl(url));
 }

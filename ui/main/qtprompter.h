@@ -11,6 +11,8 @@ public:
     pinora::Answer AskDefault(const QString &text, pinora::Buttons buttons, pinora::Icon icon,
                               pinora::Answer defaultButton) override;
     int ChooseStartDay() override;
+    // QDesktopServices: the user's web browser or mail program.
+    bool OpenAddress(const QString &url) override;
 
     // Line breaks of the program's texts (CR LF, LF CR, LF LF CR) as shown.
     static QString DisplayText(const QString &text);

@@ -352,8 +352,7 @@ bool frmPlan::lineCurrent(int r)
     // elsewhere (rows deleted in the main window, another month opened).
     if (m_builtMonth == pinora::FileKey(L.CurrentDate, L.MonthStartDay) && lineMatches(r))
         return true;
-    if (L.prompt)
-        L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
+    L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
     PlanListPrint();
     return false;
 }
@@ -362,50 +361,27 @@ bool frmPlan::lineCurrent(int r)
 
 void frmPlan::comAdd_Click()
 {
-    const QString typed = txtMoney->text();
-    bool ok = false;
-    const qlonglong amount = typed.toLongLong(&ok);
-    if (typed.isEmpty() || !ok || amount == 0)
-        return;
-
-    const QString kind = cmbIorE->currentText();
-    if (cmbClas->currentIndex() < 0) {
-        const QString text = cmbClas->count() == 0
-            ? QStringLiteral("「%1」の分類がありません。\r\nメイン画面の「編集」メニューの「分類項目設定」で分類を追加してから入力してください。").arg(kind)
-            : QStringLiteral("分類が選ばれていません。\r\n分類を選んでから追加してください。");
-        L.prompt->Ask(text, pinora::Buttons::Ok, pinora::Icon::Exclamation);
-        cmbClas->setFocus();
-        return;
+    pinora::PlanInput in;
+    in.IorE = cmbIorE->currentText();
+    in.Clas = cmbClas->currentText();
+    in.classChosen = cmbClas->currentIndex() >= 0;
+    in.classesOffered = cmbClas->count() > 0;
+    in.amountText = txtMoney->text();
+    in.Remarks = cmbRemarks->text();
+    const pinora::PlanAddOutcome added = pinora::PlanRowAdd(L, in);
+    switch (added.focus) {
+    case pinora::PlanInputField::Class: cmbClas->setFocus(); break;
+    case pinora::PlanInputField::Remarks: cmbRemarks->setFocus(); break;
+    case pinora::PlanInputField::Amount: txtMoney->setFocus(); break;
+    case pinora::PlanInputField::None: break;
     }
-    const QString remarks = cmbRemarks->text();
-    const QString problem = pinora::StorableProblem(remarks);
-    if (!problem.isEmpty()) {
-        L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
-        cmbRemarks->setFocus();
+    if (added.result != pinora::AddResult::Added)
         return;
-    }
-    const qlonglong money = pinora::SignedAmount(kind, typed).toLongLong(&ok);
-    if (!ok || money < std::numeric_limits<qint32>::min() || money > std::numeric_limits<qint32>::max()) {
-        L.prompt->Ask(QStringLiteral("金額が大きすぎるため追加できません。"), pinora::Buttons::Ok,
-                      pinora::Icon::Exclamation);
-        txtMoney->setFocus();
-        return;
-    }
-
-    Entry e;
-    e.Day = 0;
-    e.IorE = kind;
-    e.Clas = cmbClas->currentText();
-    e.Money = static_cast<qint32>(money);
-    e.Remarks = remarks;
-    L.EntryTable.append(e);
-    pinora::RemarkRegister(L, e.IorE, e.Clas, e.Remarks);
 
     selectKind(0);
     txtMoney->setProgramText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     PlanListPrint();
-    L.Modified = true;
     cmbIorE->setFocus();
 }
 

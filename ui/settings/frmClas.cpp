@@ -78,8 +78,7 @@ void frmClas::comAdd_Click()
     const QString name = pinora::ToFullWidth(txtInput->text());
     const QString problem = pinora::StorableProblem(name);
     if (!problem.isEmpty()) {
-        if (L.prompt)
-            L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
+        L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
         txtInput->setFocus();
         return;
     }

@@ -96,8 +96,7 @@ void frmRemarks::comAdd_Click()
     const QString text = txtInput->text();
     const QString problem = pinora::StorableProblem(text);
     if (!problem.isEmpty()) {
-        if (L.prompt)
-            L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
+        L.prompt->Ask(problem, pinora::Buttons::Ok, pinora::Icon::Exclamation);
         txtInput->setFocus();
         return;
     }

@@ -119,7 +119,7 @@ void ListEditorDialog::mnuEditDel_Click()
     if (r < 0 || r >= itemCount())
         return;
     const QString text = lstPrint->item(r)->text() + QStringLiteral("を削除してよろしいですか？");
-    if (!L.prompt || L.prompt->Ask(text, pinora::Buttons::YesNo, pinora::Icon::None) != pinora::Answer::Yes)
+    if (L.prompt->Ask(text, pinora::Buttons::YesNo, pinora::Icon::None) != pinora::Answer::Yes)
         return;
     removeItem(r);
     delete lstPrint->takeItem(r);
@@ -143,37 +143,8 @@ void ListEditorDialog::comOK_Click()
     accept();
 }
 
-namespace {
-// The settings file holds a start day, so it is the one the program started
-// from and the class lists can be read back from it.
-bool settingsFileUsable(const pinora::Ledger &L)
-{
-    bool ok = false;
-    const int day = pinora::IniRead(L.IniPath(), QStringLiteral("Opt"), QStringLiteral("mStart"), QString())
-                        .trimmed()
-                        .toInt(&ok);
-    return ok && day >= 1 && day <= 31;
-}
-} // namespace
-
 void ListEditorDialog::comCancel_Click()
 {
-    // Every edit is undone by reading the settings file again; the remark
-    // lists start empty until the next month file is read.  The option and
-    // the month start day are not this dialog's: they keep their values (the
-    // main window shows the option, the open month depends on the start day).
-    const bool option = L.RemarksAutoRead;
-    const int startDay = L.MonthStartDay;
-    if (settingsFileUsable(L)) {
-        pinora::SettingsLoad(L);
-    } else {
-        // Without a settings file to go back to (removed or damaged while
-        // the program runs) the lists return to what they were on opening;
-        // reading it would ask for a new start day.
-        L.ExpenseClasses = m_expenseAtOpen;
-        L.IncomeClasses = m_incomeAtOpen;
-    }
-    L.RemarksAutoRead = option;
-    L.MonthStartDay = startDay;
+    pinora::ClassListsRestore(L, m_expenseAtOpen, m_incomeAtOpen);
     reject();
 }
