@@ -48,6 +48,11 @@ bool parseInt32(const QString &field, qint32 *out)
     return true;
 }
 
+QString tooLarge()
+{
+    return QStringLiteral("ファイルが大きすぎます");
+}
+
 // bytes by value: a load hands over the only copy, which is let go once it
 // is decoded, so that the file and its text are not held both at once.
 MonthFileData parseMonth(QByteArray bytes)
@@ -137,11 +142,6 @@ MonthFileData parseMonth(QByteArray bytes)
     if (!data.damaged && !r.AtEnd())
         fail(QStringLiteral("件数は%1件ですが、その後にも内容があります").arg(count));
     return data;
-}
-
-QString tooLarge()
-{
-    return QStringLiteral("ファイルが大きすぎます");
 }
 
 // Reads a month file; a file that cannot be opened or is too large counts
