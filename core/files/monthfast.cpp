@@ -1,6 +1,6 @@
 #include "core/files/monthfast.h"
 
-#include "core/monthfile.h"
+#include "core/files/monthformat.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
