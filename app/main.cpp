@@ -1,15 +1,15 @@
 // ピノラ: a household account book.  The program keeps Pinora.ini and the
 // month files in data/ beside its own executable, or, installed where it
 // cannot write, in the user's data folder (core/appdirs.h).
+#include "app/signals.h"
 #include "core/appdirs.h"
 #include "core/commandline.h"
 #include "core/csvexport.h"
-#include "ui/main/frmMain.h"
 #include "core/instancelock.h"
-#include "ui/programicon.h"
-#include "ui/main/qtprompter.h"
 #include "core/settings.h"
-#include "app/signals.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/qtprompter.h"
+#include "ui/programicon.h"
 #include "ui/uicommon.h"
 
 #include <QApplication>
@@ -40,12 +40,8 @@ int main(int argc, char **argv)
         args.append(QString::fromLocal8Bit(argv[i]));
     const pinora::CommandLine cmd = pinora::ParseCommandLine(args);
     switch (cmd.action) {
-    case pinora::CommandLine::Action::Help:
-        print(stdout, pinora::UsageText());
-        return 0;
-    case pinora::CommandLine::Action::Version:
-        print(stdout, pinora::VersionLine() + QLatin1Char('\n'));
-        return 0;
+    case pinora::CommandLine::Action::Help: print(stdout, pinora::UsageText()); return 0;
+    case pinora::CommandLine::Action::Version: print(stdout, pinora::VersionLine() + QLatin1Char('\n')); return 0;
     case pinora::CommandLine::Action::Refuse:
         print(stderr, QStringLiteral("pinora: 使えない引数です: ") + cmd.refused + QStringLiteral("\n\n")
                           + pinora::UsageText());
@@ -56,8 +52,7 @@ int main(int argc, char **argv)
         const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
         return pinora::CsvExportCommand(dirs.dataRoot, cmd.path);
     }
-    case pinora::CommandLine::Action::Run:
-        break;
+    case pinora::CommandLine::Action::Run: break;
     }
 
     // Qt sees only the program's name: the arguments are ours and parsed
@@ -80,8 +75,7 @@ int main(int argc, char **argv)
 
     pinora::InstanceLock lock;
     switch (lock.Acquire(dirs.dataRoot)) {
-    case pinora::InstanceLock::Result::Locked:
-        break;
+    case pinora::InstanceLock::Result::Locked: break;
     case pinora::InstanceLock::Result::Busy:
         prompter.Ask(pinora::AppTitle() + QStringLiteral("はすでに起動されています。"), pinora::Buttons::Ok,
                      pinora::Icon::Exclamation);
@@ -94,7 +88,8 @@ int main(int argc, char **argv)
         prompter.Ask(QStringLiteral("ピノラの起動中を示すファイルを作成できません。\r\n")
                          + QDir::toNativeSeparators(pinora::InstanceLock::PathIn(dirs.dataRoot))
                          + QStringLiteral("\r\n") + lock.Error()
-                         + QStringLiteral("\r\n同じフォルダで二つのピノラが動くと保存した内容が失われるため、起動を中止します。"),
+                         + QStringLiteral(
+                             "\r\n同じフォルダで二つのピノラが動くと保存した内容が失われるため、起動を中止します。"),
                      pinora::Buttons::Ok, pinora::Icon::Stop);
         return 1;
     }

@@ -66,10 +66,7 @@ void buildMenus(QMenuBar *bar)
              {"-", none},
              {"先月分の備考を読みこむ(&R)", none}});
     addMenu(bar, "ﾍﾙﾌﾟ(&H)",
-            {{"ﾍﾙﾌﾟ(&H)", QKeySequence(Qt::Key_F1)},
-             {"ﾊﾞｰｼﾞｮﾝ(&V)", none},
-             {"-", none},
-             {"作者のHPへ(&U)", none}});
+            {{"ﾍﾙﾌﾟ(&H)", QKeySequence(Qt::Key_F1)}, {"ﾊﾞｰｼﾞｮﾝ(&V)", none}, {"-", none}, {"作者のHPへ(&U)", none}});
 }
 
 } // namespace

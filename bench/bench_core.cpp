@@ -8,8 +8,8 @@
 //                [any --benchmark_... option]
 #include "bench/workload.h"
 
-#include "core/files/codepage.h"
 #include "core/daylist.h"
+#include "core/files/codepage.h"
 #include "core/graph.h"
 #include "core/listing.h"
 #include "core/monthfile.h"
@@ -29,9 +29,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <malloc.h>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,9 +73,9 @@ struct Book {
     SilentPrompter prompt;
     KeepingView view;
     Ledger L;
-    QByteArray fileBytes;   // the month file as MonthFileBytes writes it
-    QString fileText;       // the same, decoded
-    QString path;           // data/202404.dat
+    QByteArray fileBytes; // the month file as MonthFileBytes writes it
+    QString fileText;     // the same, decoded
+    QString path;         // data/202404.dat
 
     explicit Book(int rows, const QString &base) : dir(base + QStringLiteral("/pinora-bench-XXXXXX"))
     {
@@ -371,9 +371,9 @@ private:
 
 std::vector<int> g_sizes = {1000, 10000, 100000};
 
-const char *const kNames[] = {"BM_Cp932Decode",    "BM_MonthFileParse", "BM_MonthFileLoad",  "BM_MonthFileLoadFresh",
-                              "BM_Cp932Encode",    "BM_MonthFileBytes", "BM_MonthFileSave",  "BM_MonthFileSaveDisk",
-                              "BM_DayListPrint",   "BM_PlanListPrint",  "BM_VotesListPrint", "BM_MonthListing",
+const char *const kNames[] = {"BM_Cp932Decode",  "BM_MonthFileParse", "BM_MonthFileLoad",  "BM_MonthFileLoadFresh",
+                              "BM_Cp932Encode",  "BM_MonthFileBytes", "BM_MonthFileSave",  "BM_MonthFileSaveDisk",
+                              "BM_DayListPrint", "BM_PlanListPrint",  "BM_VotesListPrint", "BM_MonthListing",
                               "BM_Graph"};
 
 // Prints the table and the targets to out; returns the number missed.
@@ -424,8 +424,8 @@ int Targets(const Times &t, FILE *out)
         return std::max(0.0, a - slope * small);
     };
     const std::pair<const char *, const char *> yardsticks[] = {{"BM_MonthFileLoad", "BM_Cp932Decode"},
-                                                               {"BM_MonthFileLoadFresh", "BM_Cp932Decode"},
-                                                               {"BM_MonthFileSave", "BM_Cp932Encode"}};
+                                                                {"BM_MonthFileLoadFresh", "BM_Cp932Decode"},
+                                                                {"BM_MonthFileSave", "BM_Cp932Encode"}};
     for (const auto &[name, base] : yardsticks) {
         const double fixed = fixedCost(name), baseFixed = fixedCost(base);
         if (t.best(name, small) > 0)
@@ -448,8 +448,10 @@ int Targets(const Times &t, FILE *out)
         const double disk = t.best("BM_MonthFileSaveDisk", n), enc = t.best("BM_Cp932Encode", n);
         const double mem = t.best("BM_MonthFileSave", n);
         if (disk > 0 && enc > 0)
-            std::fprintf(out, "  (MonthFileSaveDisk / Cp932Encode, %d rows: %.2f; the flush and the disk's file work: %.0f us)\n",
-                         n, disk / enc, mem > 0 ? (disk - mem) / 1000 : 0.0);
+            std::fprintf(
+                out,
+                "  (MonthFileSaveDisk / Cp932Encode, %d rows: %.2f; the flush and the disk's file work: %.0f us)\n", n,
+                disk / enc, mem > 0 ? (disk - mem) / 1000 : 0.0);
     }
     // Growth: the time per row of the largest month against the smallest.
     // Between two sizes that both fit the caches the ratio says nothing;
@@ -457,7 +459,7 @@ int Targets(const Times &t, FILE *out)
     if (g_sizes.size() >= 2) {
         for (const char *name : kNames) {
             if (std::strstr(name, "Cp932") || std::strstr(name, "Disk"))
-                continue;   // the yardsticks, and the disk's own time
+                continue; // the yardsticks, and the disk's own time
             const double a = t.best(name, big), b = t.best(name, small);
             if (a < 0 || b <= 0)
                 continue;
@@ -499,7 +501,8 @@ int main(int argc, char **argv)
         if (std::strncmp(a, "--pinora_sizes=", 15) == 0) {
             g_sizes = parseSizes(a + 15);
             if (g_sizes.empty()) {
-                std::fprintf(stderr, "--pinora_sizes: give row counts above %d, separated by commas\n", bench::kPlanRows);
+                std::fprintf(stderr, "--pinora_sizes: give row counts above %d, separated by commas\n",
+                             bench::kPlanRows);
                 return 2;
             }
             continue;
@@ -530,9 +533,10 @@ int main(int argc, char **argv)
     const bool diskSave = QStorageInfo(g_diskBase).fileSystemType() != QStorageInfo(g_base).fileSystemType();
     std::fprintf(json ? stderr : stdout, "Program folders in %s (%s)%s\n", qPrintable(g_base),
                  QStorageInfo(g_base).fileSystemType().constData(),
-                 diskSave ? qPrintable(QStringLiteral("; the disk save in %1 (%2)")
-                                           .arg(g_diskBase, QString::fromLatin1(QStorageInfo(g_diskBase).fileSystemType())))
-                          : "");
+                 diskSave
+                     ? qPrintable(QStringLiteral("; the disk save in %1 (%2)")
+                                      .arg(g_diskBase, QString::fromLatin1(QStorageInfo(g_diskBase).fileSystemType())))
+                     : "");
 
     // Every benchmark at every size, timed in the unit that suits the size,
     // with the fastest repetition as an extra statistic.

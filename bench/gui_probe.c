@@ -78,7 +78,9 @@ static long window_pid(Display *d, Window w)
     unsigned char *data = NULL;
     long pid = -1;
     if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format, &n,
-                           &left, &data) == Success && data) {
+                           &left, &data)
+            == Success
+        && data) {
         if (n == 1 && format == 32)
             pid = *(long *)data;
         XFree(data);
@@ -174,9 +176,12 @@ static int press(Display *d, const char *title, const char *keys, double quiet, 
     snprintf(buf, sizeof buf, "%s", keys);
     for (char *tok = strtok(buf, "+"); tok && n < 8; tok = strtok(NULL, "+")) {
         const char *name = tok;
-        if (!strcmp(tok, "ctrl")) name = "Control_L";
-        else if (!strcmp(tok, "shift")) name = "Shift_L";
-        else if (!strcmp(tok, "alt")) name = "Alt_L";
+        if (!strcmp(tok, "ctrl"))
+            name = "Control_L";
+        else if (!strcmp(tok, "shift"))
+            name = "Shift_L";
+        else if (!strcmp(tok, "alt"))
+            name = "Alt_L";
         KeySym s = XStringToKeysym(name);
         if (s == NoSymbol || !(codes[n] = XKeysymToKeycode(d, s))) {
             fprintf(stderr, "gui_probe: unknown key %s\n", tok);

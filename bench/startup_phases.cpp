@@ -34,7 +34,9 @@ QString lockPath(const QString &programDir)
     QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (base.isEmpty())
         base = QDir::tempPath();
-    const QByteArray id = QCryptographicHash::hash(QDir(programDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray id = QCryptographicHash::hash(QDir(programDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1)
+                              .toHex()
+                              .left(16);
     return base + QStringLiteral("/pinora-") + QString::fromLatin1(id) + QStringLiteral(".lock");
 }
 

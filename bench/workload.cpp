@@ -26,17 +26,30 @@ private:
 
 struct ClassDef {
     const char *name;
-    QVector<const char *> remarks;   // what is typed for this class
-    int lo, hi;                      // amount range in yen
-    int weight;                      // how often the class is used
+    QVector<const char *> remarks; // what is typed for this class
+    int lo, hi;                    // amount range in yen
+    int weight;                    // how often the class is used
 };
 
 const QVector<ClassDef> &expenseDefs()
 {
     static const QVector<ClassDef> defs = {
-        {"食費", {"スーパー　まとめ買い", "コンビニ", "パン屋", "八百屋", "牛乳・卵", "お米５ｋｇ", "ﾄﾞﾗｯｸﾞｽﾄｱ 食品", "生協の宅配"}, 98, 8500, 30},
-        {"外食費", {"昼食　社員食堂", "ランチ", "そば屋", "ファミレス", "喫茶店", "居酒屋（会社の飲み会）", "回転寿司"}, 380, 6000, 14},
-        {"日用品", {"洗剤・柔軟剤", "ティッシュ", "トイレットペーパー", "１００円ショップ", "電池", "ゴミ袋"}, 108, 3000, 10},
+        {"食費",
+         {"スーパー　まとめ買い", "コンビニ", "パン屋", "八百屋", "牛乳・卵", "お米５ｋｇ", "ﾄﾞﾗｯｸﾞｽﾄｱ 食品",
+          "生協の宅配"},
+         98,
+         8500,
+         30},
+        {"外食費",
+         {"昼食　社員食堂", "ランチ", "そば屋", "ファミレス", "喫茶店", "居酒屋（会社の飲み会）", "回転寿司"},
+         380,
+         6000,
+         14},
+        {"日用品",
+         {"洗剤・柔軟剤", "ティッシュ", "トイレットペーパー", "１００円ショップ", "電池", "ゴミ袋"},
+         108,
+         3000,
+         10},
         {"光熱費", {"電気代", "ガス代", "水道代（２か月分）", "灯油"}, 1800, 14000, 3},
         {"通信費", {"携帯電話", "インターネット回線", "切手・はがき", "宅配便"}, 84, 9800, 3},
         {"交通費", {"定期券", "バス", "タクシー", "ガソリン", "駐車場", "高速道路"}, 170, 12000, 8},
@@ -61,10 +74,13 @@ const QVector<ClassDef> &incomeDefs()
 }
 
 // Where it was bought, added to a remark now and then.
-const char *const kPlaces[] = {"駅前",   "本町店", "イオン", "通販", "西口",
-                               "商店街", "実家の近く", "会社の帰り", "ｾﾌﾞﾝ", "まるやす"};
+const char *const kPlaces[]
+    = {"駅前", "本町店", "イオン", "通販", "西口", "商店街", "実家の近く", "会社の帰り", "ｾﾌﾞﾝ", "まるやす"};
 
-QString u(const char *s) { return QString::fromUtf8(s); }
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 int pick(Dice &d, const QVector<ClassDef> &defs)
 {
@@ -84,7 +100,7 @@ QString remark(Dice &d, const ClassDef &c)
 {
     const int r = d.below(10);
     if (r < 2)
-        return QString();   // a fifth of the entries carry no remark
+        return QString(); // a fifth of the entries carry no remark
     QString s = u(c.remarks.at(d.below(c.remarks.size())));
     if (r < 5)
         s += QChar(0x3000) + u(kPlaces[d.below(10)]);

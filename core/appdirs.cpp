@@ -27,7 +27,7 @@ AppDirs ChooseAppDirs(const QString &programDir, const QString &userDataHome)
     dirs.helpPath = !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
 
     const bool usersFiles = QFileInfo::exists(programDir + QStringLiteral("/Pinora.ini"))
-        || QFileInfo::exists(programDir + QStringLiteral("/data"));
+                            || QFileInfo::exists(programDir + QStringLiteral("/data"));
     if (usersFiles || writableFolder(programDir)) {
         dirs.dataRoot = programDir;
         return dirs;
@@ -45,7 +45,7 @@ AppDirs ChooseAppDirs(const QString &programDir, const QString &userDataHome)
 QString UserFolderNotice(const QString &dataRoot)
 {
     return QStringLiteral("ピノラのフォルダには書きこめないため、設定と家計簿は次のフォルダに保存します。\r\n")
-        + QDir::toNativeSeparators(dataRoot);
+           + QDir::toNativeSeparators(dataRoot);
 }
 
 } // namespace pinora

@@ -11,9 +11,9 @@
 namespace pinora {
 
 struct AppDirs {
-    QString dataRoot;     // holds Pinora.ini, data/ and the lock file
-    QString helpPath;     // Help.dat to read
-    bool userFolder = false;   // dataRoot is the user's data folder
+    QString dataRoot;        // holds Pinora.ini, data/ and the lock file
+    QString helpPath;        // Help.dat to read
+    bool userFolder = false; // dataRoot is the user's data folder
 };
 
 // userDataHome: the folder for user data ($XDG_DATA_HOME, else

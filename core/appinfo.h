@@ -6,7 +6,13 @@
 
 namespace pinora {
 
-inline QString AuthorHomePage() { return QStringLiteral("https://pinora.example.jp/"); }
-inline QString AuthorMail() { return QStringLiteral("pinora@example.jp"); }
+inline QString AuthorHomePage()
+{
+    return QStringLiteral("https://pinora.example.jp/");
+}
+inline QString AuthorMail()
+{
+    return QStringLiteral("pinora@example.jp");
+}
 
 } // namespace pinora

@@ -16,12 +16,14 @@ void CarryOverOffer(Ledger &L)
     L.EntryTable.clear();
     L.LoadedFileDamaged = false;
     if (QFileInfo::exists(prevPath)) {
-        const Answer a = L.prompt->Ask(QStringLiteral("先月分の繰越金を自動的に入力しますか？"), Buttons::YesNo, Icon::None);
+        const Answer a
+            = L.prompt->Ask(QStringLiteral("先月分の繰越金を自動的に入力しますか？"), Buttons::YesNo, Icon::None);
         if (a == Answer::Yes) {
             const MonthFileData data = MonthFileRead(prevPath);
             if (data.damaged) {
                 L.prompt->Ask(QStringLiteral("先月分のファイルを正しく読みこめなかったため、繰越金は入力しません。\r\n")
-                                  + QDir::toNativeSeparators(prevPath) + QStringLiteral("\r\n（") + data.problem + QStringLiteral("）"),
+                                  + QDir::toNativeSeparators(prevPath) + QStringLiteral("\r\n（") + data.problem
+                                  + QStringLiteral("）"),
                               Buttons::Ok, Icon::Exclamation);
             } else {
                 qint64 balance = 0;

@@ -57,15 +57,14 @@ CommandLine ParseCommandLine(const QStringList &args)
 
 QString UsageText()
 {
-    return QStringLiteral(
-        "使い方: pinora [月のファイル]\n"
-        "        pinora --export-csv [出力ファイル]\n"
-        "\n"
-        "  月のファイル         data/yyyymm.dat を指定するとその月を開きます\n"
-        "  --export-csv [FILE]  データフォルダのすべての月を CSV (UTF-8) で\n"
-        "                       標準出力か FILE に書き出して終わります\n"
-        "  -h, --help           この説明を表示します\n"
-        "  --version            バージョンを表示します\n");
+    return QStringLiteral("使い方: pinora [月のファイル]\n"
+                          "        pinora --export-csv [出力ファイル]\n"
+                          "\n"
+                          "  月のファイル         data/yyyymm.dat を指定するとその月を開きます\n"
+                          "  --export-csv [FILE]  データフォルダのすべての月を CSV (UTF-8) で\n"
+                          "                       標準出力か FILE に書き出して終わります\n"
+                          "  -h, --help           この説明を表示します\n"
+                          "  --version            バージョンを表示します\n");
 }
 
 QString VersionLine()

@@ -10,14 +10,14 @@ namespace pinora {
 struct CommandLine {
     enum class Action { Run, Help, Version, ExportCsv, Refuse };
     Action action = Action::Run;
-    QString path;       // Run: the month file (may be empty); ExportCsv: the output file (empty: stdout)
-    QString refused;    // Refuse: the argument that is not understood
+    QString path;    // Run: the month file (may be empty); ExportCsv: the output file (empty: stdout)
+    QString refused; // Refuse: the argument that is not understood
 };
 
 // args without the program's own name.
 CommandLine ParseCommandLine(const QStringList &args);
 
-QString UsageText();     // several lines, each ending in a line feed
-QString VersionLine();   // "ピノラ (pinora) 0.9.4"
+QString UsageText();   // several lines, each ending in a line feed
+QString VersionLine(); // "ピノラ (pinora) 0.9.4"
 
 } // namespace pinora

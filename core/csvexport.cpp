@@ -1,8 +1,8 @@
 #include "core/csvexport.h"
 
 #include "core/files/filereplace.h"
-#include "core/monthfile.h"
 #include "core/files/operationini.h"
+#include "core/monthfile.h"
 #include "core/period.h"
 
 #include <QDir>
@@ -58,12 +58,12 @@ CsvExportResult CsvExport(const QString &dataDir, int startDay)
 {
     CsvExportResult result;
     QString out;
-    appendRow(out, {QStringLiteral("month"), QStringLiteral("date"), QStringLiteral("kind"),
-                    QStringLiteral("class"), QStringLiteral("amount"), QStringLiteral("remark")});
+    appendRow(out, {QStringLiteral("month"), QStringLiteral("date"), QStringLiteral("kind"), QStringLiteral("class"),
+                    QStringLiteral("amount"), QStringLiteral("remark")});
 
     static const QRegularExpression monthName(QStringLiteral("^(\\d{4})(\\d{2})\\.dat$"));
     QStringList names = QDir(dataDir).entryList({QStringLiteral("*.dat")}, QDir::Files | QDir::Hidden);
-    std::sort(names.begin(), names.end());   // yyyymm: name order is month order
+    std::sort(names.begin(), names.end()); // yyyymm: name order is month order
     for (const QString &name : names) {
         const QRegularExpressionMatch m = monthName.match(name);
         if (!m.hasMatch())
@@ -114,10 +114,10 @@ CsvExportResult CsvExport(const QString &dataDir, int startDay)
 int CsvExportCommand(const QString &dataRoot, const QString &outFile)
 {
     bool ok = false;
-    const int startDay = IniRead(dataRoot + QStringLiteral("/Pinora.ini"), QStringLiteral("Opt"),
-                                 QStringLiteral("mStart"), QString())
-                             .trimmed()
-                             .toInt(&ok);
+    const int startDay
+        = IniRead(dataRoot + QStringLiteral("/Pinora.ini"), QStringLiteral("Opt"), QStringLiteral("mStart"), QString())
+              .trimmed()
+              .toInt(&ok);
     if (!ok || startDay < 1 || startDay > 31) {
         writeErr(QStringLiteral("pinora: 月開始日が設定されていません（先にピノラを起動して設定してください）: ")
                  + QDir::toNativeSeparators(dataRoot + QStringLiteral("/Pinora.ini")));

@@ -10,7 +10,7 @@ namespace pinora {
 
 struct CsvExportResult {
     QByteArray csv;
-    QStringList problems;   // one line per month file that could not be read whole
+    QStringList problems; // one line per month file that could not be read whole
     bool ok() const { return problems.isEmpty(); }
 };
 

@@ -9,11 +9,9 @@ namespace pinora {
 QString EntryDeleteQuestion(const Entry &e, bool isDay)
 {
     const QString prefix = isDay ? QString::number(e.Day) + QStringLiteral("日の") : QStringLiteral("予定の");
-    return prefix + e.IorE + QStringLiteral("\n\n\r")
-        + QStringLiteral("「分類」") + e.Clas + QStringLiteral("\n\r")
-        + QStringLiteral("「金額」") + QString::number(e.Money) + QStringLiteral("\n\r")
-        + QStringLiteral("「備考」") + e.Remarks + QStringLiteral("\n\n\r")
-        + QStringLiteral("を削除してよろしいですか？");
+    return prefix + e.IorE + QStringLiteral("\n\n\r") + QStringLiteral("「分類」") + e.Clas + QStringLiteral("\n\r")
+           + QStringLiteral("「金額」") + QString::number(e.Money) + QStringLiteral("\n\r") + QStringLiteral("「備考」")
+           + e.Remarks + QStringLiteral("\n\n\r") + QStringLiteral("を削除してよろしいですか？");
 }
 
 bool EntryDelete(Ledger &L, const QVector<int> &map, int selectedRow, bool isDay)

@@ -86,8 +86,8 @@ void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows)
     RemarkIndex index(L);
     for (const Entry &e : rows) {
         if (e.Remarks.isEmpty())
-            continue;   // nothing to register
-        const Seen key{e.IorE.constData(), e.Clas.constData(), e.Remarks.constData(),
+            continue; // nothing to register
+        const Seen key{e.IorE.constData(),    e.Clas.constData(),    e.Remarks.constData(),
                        qint32(e.IorE.size()), qint32(e.Clas.size()), qint32(e.Remarks.size())};
         const quintptr h = (quintptr(key.k) >> 3) * 31 + (quintptr(key.c) >> 3) * 131 + (quintptr(key.r) >> 3) * 1031;
         Seen &slot = seen[(h ^ (h >> 13)) & (seen.size() - 1)];
@@ -127,7 +127,7 @@ QString AmountChangeRule(const QString &text)
     const double v = plain.toDouble(&ok);
     if (!ok || !std::isfinite(v) || std::fabs(v) > 9.0e15)
         return QStringLiteral("0");
-    const double r = std::nearbyint(v);   // default rounding: halves to even
+    const double r = std::nearbyint(v); // default rounding: halves to even
     const qint64 whole = static_cast<qint64>(r);
     return QString::number(whole);
 }
@@ -157,8 +157,11 @@ AddResult AddEntry(Ledger &L, int day, const QString &IorE, const QString &Clas,
     if (amountText.isEmpty() || !ok || typed == 0)
         return AddResult::Ignored;
     if (Clas.isEmpty() && L.ClassesFor(IorE).isEmpty()) {
-        L.prompt->Ask(QStringLiteral("「%1」の分類がありません。\r\n編集メニューの「分類項目設定」で分類を追加してから入力してください。").arg(IorE),
-                      Buttons::Ok, Icon::Exclamation);
+        L.prompt->Ask(
+            QStringLiteral(
+                "「%1」の分類がありません。\r\n編集メニューの「分類項目設定」で分類を追加してから入力してください。")
+                .arg(IorE),
+            Buttons::Ok, Icon::Exclamation);
         return AddResult::Refused;
     }
     const QString problem = StorableProblem(Remarks);
@@ -203,9 +206,12 @@ PlanAddOutcome PlanRowAdd(Ledger &L, const PlanInput &in)
     if (in.amountText.isEmpty() || !ok || typed == 0)
         return {AddResult::Ignored, PlanInputField::None};
     if (!in.classChosen) {
-        const QString text = !in.classesOffered
-            ? QStringLiteral("「%1」の分類がありません。\r\nメイン画面の「編集」メニューの「分類項目設定」で分類を追加してから入力してください。").arg(in.IorE)
-            : QStringLiteral("分類が選ばれていません。\r\n分類を選んでから追加してください。");
+        const QString text
+            = !in.classesOffered
+                  ? QStringLiteral(
+                        "「%1」の分類がありません。\r\nメイン画面の「編集」メニューの「分類項目設定」で分類を追加してから入力してください。")
+                        .arg(in.IorE)
+                  : QStringLiteral("分類が選ばれていません。\r\n分類を選んでから追加してください。");
         L.prompt->Ask(text, Buttons::Ok, Icon::Exclamation);
         return {AddResult::Refused, PlanInputField::Class};
     }

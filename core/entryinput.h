@@ -41,8 +41,8 @@ QString SignedAmount(const QString &IorE, const QString &amountText);
 struct PlanInput {
     QString IorE;
     QString Clas;
-    bool classChosen = true;     // the class box has a class selected
-    bool classesOffered = true;  // the class box lists any class at all
+    bool classChosen = true;    // the class box has a class selected
+    bool classesOffered = true; // the class box lists any class at all
     QString amountText;
     QString Remarks;
 };

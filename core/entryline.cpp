@@ -7,9 +7,9 @@ namespace pinora {
 namespace {
 
 constexpr char16_t kIdeographicSpace = 0x3000;
-constexpr int kKindWidth = 3;     // full-width cells of the kind column
-constexpr int kClassWidth = 7;    // ... of the class column
-constexpr int kAmountWidth = 12;  // half-width cells of the amount column
+constexpr int kKindWidth = 3;    // full-width cells of the kind column
+constexpr int kClassWidth = 7;   // ... of the class column
+constexpr int kAmountWidth = 12; // half-width cells of the amount column
 
 // "#,##0" of v into out (room for 26 characters); returns the length.
 int groupDigits(qint64 v, char16_t *out)

@@ -55,7 +55,10 @@ GraphOp label(const QString &text, int x, int y, int w, int h)
     return op;
 }
 
-qint64 absolute(qint64 v) { return v < 0 ? -v : v; }
+qint64 absolute(qint64 v)
+{
+    return v < 0 ? -v : v;
+}
 
 // max + ⌊max/10⌋ + ⌊|min|/10⌋ + 100, then min - (⌊max'/10⌋ + ⌊|min|/10⌋) - 100.
 void widen(qint64 &max, qint64 &min)
@@ -65,7 +68,10 @@ void widen(qint64 &max, qint64 &min)
     min = min - (FloorDiv(max, 10) + oldMinTenth) - 100;
 }
 
-bool outside(qint64 max, qint64 min) { return max > kLimit || min < -kLimit; }
+bool outside(qint64 max, qint64 min)
+{
+    return max > kLimit || min < -kLimit;
+}
 
 } // namespace
 
@@ -127,7 +133,7 @@ bool GraphFilterPasses(const Entry &e, const QString &gIorE, const QString &gCla
 QVector<GraphOp> GraphFrameOps(const Ledger &L)
 {
     QVector<GraphOp> ops;
-    ops.append(GraphOp());   // clear
+    ops.append(GraphOp()); // clear
     ops.append(label(QStringLiteral("【金額】"), 0, 0, 40, 10));
     ops.append(label(QStringLiteral("【日付】"), 400, 300, 40, 10));
 

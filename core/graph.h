@@ -29,9 +29,9 @@ struct GraphOp {
 
 // The days of the open period as the graph walks them.
 struct GraphPeriod {
-    QDate start;          // first day of the period
-    int n = 0;            // end index: day indices 0 .. n-1 are the period
-    QVector<int> dayOf;   // day of the month of indices 0 .. n
+    QDate start;        // first day of the period
+    int n = 0;          // end index: day indices 0 .. n-1 are the period
+    QVector<int> dayOf; // day of the month of indices 0 .. n
 };
 
 // The walk stops before the first index whose day of the month is the start
@@ -51,7 +51,7 @@ struct GraphResult {
     qint64 max = 0, min = 0;
     qint64 divisor = 1;
     qint64 step = 1;
-    qint64 z = 0;         // y of the zero line
+    qint64 z = 0; // y of the zero line
     int n = 0;
 };
 

@@ -45,7 +45,7 @@ QString ClipTable::Html() const
         for (const Cell &c : r.cells) {
             if (c.number)
                 html += QStringLiteral("<td align=\"right\" sdval=\"") + c.text + QStringLiteral("\" sdnum=\"1041;\">")
-                    + c.text + QStringLiteral("</td>");
+                        + c.text + QStringLiteral("</td>");
             else
                 html += QStringLiteral("<td sdnum=\"1041;0;@\">") + c.text.toHtmlEscaped() + QStringLiteral("</td>");
         }
@@ -93,7 +93,7 @@ ClipTable DayListTable(const Ledger &L, int d)
 ClipTable PlanListTable(const Ledger &L, const QString &restDaysText)
 {
     const PlanList list = PlanListCompute(L);
-    const QVector<qint64> rests = PlanRests(L);   // in the order of the plan rows, like list.map
+    const QVector<qint64> rests = PlanRests(L); // in the order of the plan rows, like list.map
     const PlanVotes v = PlanVotesCompute(L, restDaysText);
     ClipTable t;
     for (int k = 0; k < list.map.size(); ++k) {
@@ -121,7 +121,7 @@ ClipTable VotesListTable(const Ledger &L)
 {
     const VotesList v = VotesListCompute(L);
     ClipTable t;
-    int at = 0;   // next line of v.lines
+    int at = 0; // next line of v.lines
     auto put = [&](const QString &first, const QString &clas, qint64 amount) {
         t.AddRow(v.lines.at(at++));
         entryCells(t, first, clas, amount, QString());

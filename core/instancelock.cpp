@@ -44,7 +44,7 @@ InstanceLock::Result InstanceLock::Acquire(const QString &folder)
     for (int round = 0; round < 8; ++round) {
         int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0 && (errno == EACCES || errno == EPERM))
-            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);   // another user's lock file
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); // another user's lock file
         if (fd < 0 && (errno == EACCES || errno == EPERM) && round == 0) {
             // Every running copy keeps its lock file readable for all, so one
             // that cannot be opened at all holds no lock: it is stale.
@@ -78,8 +78,7 @@ InstanceLock::Result InstanceLock::Acquire(const QString &folder)
             return Result::Failed;
         }
         struct stat named {};
-        if (::stat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev
-            && named.st_ino == opened.st_ino) {
+        if (::stat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
             m_fd = fd;
             m_path = path;
             return Result::Locked;

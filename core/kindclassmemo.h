@@ -15,15 +15,13 @@
 
 namespace pinora {
 
-template <typename Value, std::size_t Count = 128>
-class KindClassMemo {
+template <typename Value, std::size_t Count = 128> class KindClassMemo {
     static_assert((Count & (Count - 1)) == 0, "Count must be a power of two");
 
 public:
     // The value remembered for e's kind and class strings; on a miss
     // lookup() gives it, and it is remembered in place of the slot's last.
-    template <typename Lookup>
-    const Value &Find(const Entry &e, Lookup lookup)
+    template <typename Lookup> const Value &Find(const Entry &e, Lookup lookup)
     {
         const QChar *kind = e.IorE.constData();
         const QChar *clas = e.Clas.constData();
@@ -42,7 +40,8 @@ private:
 
     static std::size_t slotOf(const QChar *kind, const QChar *clas)
     {
-        const quint64 h = quint64(quintptr(kind)) * 0x9e3779b97f4a7c15ULL ^ quint64(quintptr(clas)) * 0xc2b2ae3d27d4eb4fULL;
+        const quint64 h
+            = quint64(quintptr(kind)) * 0x9e3779b97f4a7c15ULL ^ quint64(quintptr(clas)) * 0xc2b2ae3d27d4eb4fULL;
         return std::size_t(quint32(h >> 32) & quint32(Count - 1));
     }
 

@@ -17,18 +17,26 @@
 
 namespace pinora {
 
-
-inline QString AppTitle() { return QStringLiteral("ピノラ"); }
-inline QString KindExpense() { return QStringLiteral("支出"); }
-inline QString KindIncome() { return QStringLiteral("収入"); }
+inline QString AppTitle()
+{
+    return QStringLiteral("ピノラ");
+}
+inline QString KindExpense()
+{
+    return QStringLiteral("支出");
+}
+inline QString KindIncome()
+{
+    return QStringLiteral("収入");
+}
 
 // The version as the program shows it: major.minor.revision, e.g. 0.9.4.
 inline QString VersionText()
 {
     return QString::number(VersionMajor) + QLatin1Char('.') + QString::number(VersionMinor) + QLatin1Char('.')
-        + QString::number(VersionRevision);
+           + QString::number(VersionRevision);
 }
-constexpr int NoStartDay = 999;   // MonthStartDay before the first-run dialog
+constexpr int NoStartDay = 999; // MonthStartDay before the first-run dialog
 
 // One row: a day entry (Day 1..31) or a plan row (Day 0).
 struct Entry {
@@ -40,8 +48,7 @@ struct Entry {
 
     bool operator==(const Entry &o) const
     {
-        return Day == o.Day && IorE == o.IorE && Clas == o.Clas && Money == o.Money
-            && Remarks == o.Remarks;
+        return Day == o.Day && IorE == o.IorE && Clas == o.Clas && Money == o.Money && Remarks == o.Remarks;
     }
 };
 
@@ -55,8 +62,8 @@ struct ClassItem {
 struct Ledger {
     // Rows of the open month in table order (0-based internally).
     QVector<Entry> EntryTable;
-    QVector<ClassItem> ExpenseClasses;   // kind 支出, settings section iClas
-    QVector<ClassItem> IncomeClasses;    // kind 収入, settings section eClas
+    QVector<ClassItem> ExpenseClasses; // kind 支出, settings section iClas
+    QVector<ClassItem> IncomeClasses;  // kind 収入, settings section eClas
     QDate CurrentDate;
     qint32 MonthStartDay = NoStartDay;
     bool Modified = false;
@@ -104,10 +111,7 @@ struct Ledger {
     QString DataDir() const { return ProgramDir + QStringLiteral("/data"); }
     QString IniPath() const { return ProgramDir + QStringLiteral("/Pinora.ini"); }
     QString HelpPath() const { return HelpFile.isEmpty() ? ProgramDir + QStringLiteral("/Help.dat") : HelpFile; }
-    QString MonthPath(const QString &key) const
-    {
-        return DataDir() + QLatin1Char('/') + key + QStringLiteral(".dat");
-    }
+    QString MonthPath(const QString &key) const { return DataDir() + QLatin1Char('/') + key + QStringLiteral(".dat"); }
 };
 
 } // namespace pinora

@@ -23,7 +23,7 @@ QString ListingLine(const Entry &e)
     } else {
         line += QString::number(e.Day).rightJustified(2, QLatin1Char(' '));
     }
-    line += QChar(0x65e5);   // 日
+    line += QChar(0x65e5); // 日
     AppendEntryLine(&line, e.IorE, e.Clas, e.Money, e.Remarks);
     return line;
 }

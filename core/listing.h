@@ -17,7 +17,7 @@ QString ListingLine(const Entry &e);
 struct MonthListing {
     QString caption;
     QStringList lines;
-    QVector<int> rows;   // EntryTable position of each line
+    QVector<int> rows; // EntryTable position of each line
 };
 
 // Days 1 to 31 in that order whatever day the month starts on, the rows of

@@ -1,9 +1,9 @@
 #include "core/monthfile.h"
 
 #include "core/carryover.h"
-#include "core/files/backup.h"
 #include "core/daylist.h"
 #include "core/entryinput.h"
+#include "core/files/backup.h"
 #include "core/files/filereplace.h"
 #include "core/files/operationini.h"
 #include "core/period.h"
@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 
 namespace pinora {
 
@@ -26,11 +25,11 @@ QString nativePath(const QString &p)
 
 void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
 {
-    L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
-                      + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n")
-                      + nativePath(path) + QStringLiteral("\r\n（") + data.problem
-                      + QStringLiteral("）\r\n読みこめた所までを表示します。このファイルは確認なしには上書きされません。"),
-                  Buttons::Ok, Icon::Exclamation);
+    L.prompt->Ask(
+        MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n")
+            + nativePath(path) + QStringLiteral("\r\n（") + data.problem
+            + QStringLiteral("）\r\n読みこめた所までを表示します。このファイルは確認なしには上書きされません。"),
+        Buttons::Ok, Icon::Exclamation);
 }
 
 } // namespace
@@ -40,8 +39,9 @@ bool MonthFileSave(Ledger &L)
     const QString key = FileKey(L.CurrentDate, L.MonthStartDay);
     const QString path = L.MonthPath(key);
     const QString month = MonthText(L.CurrentDate, L.MonthStartDay);
-    const QString notSaved = month + QStringLiteral("分のファイルを保存できませんでした。変更は保存されていません。\r\n")
-        + nativePath(path) + QStringLiteral("\r\n");
+    const QString notSaved = month
+                             + QStringLiteral("分のファイルを保存できませんでした。変更は保存されていません。\r\n")
+                             + nativePath(path) + QStringLiteral("\r\n");
     if (!QDir().mkpath(L.DataDir()) || !QFileInfo(L.DataDir()).isDir()) {
         L.prompt->Ask(month + QStringLiteral("分のファイルを保存できませんでした。\r\nデータフォルダを作成できません：")
                           + nativePath(L.DataDir()),
@@ -59,17 +59,19 @@ bool MonthFileSave(Ledger &L)
     // since it was read here: replacing it would lose what they wrote.
     const FileIdentity onDisk = FileIdentityOf(path);
     if (L.MonthFileSeenPath == path && onDisk != L.MonthFileSeen) {
-        L.prompt->Ask(notSaved
-                          + (L.MonthFileSeen.exists
-                                 ? QStringLiteral("このファイルは読みこんだ後に、ほかで変更されています。")
-                                 : QStringLiteral("このファイルは新規作成した後に、ほかで作成されています。"))
-                          + QStringLiteral("\r\nほかでの変更を失わないよう、上書きしません。入力した内容は画面に残っています。"),
-                      Buttons::Ok, Icon::Exclamation);
+        L.prompt->Ask(
+            notSaved
+                + (L.MonthFileSeen.exists ? QStringLiteral("このファイルは読みこんだ後に、ほかで変更されています。")
+                                          : QStringLiteral("このファイルは新規作成した後に、ほかで作成されています。"))
+                + QStringLiteral("\r\nほかでの変更を失わないよう、上書きしません。入力した内容は画面に残っています。"),
+            Buttons::Ok, Icon::Exclamation);
         return false;
     }
     if (L.LoadedFileDamaged && onDisk.exists) {
         const Answer a = L.prompt->AskDefault(
-            month + QStringLiteral("分のファイルは読みこみ時に異常があったため、全部を読みこめていない可能性があります。\r\n")
+            month
+                + QStringLiteral(
+                    "分のファイルは読みこみ時に異常があったため、全部を読みこめていない可能性があります。\r\n")
                 + nativePath(path) + QStringLiteral("\r\nこのファイルを今の内容で上書きしてよろしいですか？"),
             Buttons::YesNo, Icon::Exclamation, Answer::No);
         if (a != Answer::Yes)
@@ -84,9 +86,10 @@ bool MonthFileSave(Ledger &L)
         backup = MonthBackup(path, backupDir, L.Today ? L.Today() : QDate::currentDate());
         if (!backup.problem.isEmpty() && !L.BackupFailuresShown.contains(backup.copyPath)) {
             L.BackupFailuresShown.append(backup.copyPath);
-            L.prompt->Ask(month + QStringLiteral("分のファイルのバックアップを作成できませんでした。保存はこのまま行います。\r\n")
-                              + nativePath(backup.copyPath) + QStringLiteral("\r\n") + backup.problem,
-                          Buttons::Ok, Icon::Exclamation);
+            L.prompt->Ask(
+                month + QStringLiteral("分のファイルのバックアップを作成できませんでした。保存はこのまま行います。\r\n")
+                    + nativePath(backup.copyPath) + QStringLiteral("\r\n") + backup.problem,
+                Buttons::Ok, Icon::Exclamation);
         }
     }
     // Whole or not at all: a write cut short (a full disk) leaves the file as it was.

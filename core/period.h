@@ -30,14 +30,14 @@ constexpr int LastYear = 9999;
 // lies after dates that belong to it), and a period that does not meet its
 // start day again is cut at 32 days (so a label can occur twice).
 struct Period {
-    QDate month;              // the 1st of the calendar month the period is named by
-    QVector<QDate> days;      // its days in order, at most 32 (empty for no date)
-    QStringList labels;       // their day numbers: the day box
-    QString key;              // yyyymm, the month file's name
-    QString text;             // yyyy年mm月, for captions and messages
-    QString prevKey;          // yyyymm of the month before
-    QString prevCarryRemark;  // yyyy年mm月繰越金, the remark of the carry-over row
-    bool inRange = false;     // named by a year FirstYear..LastYear
+    QDate month;             // the 1st of the calendar month the period is named by
+    QVector<QDate> days;     // its days in order, at most 32 (empty for no date)
+    QStringList labels;      // their day numbers: the day box
+    QString key;             // yyyymm, the month file's name
+    QString text;            // yyyy年mm月, for captions and messages
+    QString prevKey;         // yyyymm of the month before
+    QString prevCarryRemark; // yyyy年mm月繰越金, the remark of the carry-over row
+    bool inRange = false;    // named by a year FirstYear..LastYear
 
     QDate first() const { return days.isEmpty() ? QDate() : days.first(); }
 };
@@ -52,9 +52,9 @@ Period OpenPeriod(const Ledger &L);
 // The parts of PeriodOf, for callers that need only one of them.
 QVector<QDate> PeriodDays(const QDate &current, int startDay);
 QStringList PeriodDayLabels(const QDate &current, int startDay);
-QString FileKey(const QDate &current, int startDay);     // yyyymm
-QString PrevFileKey(const QDate &current, int startDay); // yyyymm of the month before
-QString MonthText(const QDate &current, int startDay);   // yyyy年mm月
+QString FileKey(const QDate &current, int startDay);         // yyyymm
+QString PrevFileKey(const QDate &current, int startDay);     // yyyymm of the month before
+QString MonthText(const QDate &current, int startDay);       // yyyy年mm月
 QString PrevCarryRemark(const QDate &current, int startDay); // yyyy年mm月繰越金
 
 // True when date is valid and the period holding it is named by a year from
@@ -64,7 +64,7 @@ bool PeriodInRange(const QDate &date, int startDay);
 // is (the first day of January 0001's period, the last of December 9999's).
 QDate PeriodClamp(const QDate &date, int startDay);
 
-QString FormatYm(const QDate &d);       // yyyymm
-QString FormatYmText(const QDate &d);   // yyyy年mm月
+QString FormatYm(const QDate &d);     // yyyymm
+QString FormatYmText(const QDate &d); // yyyy年mm月
 
 } // namespace pinora

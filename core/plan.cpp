@@ -92,8 +92,8 @@ PlanWalk planWalk(const Ledger &L)
     // once the plan is used up.  The plan rows of one group are taken
     // together, in one pass over its entries.
     struct Open {
-        int k;              // position among the plan rows
-        qint64 r;           // what is left so far
+        int k;    // position among the plan rows
+        qint64 r; // what is left so far
         bool expense;
         QStringView remark; // narrowed plans only
     };

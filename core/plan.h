@@ -31,9 +31,9 @@ PlanList PlanListCompute(const Ledger &L);
 
 // The three totals lines under the plan list.
 struct PlanVotes {
-    QString planLine;        // 予定金
-    QString projectedLine;   // 予定計
-    QString perDayLine;      // １日分 (empty when restDays is no number other than 0)
+    QString planLine;      // 予定金
+    QString projectedLine; // 予定計
+    QString perDayLine;    // １日分 (empty when restDays is no number other than 0)
     bool projectedNegative = false;
     bool perDayNegative = false;
     bool perDayValid = false;

@@ -78,7 +78,7 @@ struct DayView {
     QString dayLine;
     QString monthLine;
     bool monthNegative = false;
-    qint64 dayTotal = 0;     // the amounts of the two totals lines
+    qint64 dayTotal = 0; // the amounts of the two totals lines
     qint64 monthTotal = 0;
 };
 
@@ -86,7 +86,11 @@ class MainView {
 public:
     virtual ~MainView() = default;
     // Replace the day box items by labels and select index selected (-1: none).
-    virtual void SetDayBox(const QStringList &labels, int selected) { (void)labels; (void)selected; }
+    virtual void SetDayBox(const QStringList &labels, int selected)
+    {
+        (void)labels;
+        (void)selected;
+    }
     virtual void ShowDay(const DayView &view) { (void)view; }
     // True when ShowDay makes the day's lines itself from DayListMap, so
     // that DayView carries none.

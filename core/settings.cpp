@@ -54,7 +54,8 @@ QVector<ClassItem> readClasses(const IniFile &ini, const QString &section, const
 bool settingsFileUsable(const Ledger &L)
 {
     bool ok = false;
-    const int day = IniRead(L.IniPath(), QStringLiteral("Opt"), QStringLiteral("mStart"), QString()).trimmed().toInt(&ok);
+    const int day
+        = IniRead(L.IniPath(), QStringLiteral("Opt"), QStringLiteral("mStart"), QString()).trimmed().toInt(&ok);
     return ok && day >= 1 && day <= 31;
 }
 
@@ -69,7 +70,8 @@ void writeClasses(IniFile &ini, const QString &section, const QVector<ClassItem>
 
 void SettingsFromIni(Ledger &L, const IniFile &ini)
 {
-    L.RemarksAutoRead = readBool(ini.Value(QStringLiteral("Opt"), QStringLiteral("RRead"), QStringLiteral("False")), false);
+    L.RemarksAutoRead
+        = readBool(ini.Value(QStringLiteral("Opt"), QStringLiteral("RRead"), QStringLiteral("False")), false);
     L.ExpenseClasses = readClasses(ini, QStringLiteral("iClas"), QStringLiteral("食費"));
     L.IncomeClasses = readClasses(ini, QStringLiteral("eClas"), QStringLiteral("給与"));
     L.MonthStartDay = readStartDay(ini.Value(QStringLiteral("Opt"), QStringLiteral("mStart"), QStringLiteral("999")));
@@ -153,7 +155,8 @@ bool DataFolderEnsure(Ledger &L, bool tell)
             return true;
     }
     if (tell)
-        L.prompt->Ask(QStringLiteral("データフォルダを作成できませんでした。\r\n") + QDir::toNativeSeparators(L.DataDir())
+        L.prompt->Ask(QStringLiteral("データフォルダを作成できませんでした。\r\n")
+                          + QDir::toNativeSeparators(L.DataDir())
                           + QStringLiteral("\r\n家計簿を保存するには、このフォルダを作成できるようにしてください。"),
                       Buttons::Ok, Icon::Stop);
     return false;
@@ -178,7 +181,8 @@ QString ProgramFolderProblem(const Ledger &L)
     if (what.isEmpty())
         return QString();
     return QStringLiteral("ピノラのフォルダに書きこめません。\r\n") + QDir::toNativeSeparators(what)
-        + QStringLiteral("\r\nこのままでは設定と家計簿を保存できません。書きこめるフォルダにピノラを置くか、フォルダの権限を確認してください。");
+           + QStringLiteral(
+               "\r\nこのままでは設定と家計簿を保存できません。書きこめるフォルダにピノラを置くか、フォルダの権限を確認してください。");
 }
 
 } // namespace pinora

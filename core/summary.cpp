@@ -62,7 +62,7 @@ VotesList VotesListCompute(const Ledger &L)
     const QString kindExpense = KindExpense();
     for (const Entry &e : L.EntryTable) {
         if (e.Day <= 0)
-            continue;   // plan rows count in the plan, negative days nowhere
+            continue; // plan rows count in the plan, negative days nowhere
         out.balance += e.Money;
         qint64 *total = lineMemo.Find(e, [&]() -> qint64 * {
             // Any kind other than 支出 is looked up among the income classes.

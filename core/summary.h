@@ -19,10 +19,10 @@ struct VotesList {
     QStringList lines;
     qint64 incomeSubtotal = 0;
     qint64 expenseSubtotal = 0;
-    qint64 balance = 0;    // every day entry
-    qint64 plan = 0;       // remaining amounts of the plan rows
-    QVector<qint64> incomeTotals;    // per class, like IncomeClasses
-    QVector<qint64> expenseTotals;   // per class, like ExpenseClasses
+    qint64 balance = 0;            // every day entry
+    qint64 plan = 0;               // remaining amounts of the plan rows
+    QVector<qint64> incomeTotals;  // per class, like IncomeClasses
+    QVector<qint64> expenseTotals; // per class, like ExpenseClasses
 };
 
 // Sums in 64 bits, so that a hand-made month cannot wrap a total.

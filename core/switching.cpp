@@ -31,7 +31,7 @@ bool MonthOpen(Ledger &L, const QDate &date)
         return false;
     L.CurrentDate = date;
     if (QFileInfo::exists(L.MonthPath(period.key))) {
-        MonthFileLoad(L);   // fills the day box itself
+        MonthFileLoad(L); // fills the day box itself
         return true;
     }
     DayBoxFill(L);
@@ -117,9 +117,9 @@ void MonthReload(Ledger &L)
         return;
     if (!L.Modified)
         return;
-    const Answer a = L.prompt->Ask(OpenPeriod(L).text
-                                       + QStringLiteral("分の変更を破棄して\r\n保存された所から読みこみ直しますよろしいですか？"),
-                                   Buttons::YesNo, Icon::Exclamation);
+    const Answer a = L.prompt->Ask(
+        OpenPeriod(L).text + QStringLiteral("分の変更を破棄して\r\n保存された所から読みこみ直しますよろしいですか？"),
+        Buttons::YesNo, Icon::Exclamation);
     if (a == Answer::Yes)
         MonthFileLoad(L);
 }

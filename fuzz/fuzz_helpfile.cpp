@@ -4,8 +4,8 @@
 // where there is one, else the temporary folder) and read by HelpFileRead,
 // as the help window reads Help.dat: it gives the same topics; a missing
 // file and a folder give none.
-#include "fuzz/fuzzcheck.h"
 #include "core/files/helpfile.h"
+#include "fuzz/fuzzcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,8 @@ namespace {
 const QString &helpPath()
 {
     static const QString path = [] {
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        const QString base
+            = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
         return base + QStringLiteral("/pinora-fuzz-help-") + QString::number(getpid()) + QStringLiteral(".dat");
     }();
     return path;

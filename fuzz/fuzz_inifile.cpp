@@ -16,9 +16,9 @@
 //   1..31, and writing them as SettingsSave does then reading them again
 //   gives the same settings back.
 #include "core/files/codepage.h"
-#include "fuzz/fuzzcheck.h"
 #include "core/files/operationini.h"
 #include "core/settings.h"
+#include "fuzz/fuzzcheck.h"
 
 #include <QVector>
 
@@ -47,7 +47,8 @@ const QVector<Probe> &probes()
 
 const QString &defaultValue()
 {
-    static const QString d = QStringLiteral("\x01" "default");
+    static const QString d = QStringLiteral("\x01"
+                                            "default");
     return d;
 }
 
@@ -115,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString section = QString::fromLatin1(kSections[pick % 4]);
     const QString key = QString::fromLatin1(kKeys[(pick / 4) % 6]);
     if (pick & 0x80)
-        section = section.toUpper();   // names are compared without regard to case
+        section = section.toUpper(); // names are compared without regard to case
 
     IniFile ini = IniFile::FromBytes(file);
     const QStringList before = values(ini);
@@ -137,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QStringList after = values(ini);
         for (int i = 0; i < ps.size(); ++i) {
             const bool same = ps.at(i).section.compare(section, Qt::CaseInsensitive) == 0
-                && ps.at(i).key.compare(key, Qt::CaseInsensitive) == 0;
+                              && ps.at(i).key.compare(key, Qt::CaseInsensitive) == 0;
             if (!same)
                 FUZZ_CHECK(after.at(i) == before.at(i));
         }

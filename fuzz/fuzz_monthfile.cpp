@@ -10,8 +10,8 @@
 // line and one line per row written, and reads back to the same rows when
 // every text is one the files can carry.
 #include "core/files/codepage.h"
-#include "fuzz/fuzzcheck.h"
 #include "core/monthfile.h"
+#include "fuzz/fuzzcheck.h"
 
 #include <cstring>
 

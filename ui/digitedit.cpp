@@ -92,7 +92,7 @@ void DigitEdit::keyPressEvent(QKeyEvent *e)
             if (text().size() - selectedText().size() >= m_limit)
                 return;
         } else if (c.isPrint()) {
-            return;   // every other character is dropped
+            return; // every other character is dropped
         }
     }
     QLineEdit::keyPressEvent(e);

@@ -15,9 +15,9 @@ namespace {
 class LazyIconEngine : public QIconEngine {
 public:
     LazyIconEngine(QStyle *style, QStyle::StandardPixmap which, const QStyleOption *option, const QWidget *widget)
-        : m_style(style), m_which(which), m_widget(const_cast<QWidget *>(widget)), m_rtl(option && option->direction == Qt::RightToLeft)
-    {
-    }
+        : m_style(style), m_which(which), m_widget(const_cast<QWidget *>(widget)),
+          m_rtl(option && option->direction == Qt::RightToLeft)
+    {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {

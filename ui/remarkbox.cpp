@@ -191,9 +191,8 @@ void RemarkBox::addItems(const QStringList &texts)
     m_list->addItems(all);
     m_list->setSortingEnabled(true);
     if (current >= 0) {
-        const auto found = std::find_if(order.begin(), order.end(), [&](const QListWidgetItem *it) {
-            return it->text() == currentText;
-        });
+        const auto found = std::find_if(order.begin(), order.end(),
+                                        [&](const QListWidgetItem *it) { return it->text() == currentText; });
         m_list->setCurrentRow(int(found - order.begin()));
     }
 }

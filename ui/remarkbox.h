@@ -54,4 +54,3 @@ private:
     bool m_composing = false;
     bool m_open = false;
 };
-

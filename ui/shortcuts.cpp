@@ -7,8 +7,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionMenuItem>
 #include <QPointer>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
 
 namespace ui {
@@ -156,7 +156,8 @@ protected:
             // While an item is highlighted, Enter and Esc are the menu bar's,
             // not the window's default button.
             const int key = static_cast<QKeyEvent *>(e)->key();
-            if (m_armed && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Space)) {
+            if (m_armed
+                && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Space)) {
                 e->accept();
                 return true;
             }
@@ -169,15 +170,12 @@ protected:
             switch (k->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
-            case Qt::Key_Space:
-                act();
-                return true;
+            case Qt::Key_Space: act(); return true;
             case Qt::Key_Escape:
                 leave();
                 m_bar->setActiveAction(nullptr);
                 return true;
-            default:
-                break;
+            default: break;
             }
             const QKeySequence plain(k->key());
             const QList<QAction *> sharing = sharingKey(QKeySequence(Qt::ALT | Qt::Key(k->key())));
@@ -191,8 +189,7 @@ protected:
             if (static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason)
                 setArmed(false);
             return false;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -219,8 +216,8 @@ private:
         m_bar->setFocus(Qt::ShortcutFocusReason);
         // The menu bar highlights the item under the pointer without opening it.
         const QPoint p = m_bar->actionGeometry(next).center();
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(m_bar->mapToGlobal(p)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(m_bar->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(m_bar, &move);
     }
 

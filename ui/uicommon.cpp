@@ -90,7 +90,6 @@ void SetTextRed(QWidget *w, bool red)
     w->setPalette(p);
 }
 
-
 bool InstallJapanese(QCoreApplication *app)
 {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
@@ -103,7 +102,6 @@ bool InstallJapanese(QCoreApplication *app)
         delete qt;
     return ok;
 }
-
 
 QString ListText(const QListWidget *list, const QStringList &extraLines)
 {
@@ -145,9 +143,8 @@ void CopyToClipboard(const QString &text, const pinora::ClipTable &table)
         data->setHtml(html);
     QClipboard *cb = QGuiApplication::clipboard();
     cb->clear();
-    cb->setMimeData(data);   // the clipboard owns it from here
+    cb->setMimeData(data); // the clipboard owns it from here
 }
-
 
 void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes)
 {
@@ -157,7 +154,6 @@ void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes)
         box->addItem(c.Name);
     box->setCurrentIndex(classes.isEmpty() ? -1 : 0);
 }
-
 
 void NameForReaders(QWidget *window, std::initializer_list<std::pair<const char *, const char *>> names)
 {

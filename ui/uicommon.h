@@ -28,7 +28,10 @@ class QListWidget;
 namespace ui {
 
 // Twips to pixels at 96 dots per inch (15 twips to the pixel).
-inline int tw(int twips) { return (twips + 7) / 15; }
+inline int tw(int twips)
+{
+    return (twips + 7) / 15;
+}
 
 // Places w at left, top with size width x height, all in twips.
 void Place(QWidget *w, int left, int top, int width, int height);
@@ -48,10 +51,12 @@ void FixClientSize(QWidget *content);
 void SetClientSize(QWidget *content, int widthTwips, int heightTwips);
 
 // The red of negative totals.
-inline QColor NegativeRed() { return QColor(255, 0, 0); }
+inline QColor NegativeRed()
+{
+    return QColor(255, 0, 0);
+}
 // Sets the text colour of an edit or label (red or the window-text colour).
 void SetTextRed(QWidget *w, bool red);
-
 
 // Qt's own texts (message box buttons, edit menus) in Japanese.
 bool InstallJapanese(QCoreApplication *app);

@@ -16,10 +16,10 @@ QString BackupPath(const QString &monthPath, const QString &backupDir, const QDa
 
 // What a backup before a save did.
 struct BackupResult {
-    QString problem;          // why the copy could not be made; empty when it is there
-    QString copyPath;         // today's copy
-    bool madeCopy = false;    // made now (not already there from an earlier save)
-    bool madeFolder = false;  // the backup folder was made now
+    QString problem;         // why the copy could not be made; empty when it is there
+    QString copyPath;        // today's copy
+    bool madeCopy = false;   // made now (not already there from an earlier save)
+    bool madeFolder = false; // the backup folder was made now
 };
 
 // Copies monthPath (which exists) to its copy of today, whole or not at

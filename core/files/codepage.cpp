@@ -107,7 +107,8 @@ QString StorableProblem(const QString &text)
         bool ok = false;
         ToCp932(shown, &ok);
         if (!ok) {
-            return QStringLiteral("「%1」はShift_JISで表せない文字のため、家計簿ファイルに保存できません。別の文字で入力してください。")
+            return QStringLiteral(
+                       "「%1」はShift_JISで表せない文字のため、家計簿ファイルに保存できません。別の文字で入力してください。")
                 .arg(shown);
         }
     }

@@ -21,6 +21,9 @@ QString FromCp932(const QByteArray &bytes, bool *ok = nullptr);
 // for it), control characters (line breaks, tabs, NUL) and characters
 // without a code page 932 form.
 QString StorableProblem(const QString &text);
-inline bool IsStorable(const QString &text) { return StorableProblem(text).isEmpty(); }
+inline bool IsStorable(const QString &text)
+{
+    return StorableProblem(text).isEmpty();
+}
 
 } // namespace pinora

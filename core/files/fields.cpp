@@ -6,11 +6,17 @@ namespace pinora {
 
 namespace {
 
-inline bool isLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
+inline bool isLineEnd(char16_t c)
+{
+    return c == u'\r' || c == u'\n';
+}
 
 // The end-of-file mark 0x1A of old files; code page 932 as Qt reads it turns
 // the byte into U+001C, so both forms are taken.
-inline bool isEofMark(char16_t c) { return c == 0x1a || c == 0x1c; }
+inline bool isEofMark(char16_t c)
+{
+    return c == 0x1a || c == 0x1c;
+}
 
 // Texts longer than this are not looked up among the ones met before.
 constexpr qsizetype kShareMax = 64;

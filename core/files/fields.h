@@ -41,7 +41,7 @@ private:
     int m_pos = 0;
     bool m_unterminated = false;
     bool m_dropped = false;
-    std::vector<QString> m_seen;   // short texts already read, by hash
+    std::vector<QString> m_seen; // short texts already read, by hash
 };
 
 } // namespace pinora

@@ -6,10 +6,10 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -115,8 +115,8 @@ QString TemporaryPrefix(const QString &path)
 
 namespace {
 
-const QString PartlyWritten =
-    QStringLiteral("ファイルの一部しか書きこめませんでした（ディスクの空きが足りないか、ファイルの大きさの制限を超えています）");
+const QString PartlyWritten = QStringLiteral(
+    "ファイルの一部しか書きこめませんでした（ディスクの空きが足りないか、ファイルの大きさの制限を超えています）");
 
 // The replacement itself: write puts the new content into the temporary
 // file (and returns why it could not, or an empty text).
@@ -137,7 +137,7 @@ bool replaceWith(const QString &path, const QString &likeFile, QString *error,
     // new content.
     struct stat old {};
     const bool existed = ::stat(targetName.constData(), &old) == 0
-        || (!likeFile.isEmpty() && ::stat(QFile::encodeName(likeFile).constData(), &old) == 0);
+                         || (!likeFile.isEmpty() && ::stat(QFile::encodeName(likeFile).constData(), &old) == 0);
 
     // A file its owner made read-only stays as it is, as it would for any
     // program that writes into the file itself.

@@ -10,7 +10,7 @@ namespace pinora {
 
 struct HelpTopic {
     QString title;
-    QString text;   // lines separated by "\n"
+    QString text; // lines separated by "\n"
 };
 
 // Larger help files are read only up to this many bytes.

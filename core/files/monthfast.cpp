@@ -58,7 +58,7 @@ public:
     TextsRead(qsizetype rows, const char *limit) : m_slots(cacheSlots(rows)), m_limit(limit)
     {
         m_keys.reserve(m_slots.size());
-        m_keys.push_back({nullptr, 0});   // number 0: the empty text
+        m_keys.push_back({nullptr, 0}); // number 0: the empty text
     }
 
     int id(const char *s, qsizetype n)
@@ -148,7 +148,7 @@ private:
     };
     std::vector<Slot> m_slots;
     std::vector<Key> m_keys;
-    const char *m_limit;   // end of the file's bytes
+    const char *m_limit; // end of the file's bytes
 };
 
 // Reads decimal digits (with a leading minus when allowed) at p; false
@@ -285,9 +285,8 @@ bool MonthFileQuickParse(const QByteArray &bytes, QVector<Entry> *rows)
     TextsRead texts(count, end);
     for (Row &r : read) {
         if (!readNumber(p, end, false, &r.day) || r.day > 31 || !expect(p, end, ',')
-            || !readQuoted(p, end, texts, &r.kind) || !expect(p, end, ',')
-            || !readQuoted(p, end, texts, &r.clas) || !expect(p, end, ',')
-            || !readNumber(p, end, true, &r.money) || !expect(p, end, ',')
+            || !readQuoted(p, end, texts, &r.kind) || !expect(p, end, ',') || !readQuoted(p, end, texts, &r.clas)
+            || !expect(p, end, ',') || !readNumber(p, end, true, &r.money) || !expect(p, end, ',')
             || !readQuoted(p, end, texts, &r.remark) || !lineEnd(p, end))
             return false;
     }

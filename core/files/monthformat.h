@@ -17,9 +17,9 @@ QByteArray MonthFileBytes(const QVector<Entry> &rows);
 
 // Result of reading a month file's bytes.
 struct MonthFileData {
-    QVector<Entry> rows;     // the rows that could be read
-    bool damaged = false;    // anything not in the format
-    QString problem;         // what was wrong, in Japanese, for the message
+    QVector<Entry> rows;  // the rows that could be read
+    bool damaged = false; // anything not in the format
+    QString problem;      // what was wrong, in Japanese, for the message
 };
 MonthFileData MonthFileParse(const QByteArray &bytes);
 

@@ -197,10 +197,12 @@ IniFile IniFile::FromBytes(const QByteArray &bytes)
 
 void IniFile::NameIndex::finish()
 {
-    std::stable_sort(m_names.begin(), m_names.end(), [](const auto &a, const auto &b) { return nameLess(a.first, b.first); });
-    m_names.erase(std::unique(m_names.begin(), m_names.end(),
-                              [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) == 0; }),
-                  m_names.end());
+    std::stable_sort(m_names.begin(), m_names.end(),
+                     [](const auto &a, const auto &b) { return nameLess(a.first, b.first); });
+    m_names.erase(
+        std::unique(m_names.begin(), m_names.end(),
+                    [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) == 0; }),
+        m_names.end());
 }
 
 void IniFile::NameIndex::insert(QString name, int line)
@@ -259,7 +261,7 @@ int IniFile::section(const QString &name) const
         if (sectionName(line, &sec))
             break;
         if (keyValue(line, &k, &v))
-            m_keys.add(nameText(k), i);   // the first of equal keys counts
+            m_keys.add(nameText(k), i); // the first of equal keys counts
         if (!trimmed(line).isEmpty())
             m_lastContent = i;
     }
@@ -312,7 +314,7 @@ void IniFile::SetValue(const QString &sectionName, const QString &key, const QSt
     // A new key goes after the section's last line, before any blank lines.
     // Every key of the section lies above it, so the index stays right.
     m_lines.insert(m_lastContent + 1, line);
-    m_indexed = false;   // the headers below have moved, and their keys
+    m_indexed = false; // the headers below have moved, and their keys
     m_visited.clear();
     ++m_lastContent;
     m_keys.insert(key, m_lastContent);

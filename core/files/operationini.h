@@ -46,14 +46,14 @@ private:
     // after another, so each key costs a lookup, not a walk of the file.
     int section(const QString &name) const;
 
-    QString m_path;              // empty: held in memory only
-    QList<QByteArray> m_lines;   // without line ends
+    QString m_path;            // empty: held in memory only
+    QList<QByteArray> m_lines; // without line ends
     bool m_whole = true;
 
-    mutable bool m_known = false;        // the fields below describe m_section
+    mutable bool m_known = false; // the fields below describe m_section
     mutable QString m_section;
-    mutable int m_header = -1;           // its header line, -1 when missing
-    mutable int m_lastContent = -1;      // its last line that is not blank
+    mutable int m_header = -1;      // its header line, -1 when missing
+    mutable int m_lastContent = -1; // its last line that is not blank
     // Names and the first line of each, sorted without regard to case: a
     // section has a few keys, a file a few sections, and a sorted array is
     // cheaper to make for them than a hash, yet as quick to search for 999
@@ -67,21 +67,21 @@ private:
         void finish();
         // A name not yet there, at its place.
         void insert(QString name, int line);
-        int find(const QString &name) const;   // -1 when missing
+        int find(const QString &name) const; // -1 when missing
 
     private:
         std::vector<std::pair<QString, int>> m_names;
     };
 
-    mutable NameIndex m_keys;            // of the section's keys
-    mutable bool m_indexed = false;      // m_headers is up to date
-    mutable NameIndex m_headers;         // of the section headers
+    mutable NameIndex m_keys;       // of the section's keys
+    mutable bool m_indexed = false; // m_headers is up to date
+    mutable NameIndex m_headers;    // of the section headers
     struct Visited {
         QString section;
         int header = -1, lastContent = -1;
         NameIndex keys;
     };
-    mutable std::vector<Visited> m_visited;  // sections left, while no line moved
+    mutable std::vector<Visited> m_visited; // sections left, while no line moved
 };
 
 // One read or one write of one key, as the profile functions do it.

@@ -62,9 +62,9 @@ void TestDayList::tableOrderAndPlanRows()
     QVERIFY(b.view.day.lines.at(1).endsWith(QStringLiteral("| B")));
     QVERIFY(b.view.day.dayLine.endsWith(QStringLiteral("           0 | ")));
     QVERIFY(b.view.day.monthLine.endsWith(QStringLiteral("           0 | ")));
-    QVERIFY(!b.view.day.monthNegative);   // 0 is not red
+    QVERIFY(!b.view.day.monthNegative); // 0 is not red
     QCOMPARE(b.view.day.caption, QStringLiteral("ピノラ-2024年01月分-"));
-    DayListPrint(b.L, 7);   // a day without entries
+    DayListPrint(b.L, 7); // a day without entries
     QVERIFY(b.view.day.lines.isEmpty());
     QVERIFY(b.L.DayListMap.isEmpty());
     QVERIFY(b.view.day.monthNegative);

@@ -47,17 +47,17 @@ void TestEntryEdit::question()
     const QString q = EntryDeleteQuestion(e, isDay);
     // Piece by piece: LF LF CR after the kind, LF CR between the fields,
     // LF LF CR before the question.
-    const QString expected = prefix + QStringLiteral("支出") + QString::fromLatin1("\n\n\r")
-        + QStringLiteral("「分類」食費") + QString::fromLatin1("\n\r") + QStringLiteral("「金額」-1234")
-        + QString::fromLatin1("\n\r") + QStringLiteral("「備考」") + QString::fromLatin1("\n\n\r")
-        + QStringLiteral("を削除してよろしいですか？");
+    const QString expected
+        = prefix + QStringLiteral("支出") + QString::fromLatin1("\n\n\r") + QStringLiteral("「分類」食費")
+          + QString::fromLatin1("\n\r") + QStringLiteral("「金額」-1234") + QString::fromLatin1("\n\r")
+          + QStringLiteral("「備考」") + QString::fromLatin1("\n\n\r") + QStringLiteral("を削除してよろしいですか？");
     QCOMPARE(q, expected);
-    QCOMPARE(q.split(QLatin1Char('\n')),
-             (QStringList{prefix + "支出", "", "\r「分類」食費", "\r「金額」-1234", "\r「備考」", "",
-                          "\rを削除してよろしいですか？"}));
+    QCOMPARE(q.split(QLatin1Char('\n')), (QStringList{prefix + "支出", "", "\r「分類」食費", "\r「金額」-1234",
+                                                      "\r「備考」", "", "\rを削除してよろしいですか？"}));
     // Amounts are plain, without separators; a remark follows its label.
     QCOMPARE(EntryDeleteQuestion(kPlan, false),
-             QStringLiteral("予定の収入\n\n\r「分類」給与\n\r「金額」250000\n\r「備考」本給\n\n\rを削除してよろしいですか？"));
+             QStringLiteral(
+                 "予定の収入\n\n\r「分類」給与\n\r「金額」250000\n\r「備考」本給\n\n\rを削除してよろしいですか？"));
 }
 
 void TestEntryEdit::deleteOnYes()

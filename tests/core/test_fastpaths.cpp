@@ -1,13 +1,13 @@
 // The shortcuts taken for large months give exactly what the general code
 // gives: the month file read and written straight from bytes, the plan's
 // remaining amounts from one walk, the lines built in one piece.
-#include "core/files/codepage.h"
 #include "core/entryline.h"
+#include "core/files/codepage.h"
 #include "core/files/helpfile.h"
-#include "core/listing.h"
 #include "core/files/monthfast.h"
-#include "core/monthfile.h"
 #include "core/files/operationini.h"
+#include "core/listing.h"
+#include "core/monthfile.h"
 #include "core/plan.h"
 #include "core/summary.h"
 
@@ -25,13 +25,17 @@ namespace {
 QVector<Entry> assortedMonth(int rows, quint32 seed)
 {
     const QStringList kinds = {KindExpense(), KindIncome(), KindExpense(), QStringLiteral("その他")};
-    const QStringList classes = {QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("給与"),
-                                 QString(), QStringLiteral("ｶﾞｿﾘﾝ")};
-    const QStringList remarks = {QString(), QStringLiteral("昼食, 駅前"), QStringLiteral("コンビニ"),
-                                 QStringLiteral("a"), QStringLiteral("１００円ショップ　本町店"),
-                                 QStringLiteral("ﾊﾟﾝ"), QStringLiteral("長い備考").repeated(20)};
-    const qint32 amounts[] = {0, -1, 1, -1234, 250000, std::numeric_limits<qint32>::min(),
-                              std::numeric_limits<qint32>::max(), -999999999};
+    const QStringList classes = {QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("給与"), QString(),
+                                 QStringLiteral("ｶﾞｿﾘﾝ")};
+    const QStringList remarks = {QString(),
+                                 QStringLiteral("昼食, 駅前"),
+                                 QStringLiteral("コンビニ"),
+                                 QStringLiteral("a"),
+                                 QStringLiteral("１００円ショップ　本町店"),
+                                 QStringLiteral("ﾊﾟﾝ"),
+                                 QStringLiteral("長い備考").repeated(20)};
+    const qint32 amounts[]
+        = {0, -1, 1, -1234, 250000, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), -999999999};
     QVector<Entry> out;
     quint32 s = seed;
     auto next = [&s](int n) {
@@ -72,7 +76,11 @@ QByteArray referenceBytes(const QVector<Entry> &rows)
             if (e.Day != d)
                 continue;
             ++count;
-            text += QStringLiteral("%1,\"%2\",\"%3\",%4,\"%5\"\r\n").arg(e.Day).arg(e.IorE, e.Clas).arg(e.Money).arg(e.Remarks);
+            text += QStringLiteral("%1,\"%2\",\"%3\",%4,\"%5\"\r\n")
+                        .arg(e.Day)
+                        .arg(e.IorE, e.Clas)
+                        .arg(e.Money)
+                        .arg(e.Remarks);
         }
     }
     return ToCp932(QString::number(count) + QStringLiteral("\r\n") + text);
@@ -166,8 +174,9 @@ void TestFastPaths::emptyUnquotedRemarkReadsAsQuoted()
 {
     // The general reading of `-100,` at a line end gives what the quick one
     // gives for `-100,""`: an empty remark, the next line the next row.
-    const QByteArray quoted = ToCp932(QStringLiteral("3\r\n15,\"支出\",\"食費\",-100,\"\"\r\n"
-                                                     "16,\"支出\",\"食費\",-200,\"\"\r\n17,\"収入\",\"給与\",5,\"r\"\r\n"));
+    const QByteArray quoted
+        = ToCp932(QStringLiteral("3\r\n15,\"支出\",\"食費\",-100,\"\"\r\n"
+                                 "16,\"支出\",\"食費\",-200,\"\"\r\n17,\"収入\",\"給与\",5,\"r\"\r\n"));
     QByteArray bare = quoted;
     bare.replace(",\"\"\r\n", ",\r\n");
     QVERIFY(bare != quoted);
@@ -303,8 +312,9 @@ void TestFastPaths::profileInMemoryAsOnDisk()
 {
     // Sections and keys in any case, repeated (the first counts), a section
     // left and come back to after lines were added above and below it.
-    const QByteArray file = QByteArray("[opt]\r\nRRead=True\r\n[ICLAS]\r\nnum=2\r\n1=") + ToCp932(QStringLiteral("食費"))
-        + "\r\n\r\n[eClas]\r\nNum=1\r\n1=a\r\n1=b\r\n[Opt]\r\nmStart=3\r\n[iclas]\r\n2=x\r\n";
+    const QByteArray file = QByteArray("[opt]\r\nRRead=True\r\n[ICLAS]\r\nnum=2\r\n1=")
+                            + ToCp932(QStringLiteral("食費"))
+                            + "\r\n\r\n[eClas]\r\nNum=1\r\n1=a\r\n1=b\r\n[Opt]\r\nmStart=3\r\n[iclas]\r\n2=x\r\n";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Pinora.ini"));
     {
@@ -325,13 +335,13 @@ void TestFastPaths::profileInMemoryAsOnDisk()
         return out;
     };
     QCOMPARE(values(memory), values(disk));
-    QCOMPARE(memory.Value("iClas", "2", "-"), QStringLiteral("-"));   // only the first [iClas] counts
+    QCOMPARE(memory.Value("iClas", "2", "-"), QStringLiteral("-")); // only the first [iClas] counts
     QCOMPARE(memory.Value("eClas", "1", "-"), QStringLiteral("a"));
     QCOMPARE(memory.Value("Opt", "mStart", "-"), QStringLiteral("-"));
     const struct {
         const char *section, *key, *value;
     } edits[] = {{"iClas", "3", "c"}, {"Opt", "RRead", "False"}, {"eClas", "2", "d"}, {"iClas", "Num", "3"},
-                 {"New", "1", "n"}, {"eClas", "1", "a"}, {"opt", "x", "y"}, {"ICLAS", "4", "e"}};
+                 {"New", "1", "n"},   {"eClas", "1", "a"},       {"opt", "x", "y"},   {"ICLAS", "4", "e"}};
     for (const auto &e : edits) {
         disk.SetValue(e.section, e.key, e.value);
         memory.SetValue(e.section, e.key, e.value);

@@ -37,8 +37,7 @@ void TestFullWidth::convert_data()
     row("empty", "", "");
     // A combining mark typed after full-width kana is not turned into the
     // spacing one.
-    QTest::newRow("combining kept") << (QStringLiteral("カ") + QChar(0x3099))
-                                    << (QStringLiteral("カ") + QChar(0x3099));
+    QTest::newRow("combining kept") << (QStringLiteral("カ") + QChar(0x3099)) << (QStringLiteral("カ") + QChar(0x3099));
 }
 
 void TestFullWidth::convert()

@@ -64,9 +64,9 @@ QStringList dayLabels(const QVector<GraphOp> &ops)
 
 const QStringList kEmptyLabels = {QStringLiteral("50:50"), QStringLiteral("100:0"), QStringLiteral("150:-50"),
                                   QStringLiteral("200:-100"), QStringLiteral("250:-150")};
-const QStringList kOneExpenseLabels = {QStringLiteral("30:0"), QStringLiteral("80:-650"),
-                                       QStringLiteral("130:-1300"), QStringLiteral("180:-1950"),
-                                       QStringLiteral("230:-2600"), QStringLiteral("280:-3250")};
+const QStringList kOneExpenseLabels
+    = {QStringLiteral("30:0"),      QStringLiteral("80:-650"),   QStringLiteral("130:-1300"),
+       QStringLiteral("180:-1950"), QStringLiteral("230:-2600"), QStringLiteral("280:-3250")};
 
 } // namespace
 
@@ -86,62 +86,64 @@ private slots:
         QTest::addColumn<qint64>("z");
         QTest::addColumn<qint64>("divisor");
         QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<int>("firstY");   // start of the first segment
-        QTest::addColumn<int>("lastY");    // end of the last segment
+        QTest::addColumn<int>("firstY"); // start of the first segment
+        QTest::addColumn<int>("lastY");  // end of the last segment
 
         const QDate jan(2024, 1, 15);
         const QVector<Entry> oneExpense = {row(1, kExpense, QStringLiteral("食費"), -3000)};
-        const QVector<Entry> mixed = {row(1, kExpense, QStringLiteral("食費"), -3000),
-                                      row(2, kIncome, QStringLiteral("給与"), 5000),
-                                      row(0, kExpense, QStringLiteral("食費"), -90000)};
+        const QVector<Entry> mixed
+            = {row(1, kExpense, QStringLiteral("食費"), -3000), row(2, kIncome, QStringLiteral("給与"), 5000),
+               row(0, kExpense, QStringLiteral("食費"), -90000)};
 
-        QTest::newRow("empty month") << 1 << jan << QVector<Entry>() << 0 << kAll << kAll
-                                     << 31 << qint64(1) << qint64(100) << qint64(1) << kEmptyLabels << 100 << 100;
-        QTest::newRow("one expense, running total") << 1 << jan << oneExpense << 0 << kAll << kAll
-                                     << 31 << qint64(13) << qint64(30) << qint64(1) << kOneExpenseLabels << 261 << 261;
-        QTest::newRow("one expense, daily line falls to zero") << 1 << jan << oneExpense << 2 << kAll << kAll
-                                     << 31 << qint64(13) << qint64(30) << qint64(1) << kOneExpenseLabels << 261 << 30;
-        QTest::newRow("all expenses skip income and plan") << 1 << jan << mixed << 0 << kAll << kExpense
-                                     << 31 << qint64(13) << qint64(30) << qint64(1) << kOneExpenseLabels << 261 << 261;
-        QTest::newRow("all income") << 1 << jan << mixed << 0 << kAll << kIncome
-                                     << 31 << qint64(21) << qint64(266) << qint64(1)
-                                     << QStringList{QStringLiteral("16:5250"), QStringLiteral("66:4200"),
-                                                    QStringLiteral("116:3150"), QStringLiteral("166:2100"),
-                                                    QStringLiteral("216:1050"), QStringLiteral("266:0")}
-                                     << 266 << 28;
+        QTest::newRow("empty month") << 1 << jan << QVector<Entry>() << 0 << kAll << kAll << 31 << qint64(1)
+                                     << qint64(100) << qint64(1) << kEmptyLabels << 100 << 100;
+        QTest::newRow("one expense, running total") << 1 << jan << oneExpense << 0 << kAll << kAll << 31 << qint64(13)
+                                                    << qint64(30) << qint64(1) << kOneExpenseLabels << 261 << 261;
+        QTest::newRow("one expense, daily line falls to zero")
+            << 1 << jan << oneExpense << 2 << kAll << kAll << 31 << qint64(13) << qint64(30) << qint64(1)
+            << kOneExpenseLabels << 261 << 30;
+        QTest::newRow("all expenses skip income and plan")
+            << 1 << jan << mixed << 0 << kAll << kExpense << 31 << qint64(13) << qint64(30) << qint64(1)
+            << kOneExpenseLabels << 261 << 261;
+        QTest::newRow("all income") << 1 << jan << mixed << 0 << kAll << kIncome << 31 << qint64(21) << qint64(266)
+                                    << qint64(1) << QStringList{QStringLiteral("16:5250"),  QStringLiteral("66:4200"),
+                                                                QStringLiteral("116:3150"), QStringLiteral("166:2100"),
+                                                                QStringLiteral("216:1050"), QStringLiteral("266:0")}
+                                    << 266 << 28;
         QTest::newRow("one class, not the income of that name")
             << 1 << jan
             << QVector<Entry>{row(1, kExpense, QStringLiteral("食費"), -3000),
                               row(1, kIncome, QStringLiteral("食費"), 5000),
                               row(2, kExpense, QStringLiteral("娯楽費"), -1000)}
-            << 0 << kExpense << QStringLiteral("食費")
-            << 31 << qint64(13) << qint64(30) << qint64(1) << kOneExpenseLabels << 261 << 261;
-        QTest::newRow("class matching nothing") << 1 << jan << mixed << 0 << kIncome << QStringLiteral("賞与")
-                                     << 31 << qint64(1) << qint64(100) << qint64(1) << kEmptyLabels << 100 << 100;
+            << 0 << kExpense << QStringLiteral("食費") << 31 << qint64(13) << qint64(30) << qint64(1)
+            << kOneExpenseLabels << 261 << 261;
+        QTest::newRow("class matching nothing") << 1 << jan << mixed << 0 << kIncome << QStringLiteral("賞与") << 31
+                                                << qint64(1) << qint64(100) << qint64(1) << kEmptyLabels << 100 << 100;
         QTest::newRow("no class to choose matches nothing")
-            << 1 << jan << QVector<Entry>{row(1, kExpense, QString(), -3000)} << 0 << kExpense << QString()
-            << 31 << qint64(1) << qint64(100) << qint64(1) << kEmptyLabels << 100 << 100;
+            << 1 << jan << QVector<Entry>{row(1, kExpense, QString(), -3000)} << 0 << kExpense << QString() << 31
+            << qint64(1) << qint64(100) << qint64(1) << kEmptyLabels << 100 << 100;
         QTest::newRow("divisor 10") << 1 << jan << QVector<Entry>{row(1, kIncome, QStringLiteral("給与"), 1000000000)}
-                                     << 0 << kAll << kAll
-                                     << 31 << qint64(403334) << qint64(272) << qint64(10)
-                                     << QStringList{QStringLiteral("22:1008335000"), QStringLiteral("72:806668000"),
-                                                    QStringLiteral("122:605001000"), QStringLiteral("172:403334000"),
-                                                    QStringLiteral("222:201667000"), QStringLiteral("272:0")}
-                                     << 25 << 25;
+                                    << 0 << kAll << kAll << 31 << qint64(403334) << qint64(272) << qint64(10)
+                                    << QStringList{QStringLiteral("22:1008335000"), QStringLiteral("72:806668000"),
+                                                   QStringLiteral("122:605001000"), QStringLiteral("172:403334000"),
+                                                   QStringLiteral("222:201667000"), QStringLiteral("272:0")}
+                                    << 25 << 25;
         // Start day 25: 25 September to 24 October, the first day is the 25th.
         QTest::newRow("30-day period") << 25 << QDate(2024, 10, 10)
                                        << QVector<Entry>{row(25, kExpense, QStringLiteral("食費"), -3000),
                                                          row(24, kIncome, QStringLiteral("給与"), 3000)}
-                                       << 0 << kAll << kAll
-                                       << 30 << qint64(13) << qint64(30) << qint64(1) << kOneExpenseLabels << 261 << 30;
+                                       << 0 << kAll << kAll << 30 << qint64(13) << qint64(30) << qint64(1)
+                                       << kOneExpenseLabels << 261 << 30;
         // Start day 31, period of March 2024: 31 March to 30 April; 1 May
         // belongs to the next period.
-        QTest::newRow("start day 31, long walk") << 31 << QDate(2024, 4, 10) << oneExpense << 0 << kAll << kAll
-                                       << 31 << qint64(13) << qint64(30) << qint64(1) << kOneExpenseLabels << 30 << 261;
+        QTest::newRow("start day 31, long walk")
+            << 31 << QDate(2024, 4, 10) << oneExpense << 0 << kAll << kAll << 31 << qint64(13) << qint64(30)
+            << qint64(1) << kOneExpenseLabels << 30 << 261;
         // Start day 31, period of January 2023: 31 January to 2 March; the
         // days 1 and 2 come twice, their entries count once.
-        QTest::newRow("start day 31, repeated day numbers") << 31 << QDate(2023, 2, 15) << oneExpense << 0 << kAll << kAll
-                                       << 31 << qint64(13) << qint64(30) << qint64(1) << kOneExpenseLabels << 30 << 261;
+        QTest::newRow("start day 31, repeated day numbers")
+            << 31 << QDate(2023, 2, 15) << oneExpense << 0 << kAll << kAll << 31 << qint64(13) << qint64(30)
+            << qint64(1) << kOneExpenseLabels << 30 << 261;
     }
     void scaleAndSeries()
     {
@@ -191,8 +193,9 @@ private slots:
 
     void runningTotalIsLevelAtTheMonthTotal()
     {
-        const Ledger L = book(1, QDate(2024, 1, 15),
-                              {row(1, kExpense, QStringLiteral("食費"), -3000), row(3, kIncome, QStringLiteral("給与"), 1000)});
+        const Ledger L
+            = book(1, QDate(2024, 1, 15),
+                   {row(1, kExpense, QStringLiteral("食費"), -3000), row(3, kIncome, QStringLiteral("給与"), 1000)});
         const GraphResult r = GraphCompute(L, 0, kAll, kAll);
         // Day sums stay per day; the bounds see the running totals.
         QCOMPARE(r.daySums.at(0), qint64(-3000));
@@ -201,7 +204,7 @@ private slots:
         QCOMPARE(r.runMax, qint64(0));
         QCOMPARE(r.dayMax, qint64(1000));
         const QVector<GraphOp> s = series(r);
-        QCOMPARE(s.at(1).y2, s.last().y2);   // -2000 from day index 2 on
+        QCOMPARE(s.at(1).y2, s.last().y2); // -2000 from day index 2 on
         QVERIFY(s.at(1).y2 < s.at(0).y2);
     }
 
@@ -230,22 +233,23 @@ private slots:
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<int>("closingX");
 
-        QTest::newRow("31 days, no label at the end")
-            << 1 << QDate(2024, 1, 15)
-            << QStringList{QStringLiteral("65:1"), QStringLiteral("165:11"), QStringLiteral("265:21"), QStringLiteral("365:31")}
-            << 380;
+        QTest::newRow("31 days, no label at the end") << 1 << QDate(2024, 1, 15)
+                                                      << QStringList{QStringLiteral("65:1"), QStringLiteral("165:11"),
+                                                                     QStringLiteral("265:21"), QStringLiteral("365:31")}
+                                                      << 380;
         QTest::newRow("30 days, start day at the end")
             << 25 << QDate(2024, 10, 10)
-            << QStringList{QStringLiteral("65:25"), QStringLiteral("165:5"), QStringLiteral("265:15"), QStringLiteral("365:25")}
+            << QStringList{QStringLiteral("65:25"), QStringLiteral("165:5"), QStringLiteral("265:15"),
+                           QStringLiteral("365:25")}
             << 370;
-        QTest::newRow("29 days")
-            << 1 << QDate(2024, 2, 10)
-            << QStringList{QStringLiteral("65:1"), QStringLiteral("165:11"), QStringLiteral("265:21")}
-            << 360;
-        QTest::newRow("start day 31 before April")
-            << 31 << QDate(2024, 3, 31)
-            << QStringList{QStringLiteral("65:31"), QStringLiteral("165:10"), QStringLiteral("265:20"), QStringLiteral("365:30")}
-            << 380;
+        QTest::newRow("29 days") << 1 << QDate(2024, 2, 10)
+                                 << QStringList{QStringLiteral("65:1"), QStringLiteral("165:11"),
+                                                QStringLiteral("265:21")}
+                                 << 360;
+        QTest::newRow("start day 31 before April") << 31 << QDate(2024, 3, 31)
+                                                   << QStringList{QStringLiteral("65:31"), QStringLiteral("165:10"),
+                                                                  QStringLiteral("265:20"), QStringLiteral("365:30")}
+                                                   << 380;
     }
     void frame()
     {

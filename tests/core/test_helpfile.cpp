@@ -128,12 +128,23 @@ void TestHelpFile::deliveredManual()
     // Every field is quoted and paired: as many quotation marks as 4 per topic.
     QCOMPARE(int(text.count(QLatin1Char('"'))), 4 * int(topics.size()));
     const QStringList wanted = {
-        QStringLiteral("はじめに"), QStringLiteral("メイン画面"), QStringLiteral("数字入力"),
-        QStringLiteral("作成年月指定"), QStringLiteral("初回起動"), QStringLiteral("予定表"),
-        QStringLiteral("集計"), QStringLiteral("今月分一覧"), QStringLiteral("グラフ"),
-        QStringLiteral("分類項目設定"), QStringLiteral("ヘルプ"), QStringLiteral("バージョン情報"),
-        QStringLiteral("ファイルメニュー"), QStringLiteral("表示メニュー"), QStringLiteral("編集メニュー"),
-        QStringLiteral("ヘルプメニュー"), QStringLiteral("データファイル"),
+        QStringLiteral("はじめに"),
+        QStringLiteral("メイン画面"),
+        QStringLiteral("数字入力"),
+        QStringLiteral("作成年月指定"),
+        QStringLiteral("初回起動"),
+        QStringLiteral("予定表"),
+        QStringLiteral("集計"),
+        QStringLiteral("今月分一覧"),
+        QStringLiteral("グラフ"),
+        QStringLiteral("分類項目設定"),
+        QStringLiteral("ヘルプ"),
+        QStringLiteral("バージョン情報"),
+        QStringLiteral("ファイルメニュー"),
+        QStringLiteral("表示メニュー"),
+        QStringLiteral("編集メニュー"),
+        QStringLiteral("ヘルプメニュー"),
+        QStringLiteral("データファイル"),
     };
     for (const QString &w : wanted) {
         bool found = false;

@@ -160,7 +160,7 @@ private slots:
     void summary()
     {
         Ledger L = month();
-        L.ExpenseClasses.append({kFood, {}});   // a name listed twice: its second line shows 0
+        L.ExpenseClasses.append({kFood, {}}); // a name listed twice: its second line shows 0
         const ClipTable t = VotesListTable(L);
         const QStringList empty4 = {QString(), QString(), QString(), QString()};
         auto line = [](const QString &a, const QString &b, const char *n) {

@@ -34,8 +34,8 @@ private slots:
         QFETCH(int, day);
         QFETCH(QString, prefix);
         const Entry e = row(day, kExpense, QStringLiteral("食費"), -1234, QStringLiteral("昼食"));
-        QCOMPARE(ListingLine(e), prefix + EntryLine(kExpense, QStringLiteral("食費"), QStringLiteral("-1234"),
-                                                    QStringLiteral("昼食")));
+        QCOMPARE(ListingLine(e),
+                 prefix + EntryLine(kExpense, QStringLiteral("食費"), QStringLiteral("-1234"), QStringLiteral("昼食")));
     }
 
     void exactLine()
@@ -49,14 +49,14 @@ private slots:
         Ledger L;
         L.MonthStartDay = 25;
         L.CurrentDate = QDate(2024, 1, 10);
-        L.EntryTable = {row(0, kExpense, QStringLiteral("食費"), -40000),       // 0 plan
-                        row(25, kIncome, QStringLiteral("給与"), 250000),       // 1
-                        row(3, kExpense, QStringLiteral("食費"), -300, QStringLiteral("a")),   // 2
-                        row(31, kExpense, QStringLiteral("娯楽費"), -5000),     // 3
-                        row(24, kExpense, QStringLiteral("食費"), -100),        // 4
-                        row(3, kExpense, QStringLiteral("食費"), -200, QStringLiteral("b")),   // 5
-                        row(1, kExpense, QStringLiteral("食費"), -700),         // 6
-                        row(0, kIncome, QStringLiteral("給与"), 1000)};         // 7 plan
+        L.EntryTable = {row(0, kExpense, QStringLiteral("食費"), -40000),                    // 0 plan
+                        row(25, kIncome, QStringLiteral("給与"), 250000),                    // 1
+                        row(3, kExpense, QStringLiteral("食費"), -300, QStringLiteral("a")), // 2
+                        row(31, kExpense, QStringLiteral("娯楽費"), -5000),                  // 3
+                        row(24, kExpense, QStringLiteral("食費"), -100),                     // 4
+                        row(3, kExpense, QStringLiteral("食費"), -200, QStringLiteral("b")), // 5
+                        row(1, kExpense, QStringLiteral("食費"), -700),                      // 6
+                        row(0, kIncome, QStringLiteral("給与"), 1000)};                      // 7 plan
         const MonthListing m = MonthListCompute(L);
         QCOMPARE(m.rows, (QVector<int>{6, 2, 5, 4, 1, 3}));
         QCOMPARE(m.lines.size(), 6);

@@ -1,5 +1,5 @@
-#include "core/files/codepage.h"
 #include "core/daylist.h"
+#include "core/files/codepage.h"
 #include "core/monthfile.h"
 #include "tests/support/scripted.h"
 
@@ -40,7 +40,7 @@ void TestMonthFile::encoding()
     QVERIFY(!IsStorable(QStringLiteral("say \"hi\"")));
     QVERIFY(!IsStorable(QStringLiteral("two\r\nlines")));
     QVERIFY(!IsStorable(QStringLiteral("한국")));
-    QVERIFY(!IsStorable(QStringLiteral("\u301C")));   // wave dash: no exact round trip
+    QVERIFY(!IsStorable(QStringLiteral("\u301C"))); // wave dash: no exact round trip
     QVERIFY(StorableProblem(QStringLiteral("a한")).contains(QStringLiteral("한")));
 }
 
@@ -48,7 +48,7 @@ void TestMonthFile::exampleBytes()
 {
     const QVector<Entry> rows{row(3, "支出", "食費", -1234), row(0, "収入", "給与", 250000)};
     const QByteArray expected = QByteArray("2\r\n") + sjis("0,\"収入\",\"給与\",250000,\"\"") + "\r\n"
-        + QByteArray::fromHex("332c228e788f6f222c22904894ef222c2d313233342c2222") + "\r\n";
+                                + QByteArray::fromHex("332c228e788f6f222c22904894ef222c2d313233342c2222") + "\r\n";
     QCOMPARE(MonthFileBytes(rows), expected);
     QCOMPARE(MonthFileBytes({}), QByteArray("0\r\n"));
 }
@@ -75,12 +75,14 @@ void TestMonthFile::readingRules_data()
     QTest::addColumn<QString>("remark0");
     QTest::newRow("spaces before fields") << QByteArray("1\r\n 5, \"a\",  \"b\", -7 ,\"x y\"\r\n") << 1 << "x y";
     QTest::newRow("comma inside quotes") << QByteArray("1\r\n5,\"a\",\"b\",1,\"x,y\"\r\n") << 1 << "x,y";
-    QTest::newRow("blank lines after the rows") << QByteArray("1\r\n5,\"a\",\"b\",1,\"r\"\r\n\r\n  \r\n\x1a") << 1 << "r";
+    QTest::newRow("blank lines after the rows")
+        << QByteArray("1\r\n5,\"a\",\"b\",1,\"r\"\r\n\r\n  \r\n\x1a") << 1 << "r";
     QTest::newRow("blank lines before a row") << QByteArray("1\r\n\r\n\r\n5,\"a\",\"b\",1,\"r\"\r\n") << 1 << "r";
     // A field without quotation marks ends at the line end, even when empty:
     // the next line is the next row, not this row's remark.
     QTest::newRow("empty unquoted remark at a line end")
-        << QByteArray("2\r\n15,\"\x8e\x78\x8f\x6f\",\"\x90\x48\x94\xef\",-100,\r\n16,\"a\",\"b\",1,\"r\"\r\n") << 2 << "";
+        << QByteArray("2\r\n15,\"\x8e\x78\x8f\x6f\",\"\x90\x48\x94\xef\",-100,\r\n16,\"a\",\"b\",1,\"r\"\r\n") << 2
+        << "";
     QTest::newRow("empty unquoted remark, LF only") << QByteArray("2\n5,a,b,1,\n6,a,b,2,r\n") << 2 << "";
     QTest::newRow("unquoted texts") << QByteArray("1\r\n5,a,b,1,r\r\n") << 1 << "r";
     QTest::newRow("LF only") << QByteArray("2\n5,\"a\",\"b\",1,\"r\"\n6,\"a\",\"b\",2,\"\"\n") << 2 << "r";
@@ -114,7 +116,9 @@ void TestMonthFile::damagedFiles_data()
     QTest::newRow("not code page 932") << QByteArray("1\r\n5,\"\xff\xfe\",\"b\",1,\"\"\r\n") << 1;
     QTest::newRow("unterminated quote") << QByteArray("1\r\n5,\"a\",\"b\",1,\"open\r\n") << 0;
     QTest::newRow("NUL byte") << QByteArray("1\r\n5,\"a\0b\",\"b\",1,\"\"\r\n", 22) << 1;
-    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf" "1\r\n5,\"a\",\"b\",1,\"\"\r\n") << 0;
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf"
+                                                         "1\r\n5,\"a\",\"b\",1,\"\"\r\n")
+                                           << 0;
     QTest::newRow("empty file") << QByteArray() << 0;
     // Content after the counted rows, whole rows or not, would be dropped by
     // the next save.
@@ -144,10 +148,11 @@ void TestMonthFile::loadExistingMonth()
 {
     TestBook b(25);
     b.L.ExpenseClasses = {{QStringLiteral("食費"), {}}, {QStringLiteral("娯楽費"), {}}};
-    b.L.CurrentDate = QDate(2024, 1, 10);   // period named December 2023
-    b.writeFile("data/202312.dat", MonthFileBytes({row(0, "支出", "食費", -40000, "計画"), row(3, "支出", "食費", -500, "昼食"),
-                                                   row(10, "支出", "娯楽費", -1200, "映画"), row(10, "収入", "給与", 3000),
-                                                   row(28, "支出", "食費", -800, "昼食")}));
+    b.L.CurrentDate = QDate(2024, 1, 10); // period named December 2023
+    b.writeFile("data/202312.dat",
+                MonthFileBytes({row(0, "支出", "食費", -40000, "計画"), row(3, "支出", "食費", -500, "昼食"),
+                                row(10, "支出", "娯楽費", -1200, "映画"), row(10, "収入", "給与", 3000),
+                                row(28, "支出", "食費", -800, "昼食")}));
     b.L.Modified = true;
     MonthFileLoad(b.L);
     QVERIFY(b.prompt.shown.isEmpty());
@@ -182,7 +187,7 @@ void TestMonthFile::loadMissingMonthAndCarryOver()
     QFETCH(int, answer);
     QFETCH(int, rows);
     TestBook b(25);
-    b.L.CurrentDate = QDate(2024, 3, 27);   // period named March 2024
+    b.L.CurrentDate = QDate(2024, 3, 27); // period named March 2024
     const QByteArray prev = MonthFileBytes({row(25, "収入", "給与", 300000), row(26, "支出", "食費", -120000),
                                             row(0, "支出", "食費", -50000), row(25, "収入", "繰越金", 10000)});
     b.writeFile("data/202402.dat", prev);
@@ -226,7 +231,7 @@ void TestMonthFile::damagedFileNotOverwrittenWithoutConsent()
 {
     TestBook b(1);
     b.L.CurrentDate = QDate(2024, 5, 3);
-    const QByteArray damaged("3\r\n3,\"支出\",\"食費\",-1,\"\"\r\n");   // two rows missing
+    const QByteArray damaged("3\r\n3,\"支出\",\"食費\",-1,\"\"\r\n"); // two rows missing
     b.writeFile("data/202405.dat", damaged);
     MonthFileLoad(b.L);
     QCOMPARE(b.prompt.shown.size(), 1);
@@ -274,7 +279,7 @@ void TestMonthFile::prevRemarksRead()
     TestBook b(1);
     b.L.CurrentDate = QDate(2024, 1, 5);
     b.view.remarkBox = {"x"};
-    PrevRemarksRead(b.L);   // no file: nothing, silently
+    PrevRemarksRead(b.L); // no file: nothing, silently
     QCOMPARE(b.view.remarkBox, QStringList{"x"});
     b.writeFile("data/202312.dat", MonthFileBytes({row(3, "支出", "食費", -1, "昼食"), row(4, "支出", "雑費", -1, "x"),
                                                    row(5, "収入", "給与", 1, "賞与")}));

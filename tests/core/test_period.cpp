@@ -32,28 +32,50 @@ void TestPeriod::workedExamples_data()
             l << QString::number(i);
         return l;
     };
-    QTest::newRow("S1 Jan") << 1 << QDate(2024, 1, 15) << "202401" << "2024年01月" << "202402" << "202312"
-                            << range(1, 31).join(',');
-    QTest::newRow("S1 Feb leap") << 1 << QDate(2024, 2, 10) << "202402" << "2024年02月" << "202403" << "202401"
-                                 << range(1, 29).join(',');
-    QTest::newRow("S25 year boundary") << 25 << QDate(2024, 1, 10) << "202312" << "2023年12月" << "202401" << "202311"
-                                       << (range(25, 31) + range(1, 24)).join(',');
-    QTest::newRow("S25 on start day") << 25 << QDate(2024, 1, 25) << "202401" << "2024年01月" << "202402" << "202312"
-                                      << (range(25, 31) + range(1, 24)).join(',');
-    QTest::newRow("S25 day before start") << 25 << QDate(2024, 1, 24) << "202312" << "2023年12月" << "202401"
+    QTest::newRow("S1 Jan") << 1 << QDate(2024, 1, 15) << "202401"
+                            << "2024年01月"
+                            << "202402"
+                            << "202312" << range(1, 31).join(',');
+    QTest::newRow("S1 Feb leap") << 1 << QDate(2024, 2, 10) << "202402"
+                                 << "2024年02月"
+                                 << "202403"
+                                 << "202401" << range(1, 29).join(',');
+    QTest::newRow("S25 year boundary") << 25 << QDate(2024, 1, 10) << "202312"
+                                       << "2023年12月"
+                                       << "202401"
+                                       << "202311" << (range(25, 31) + range(1, 24)).join(',');
+    QTest::newRow("S25 on start day") << 25 << QDate(2024, 1, 25) << "202401"
+                                      << "2024年01月"
+                                      << "202402"
+                                      << "202312" << (range(25, 31) + range(1, 24)).join(',');
+    QTest::newRow("S25 day before start") << 25 << QDate(2024, 1, 24) << "202312"
+                                          << "2023年12月"
+                                          << "202401"
                                           << "202311" << (range(25, 31) + range(1, 24)).join(',');
-    QTest::newRow("S25 Feb leap") << 25 << QDate(2024, 2, 28) << "202402" << "2024年02月" << "202403" << "202401"
-                                  << (range(25, 29) + range(1, 24)).join(',');
-    QTest::newRow("S25 Dec 31") << 25 << QDate(2023, 12, 31) << "202312" << "2023年12月" << "202401" << "202311"
-                                << (range(25, 31) + range(1, 24)).join(',');
-    QTest::newRow("S31 carried start") << 31 << QDate(2024, 3, 5) << "202402" << "2024年02月" << "202403" << "202401"
-                                       << range(2, 30).join(',');
-    QTest::newRow("S31 32-label bound") << 31 << QDate(2024, 3, 31) << "202403" << "2024年03月" << "202404"
+    QTest::newRow("S25 Feb leap") << 25 << QDate(2024, 2, 28) << "202402"
+                                  << "2024年02月"
+                                  << "202403"
+                                  << "202401" << (range(25, 29) + range(1, 24)).join(',');
+    QTest::newRow("S25 Dec 31") << 25 << QDate(2023, 12, 31) << "202312"
+                                << "2023年12月"
+                                << "202401"
+                                << "202311" << (range(25, 31) + range(1, 24)).join(',');
+    QTest::newRow("S31 carried start") << 31 << QDate(2024, 3, 5) << "202402"
+                                       << "2024年02月"
+                                       << "202403"
+                                       << "202401" << range(2, 30).join(',');
+    QTest::newRow("S31 32-label bound") << 31 << QDate(2024, 3, 31) << "202403"
+                                        << "2024年03月"
+                                        << "202404"
                                         << "202402" << (QStringList{"31"} + range(1, 30) + QStringList{"1"}).join(',');
-    QTest::newRow("S29 Feb non-leap") << 29 << QDate(2023, 2, 10) << "202301" << "2023年01月" << "202302"
+    QTest::newRow("S29 Feb non-leap") << 29 << QDate(2023, 2, 10) << "202301"
+                                      << "2023年01月"
+                                      << "202302"
                                       << "202212" << (range(29, 31) + range(1, 28) + QStringList{"1"}).join(',');
-    QTest::newRow("S30 March") << 30 << QDate(2023, 3, 1) << "202302" << "2023年02月" << "202303" << "202301"
-                               << (QStringList{"2"} + range(3, 29)).join(',');
+    QTest::newRow("S30 March") << 30 << QDate(2023, 3, 1) << "202302"
+                               << "2023年02月"
+                               << "202303"
+                               << "202301" << (QStringList{"2"} + range(3, 29)).join(',');
 }
 
 void TestPeriod::workedExamples()
@@ -148,19 +170,15 @@ void TestPeriod::periodValueFollowsDateAndStartDay()
         QDate date;
         int S;
         const char *key;
-        const char *first;   // first label
+        const char *first; // first label
         int count;
     };
     const Ask asks[] = {
-        {QDate(2024, 3, 1), 31, "202402", "2", 29},
-        {QDate(2024, 3, 1), 30, "202402", "1", 29},
-        {QDate(2024, 3, 2), 30, "202402", "1", 29},   // a day chosen in the same period
-        {QDate(2024, 3, 31), 31, "202403", "31", 32},
-        {QDate(2024, 3, 1), 31, "202402", "2", 29},
-        {QDate(2023, 3, 1), 29, "202302", "1", 28},
-        {QDate(2023, 2, 28), 29, "202301", "29", 32},
-        {QDate(2023, 3, 1), 1, "202303", "1", 31},
-        {QDate(), 1, nullptr, "", 0},   // no date: no days, no period
+        {QDate(2024, 3, 1), 31, "202402", "2", 29},   {QDate(2024, 3, 1), 30, "202402", "1", 29},
+        {QDate(2024, 3, 2), 30, "202402", "1", 29}, // a day chosen in the same period
+        {QDate(2024, 3, 31), 31, "202403", "31", 32}, {QDate(2024, 3, 1), 31, "202402", "2", 29},
+        {QDate(2023, 3, 1), 29, "202302", "1", 28},   {QDate(2023, 2, 28), 29, "202301", "29", 32},
+        {QDate(2023, 3, 1), 1, "202303", "1", 31},    {QDate(), 1, nullptr, "", 0}, // no date: no days, no period
         {QDate(2023, 3, 1), 1, "202303", "1", 31},
     };
     for (const Ask &a : asks) {

@@ -94,7 +94,7 @@ void TestPlan::listInTableOrderWithRemainders()
 {
     Ledger L;
     L.MonthStartDay = 25;
-    L.CurrentDate = QDate(2002, 10, 3);   // in the period that began on 25 September
+    L.CurrentDate = QDate(2002, 10, 3); // in the period that began on 25 September
     L.EntryTable = {spend(26, -20000), spend(0, -50000), row(0, KindIncome(), "給与", 250000, "本給"),
                     spend(0, -3000, "昼食"), spend(27, -1000, "昼食")};
     QCOMPARE(PlanCaption(L), QStringLiteral("予定表 -2002年09月分-"));
@@ -140,8 +140,8 @@ void TestPlan::votesSumIn64Bits()
 {
     // Sums that leave 32 bits are carried in full, not wrapped.
     Ledger L;
-    L.EntryTable = {spend(0, -2000000000), spend(0, -2000000000),
-                    row(1, KindExpense(), QStringLiteral("住居費"), -2000000000)};
+    L.EntryTable
+        = {spend(0, -2000000000), spend(0, -2000000000), row(1, KindExpense(), QStringLiteral("住居費"), -2000000000)};
     const PlanVotes v = PlanVotesCompute(L, QStringLiteral("3"));
     QCOMPARE(v.P, qint64(-4000000000));
     QCOMPARE(v.A, qint64(-2000000000));
@@ -193,8 +193,8 @@ void TestPlan::restDays_data()
     QTest::newRow("last day of the period counts itself") << 1 << QDate(2002, 9, 30) << 1;
     QTest::newRow("start 25, last day 24th") << 25 << QDate(2002, 10, 24) << 1;
     QTest::newRow("start 25, first day") << 25 << QDate(2002, 9, 25) << 30;
-    QTest::newRow("start 30 runs into March") << 30 << QDate(2002, 2, 10) << 20;   // next start 2 Mar
-    QTest::newRow("start 31 in April") << 31 << QDate(2002, 4, 10) << 21;         // next start 1 May
+    QTest::newRow("start 30 runs into March") << 30 << QDate(2002, 2, 10) << 20; // next start 2 Mar
+    QTest::newRow("start 31 in April") << 31 << QDate(2002, 4, 10) << 21;        // next start 1 May
     QTest::newRow("over the year end") << 1 << QDate(2002, 12, 31) << 1;
 }
 

@@ -1,5 +1,5 @@
-#include "core/monthfile.h"
 #include "core/files/operationini.h"
+#include "core/monthfile.h"
 #include "core/settings.h"
 #include "tests/support/scripted.h"
 
@@ -32,7 +32,7 @@ void TestSettings::exampleFileByteForByte()
     TestBook b(25);
     QVERIFY(SettingsSave(b.L));
     const QByteArray expected = QByteArray("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=") + sjis("食費")
-        + "\r\n[eClas]\r\nNum=1\r\n1=" + sjis("給与") + "\r\n";
+                                + "\r\n[eClas]\r\nNum=1\r\n1=" + sjis("給与") + "\r\n";
     QCOMPARE(b.readFile("Pinora.ini"), expected);
     QVERIFY(SettingsSave(b.L));
     QCOMPARE(b.readFile("Pinora.ini"), expected);
@@ -61,15 +61,15 @@ void TestSettings::profileSemantics()
 {
     TestBook b;
     const QString p = b.L.IniPath();
-    QCOMPARE(IniRead(p, "Opt", "RRead", "dflt"), QStringLiteral("dflt"));   // no file
+    QCOMPARE(IniRead(p, "Opt", "RRead", "dflt"), QStringLiteral("dflt")); // no file
     QVERIFY(IniWrite(p, "Opt", "RRead", "True"));
     QVERIFY(IniWrite(p, "iClas", "Num", "2"));
-    QVERIFY(IniWrite(p, "OPT", "mStart", "25"));      // existing section, other case
-    QVERIFY(IniWrite(p, "opt", "rread", "False"));    // existing key, other case
+    QVERIFY(IniWrite(p, "OPT", "mStart", "25"));   // existing section, other case
+    QVERIFY(IniWrite(p, "opt", "rread", "False")); // existing key, other case
     QCOMPARE(b.readFile("Pinora.ini"), QByteArray("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=2\r\n"));
     QCOMPARE(IniRead(p, "oPt", "MSTART", ""), QStringLiteral("25"));
-    QCOMPARE(IniRead(p, "iClas", "1", "食費"), QStringLiteral("食費"));   // missing key
-    QCOMPARE(IniRead(p, "none", "Num", "x"), QStringLiteral("x"));         // missing section
+    QCOMPARE(IniRead(p, "iClas", "1", "食費"), QStringLiteral("食費")); // missing key
+    QCOMPARE(IniRead(p, "none", "Num", "x"), QStringLiteral("x"));      // missing section
     QVERIFY(IniWrite(p, "iClas", "1", "娯楽費"));
     QCOMPARE(IniRead(p, "iClas", "1", ""), QStringLiteral("娯楽費"));
     QVERIFY(b.readFile("Pinora.ini").endsWith("1=" + sjis("娯楽費") + "\r\n"));
@@ -97,7 +97,7 @@ void TestSettings::windowsWrittenFile()
     QCOMPARE(b.L.ExpenseClasses.size(), 2);
     QCOMPARE(b.L.ExpenseClasses.at(1).Name, QStringLiteral("交通費"));
     QCOMPARE(b.L.IncomeClasses.at(0).Name, QStringLiteral("給与"));
-    QCOMPARE(b.prompt.startDialogs, 1);   // no mStart yet
+    QCOMPARE(b.prompt.startDialogs, 1); // no mStart yet
     // A new key goes to the end of its section, before the blank line.
     IniFile ini(b.L.IniPath());
     ini.SetValue("Opt", "New", "1");
@@ -110,12 +110,16 @@ void TestSettings::unusableValues_data()
     QTest::addColumn<bool>("rread");
     QTest::addColumn<int>("expenseCount");
     QTest::addColumn<int>("start");
-    QTest::newRow("empty values") << QByteArray("[Opt]\r\nRRead=\r\nmStart=\r\n[iClas]\r\nNum=\r\n") << false << 1 << 999;
-    QTest::newRow("non-numeric") << QByteArray("[Opt]\r\nRRead=yes\r\nmStart=abc\r\n[iClas]\r\nNum=x\r\n") << false << 1 << 999;
+    QTest::newRow("empty values") << QByteArray("[Opt]\r\nRRead=\r\nmStart=\r\n[iClas]\r\nNum=\r\n") << false << 1
+                                  << 999;
+    QTest::newRow("non-numeric") << QByteArray("[Opt]\r\nRRead=yes\r\nmStart=abc\r\n[iClas]\r\nNum=x\r\n") << false << 1
+                                 << 999;
     QTest::newRow("negative") << QByteArray("[Opt]\r\nmStart=-5\r\n[iClas]\r\nNum=-3\r\n") << false << 1 << 999;
-    QTest::newRow("absurdly large") << QByteArray("[Opt]\r\nmStart=2147483647\r\n[iClas]\r\nNum=2147483647\r\n") << false << 1 << 999;
+    QTest::newRow("absurdly large") << QByteArray("[Opt]\r\nmStart=2147483647\r\n[iClas]\r\nNum=2147483647\r\n")
+                                    << false << 1 << 999;
     QTest::newRow("start 32") << QByteArray("[Opt]\r\nmStart=32\r\n") << false << 1 << 999;
-    QTest::newRow("numeric RRead, zero classes") << QByteArray("[Opt]\r\nRRead=-1\r\nmStart=31\r\n[iClas]\r\nNum=0\r\n") << true << 0 << 31;
+    QTest::newRow("numeric RRead, zero classes")
+        << QByteArray("[Opt]\r\nRRead=-1\r\nmStart=31\r\n[iClas]\r\nNum=0\r\n") << true << 0 << 31;
     QTest::newRow("true in lower case") << QByteArray("[Opt]\r\nRRead=true\r\nmStart=1\r\n") << true << 1 << 1;
 }
 
@@ -193,7 +197,7 @@ struct WatchingPrompter : ScriptedPrompter {
 
 void TestSettings::dataFolderMadeAfterTheDialog_data()
 {
-    QTest::addColumn<QByteArray>("ini");   // empty: no settings file
+    QTest::addColumn<QByteArray>("ini"); // empty: no settings file
     QTest::newRow("first start") << QByteArray();
     QTest::newRow("data folder removed") << QByteArray("[Opt]\r\nmStart=10\r\n");
 }
@@ -231,11 +235,12 @@ QTEST_APPLESS_MAIN(TestSettings)
 // the lists at the editor's opening.  The option and start day stay edited.
 void TestSettings::cancelRestore_data()
 {
-    QTest::addColumn<QByteArray>("file");      // empty: no settings file
-    QTest::addColumn<QString>("expense");      // the first expense class after Cancel
-    QTest::addColumn<QStringList>("remarks");  // its remark list
-    QTest::addColumn<QString>("income");       // the income class after Cancel
-    const QByteArray lists = "[iClas]\r\nNum=1\r\n1=" + sjis("娯楽費") + "\r\n[eClas]\r\nNum=1\r\n1=" + sjis("賞与") + "\r\n";
+    QTest::addColumn<QByteArray>("file");     // empty: no settings file
+    QTest::addColumn<QString>("expense");     // the first expense class after Cancel
+    QTest::addColumn<QStringList>("remarks"); // its remark list
+    QTest::addColumn<QString>("income");      // the income class after Cancel
+    const QByteArray lists
+        = "[iClas]\r\nNum=1\r\n1=" + sjis("娯楽費") + "\r\n[eClas]\r\nNum=1\r\n1=" + sjis("賞与") + "\r\n";
     QTest::newRow("from the file") << "[Opt]\r\nmStart=10\r\n" + lists << "娯楽費" << QStringList() << "賞与";
     QTest::newRow("no file") << QByteArray() << "食費" << QStringList{"昼食"} << "給与";
     QTest::newRow("start day unset") << "[Opt]\r\nmStart=999\r\n" + lists << "食費" << QStringList{"昼食"} << "給与";

@@ -1,9 +1,9 @@
 // The start of the program before any window: the command line, where the
 // files live, the lock on the data folder, and the CSV export.
 #include "core/appdirs.h"
-#include "core/files/codepage.h"
 #include "core/commandline.h"
 #include "core/csvexport.h"
+#include "core/files/codepage.h"
 #include "core/instancelock.h"
 
 #include <QDir>
@@ -50,7 +50,8 @@ private slots:
         QTest::newRow("--version") << QStringList{"--version"} << int(Action::Version) << QString();
         QTest::newRow("export to stdout") << QStringList{"--export-csv"} << int(Action::ExportCsv) << QString();
         QTest::newRow("export to -") << QStringList{"--export-csv", "-"} << int(Action::ExportCsv) << QString();
-        QTest::newRow("export to file") << QStringList{"--export-csv", "out.csv"} << int(Action::ExportCsv) << "out.csv";
+        QTest::newRow("export to file") << QStringList{"--export-csv", "out.csv"} << int(Action::ExportCsv)
+                                        << "out.csv";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << int(Action::Refuse) << QString();
         QTest::newRow("Qt's own option") << QStringList{"-platform", "xcb"} << int(Action::Refuse) << QString();
         QTest::newRow("option after a path") << QStringList{"a.dat", "-x"} << int(Action::Refuse) << QString();
@@ -116,12 +117,12 @@ private slots:
         // file no one may open.
         for (const QByteArray &left : {QByteArray(), QByteArray("garbage\x01\xff"), QByteArray("99999999\n")}) {
             writeFile(path, left);
-            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));   // and unreadable
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions())); // and unreadable
             InstanceLock a, b;
             QCOMPARE(a.Acquire(tmp.path()), InstanceLock::Result::Locked);
             QCOMPARE(b.Acquire(tmp.path()), InstanceLock::Result::Busy);
             a.Release();
-            QVERIFY(!QFile::exists(path));   // an ended copy leaves nothing behind
+            QVERIFY(!QFile::exists(path)); // an ended copy leaves nothing behind
             QCOMPARE(b.Acquire(tmp.path()), InstanceLock::Result::Locked);
         }
     }
@@ -131,7 +132,7 @@ private slots:
         InstanceLock a;
         QCOMPARE(a.Acquire(tmp.path() + "/missing"), InstanceLock::Result::Failed);
         QVERIFY(!a.Error().isEmpty());
-        QVERIFY(QDir().mkpath(InstanceLock::PathIn(tmp.path())));   // a folder of that name
+        QVERIFY(QDir().mkpath(InstanceLock::PathIn(tmp.path()))); // a folder of that name
         QCOMPARE(a.Acquire(tmp.path()), InstanceLock::Result::Failed);
     }
 
@@ -139,11 +140,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "食費" << "食費";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("comma") << "昼食, 駅前" << "\"昼食, 駅前\"";
-        QTest::newRow("quote") << "5\"" << "\"5\"\"\"";
-        QTest::newRow("line end") << "a\r\nb" << "\"a\r\nb\"";
+        QTest::newRow("plain") << "食費"
+                               << "食費";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("comma") << "昼食, 駅前"
+                               << "\"昼食, 駅前\"";
+        QTest::newRow("quote") << "5\""
+                               << "\"5\"\"\"";
+        QTest::newRow("line end") << "a\r\nb"
+                                  << "\"a\r\nb\"";
     }
     void csvField()
     {
@@ -158,25 +164,23 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString data = tmp.path() + "/data";
-        writeCp932(data + "/202401.dat",
-                   "5\r\n"
-                   "0,\"収入\",\"給与\",250000,\"\"\r\n"
-                   "3,\"支出\",\"食費\",-1234,\"昼食, 駅前\"\r\n"
-                   "3,\"支出\",\"日用品\",-398,\"\"\r\n"
-                   "25,\"支出\",\"食費\",-500,\"\"\r\n"
-                   "29,\"支出\",\"食費\",-1,\"うるう\"\r\n");
+        writeCp932(data + "/202401.dat", "5\r\n"
+                                         "0,\"収入\",\"給与\",250000,\"\"\r\n"
+                                         "3,\"支出\",\"食費\",-1234,\"昼食, 駅前\"\r\n"
+                                         "3,\"支出\",\"日用品\",-398,\"\"\r\n"
+                                         "25,\"支出\",\"食費\",-500,\"\"\r\n"
+                                         "29,\"支出\",\"食費\",-1,\"うるう\"\r\n");
         writeCp932(data + "/202312.dat", "1\r\n31,\"支出\",\"食費\",-10,\"大晦日\"\r\n");
         writeFile(data + "/notes.dat", "not a month");
         const CsvExportResult r = CsvExport(data, 25);
         QVERIFY(r.ok());
-        QCOMPARE(QString::fromUtf8(r.csv),
-                 QStringLiteral("month,date,kind,class,amount,remark\r\n"
-                                "2023-12,2023-12-31,支出,食費,-10,大晦日\r\n"
-                                "2024-01,,収入,給与,250000,\r\n"
-                                "2024-01,2024-01-25,支出,食費,-500,\r\n"
-                                "2024-01,2024-01-29,支出,食費,-1,うるう\r\n"
-                                "2024-01,2024-02-03,支出,食費,-1234,\"昼食, 駅前\"\r\n"
-                                "2024-01,2024-02-03,支出,日用品,-398,\r\n"));
+        QCOMPARE(QString::fromUtf8(r.csv), QStringLiteral("month,date,kind,class,amount,remark\r\n"
+                                                          "2023-12,2023-12-31,支出,食費,-10,大晦日\r\n"
+                                                          "2024-01,,収入,給与,250000,\r\n"
+                                                          "2024-01,2024-01-25,支出,食費,-500,\r\n"
+                                                          "2024-01,2024-01-29,支出,食費,-1,うるう\r\n"
+                                                          "2024-01,2024-02-03,支出,食費,-1234,\"昼食, 駅前\"\r\n"
+                                                          "2024-01,2024-02-03,支出,日用品,-398,\r\n"));
         QVERIFY(!r.csv.startsWith("\xEF\xBB\xBF"));
     }
 
@@ -185,16 +189,16 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString data = tmp.path() + "/data";
-        writeCp932(data + "/202402.dat", "2\r\n10,\"収入\",\"給与\",1000,\"賞与,夏\"\r\n2,\"支出\",\"食費\",-5,\"\"\r\n");
+        writeCp932(data + "/202402.dat",
+                   "2\r\n10,\"収入\",\"給与\",1000,\"賞与,夏\"\r\n2,\"支出\",\"食費\",-5,\"\"\r\n");
         writeCp932(data + "/202403.dat", "3\r\n1,\"支出\",\"食費\",-7,\"\"\r\nthis is not a row\r\n");
         const CsvExportResult r = CsvExport(data, 1);
         QCOMPARE(r.problems.size(), 1);
         QVERIFY(r.problems.first().contains("202403.dat"));
-        QCOMPARE(QString::fromUtf8(r.csv),
-                 QStringLiteral("month,date,kind,class,amount,remark\r\n"
-                                "2024-02,2024-02-02,支出,食費,-5,\r\n"
-                                "2024-02,2024-02-10,収入,給与,1000,\"賞与,夏\"\r\n"
-                                "2024-03,2024-03-01,支出,食費,-7,\r\n"));
+        QCOMPARE(QString::fromUtf8(r.csv), QStringLiteral("month,date,kind,class,amount,remark\r\n"
+                                                          "2024-02,2024-02-02,支出,食費,-5,\r\n"
+                                                          "2024-02,2024-02-10,収入,給与,1000,\"賞与,夏\"\r\n"
+                                                          "2024-03,2024-03-01,支出,食費,-7,\r\n"));
     }
 
     void exportCommandWritesFileWholeAndUsesTheStartDay()

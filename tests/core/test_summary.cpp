@@ -14,7 +14,10 @@ namespace {
 const QString kIncome = QStringLiteral("収入");
 const QString kExpense = QStringLiteral("支出");
 
-QString sep() { return EntryLine(QString(), QString(), QString(), QString()); }
+QString sep()
+{
+    return EntryLine(QString(), QString(), QString(), QString());
+}
 QString ln(const QString &first, const QString &clas, qint64 amount)
 {
     return EntryLine(first, clas, QString::number(amount), QString());
@@ -40,10 +43,10 @@ private slots:
     void exampleMonth()
     {
         Ledger L = book({QStringLiteral("食費"), QStringLiteral("娯楽費")}, {QStringLiteral("給与")});
-        L.EntryTable = {row(0, kExpense, QStringLiteral("食費"), -40000),
-                        row(25, kIncome, QStringLiteral("給与"), 250000),
-                        row(3, kExpense, QStringLiteral("食費"), -3000, QStringLiteral("昼食")),
-                        row(3, kExpense, QStringLiteral("食費"), -2500)};
+        L.EntryTable
+            = {row(0, kExpense, QStringLiteral("食費"), -40000), row(25, kIncome, QStringLiteral("給与"), 250000),
+               row(3, kExpense, QStringLiteral("食費"), -3000, QStringLiteral("昼食")),
+               row(3, kExpense, QStringLiteral("食費"), -2500)};
         const VotesList v = VotesListCompute(L);
         const QStringList expected = {
             ln(kIncome, QStringLiteral("給与"), 250000),
@@ -79,9 +82,9 @@ private slots:
     void classInNoListCountsOnlyInBalance()
     {
         Ledger L = book({QStringLiteral("食費")}, {QStringLiteral("給与")});
-        L.EntryTable = {row(1, kIncome, QStringLiteral("繰越金"), 10000, QStringLiteral("2023年12月繰越金")),
-                        row(2, kExpense, QStringLiteral("交通費"), -700),
-                        row(2, kExpense, QStringLiteral("食費"), -300)};
+        L.EntryTable
+            = {row(1, kIncome, QStringLiteral("繰越金"), 10000, QStringLiteral("2023年12月繰越金")),
+               row(2, kExpense, QStringLiteral("交通費"), -700), row(2, kExpense, QStringLiteral("食費"), -300)};
         const VotesList v = VotesListCompute(L);
         QCOMPARE(v.lines.at(0), ln(kIncome, QStringLiteral("給与"), 0));
         QCOMPARE(v.lines.at(2), ln(kIncome, QStringLiteral("小計"), 0));
@@ -128,9 +131,9 @@ private slots:
     {
         Ledger L = book({QStringLiteral("食費")}, {QStringLiteral("給与")});
         // An overspent expense plan adds 0, an untouched income plan all of it.
-        L.EntryTable = {row(0, kExpense, QStringLiteral("食費"), -1000),
-                        row(0, kIncome, QStringLiteral("給与"), 200000),
-                        row(4, kExpense, QStringLiteral("食費"), -1500)};
+        L.EntryTable
+            = {row(0, kExpense, QStringLiteral("食費"), -1000), row(0, kIncome, QStringLiteral("給与"), 200000),
+               row(4, kExpense, QStringLiteral("食費"), -1500)};
         const VotesList v = VotesListCompute(L);
         QCOMPARE(v.lines.at(4), ln(kExpense, QStringLiteral("食費"), -1500));
         QCOMPARE(v.lines.at(8), ln(QStringLiteral("月集計"), QString(), -1500));

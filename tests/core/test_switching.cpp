@@ -29,8 +29,7 @@ private slots:
     void reload();
 };
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 void TestSwitching::saveConfirm_data()
 {
@@ -89,7 +88,7 @@ void TestSwitching::saveConfirmYesWithFailedSaveStays()
 void TestSwitching::monthOpenMessagesAndClamping()
 {
     TestBook b(25);
-    b.L.CurrentDate = QDate(2024, 1, 30);   // period named January 2024
+    b.L.CurrentDate = QDate(2024, 1, 30); // period named January 2024
     QVERIFY(MonthOpen(b.L, b.L.CurrentDate.addMonths(1)));
     QCOMPARE(b.L.CurrentDate, QDate(2024, 2, 29));
     QCOMPARE(b.prompt.texts(), QStringList{"2024年02月分ファイルが見つかりませんでした。新規作成します。"});
@@ -115,7 +114,7 @@ void TestSwitching::monthOpenStartDay31SamePeriod()
     QVERIFY(MonthOpen(b.L, b.L.CurrentDate.addMonths(1)));
     QCOMPARE(b.L.CurrentDate, QDate(2024, 2, 29));
     QCOMPARE(b.view.day.caption, QStringLiteral("ピノラ-2024年01月分-"));
-    QCOMPARE(b.L.EntryTable.size(), 1);   // the same period, read again
+    QCOMPARE(b.L.EntryTable.size(), 1); // the same period, read again
 }
 
 void TestSwitching::dayBoxOffersCurrentDate_data()
@@ -170,8 +169,8 @@ void TestSwitching::monthOpenAtCalendarEnds_data()
 {
     QTest::addColumn<int>("S");
     QTest::addColumn<QDate>("current");
-    QTest::addColumn<int>("months");   // the move: +1 next, -1 previous
-    QTest::addColumn<QString>("opened");   // file key opened; empty: nothing happens
+    QTest::addColumn<int>("months");     // the move: +1 next, -1 previous
+    QTest::addColumn<QString>("opened"); // file key opened; empty: nothing happens
     QTest::newRow("back from 0001-01") << 1 << QDate(1, 1, 15) << -1 << "";
     QTest::newRow("S25 back from 0001-01") << 25 << QDate(1, 2, 10) << -1 << "";
     QTest::newRow("forward from 9999-12") << 1 << QDate(9999, 12, 15) << 1 << "";
@@ -234,17 +233,33 @@ void TestSwitching::monthPickerYears()
 
 void TestSwitching::pathOpen_data()
 {
-    QTest::addColumn<QString>("relative");   // after the program folder; "" = outside
+    QTest::addColumn<QString>("relative"); // after the program folder; "" = outside
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("month file") << "/data/202312.dat" << "2023年12月分ファイルを開きます。" << "ピノラ-2023年12月分-";
-    QTest::newRow("copy of a month file") << "/data/202312-copy.dat" << "2023年12月分ファイルを開きます。" << "ピノラ-2023年12月分-";
-    QTest::newRow("other case") << "/DATA/202312.DAT" << "2023年12月分ファイルを開きます。" << "ピノラ-2023年12月分-";
-    QTest::newRow("backslashes") << "\\data\\202312.dat" << "2023年12月分ファイルを開きます。" << "ピノラ-2023年12月分-";
-    QTest::newRow("quoted") << "\"/data/202312.dat\"" << "2023年12月分ファイルを開きます。" << "ピノラ-2023年12月分-";
-    QTest::newRow("month 13") << "/data/202313.dat" << "" << "ピノラ-2024年05月分-";
-    QTest::newRow("not a month") << "/data/notes.txt" << "" << "ピノラ-2024年05月分-";
-    QTest::newRow("outside data") << "/202312.dat" << "" << "ピノラ-2024年05月分-";
+    QTest::newRow("month file") << "/data/202312.dat"
+                                << "2023年12月分ファイルを開きます。"
+                                << "ピノラ-2023年12月分-";
+    QTest::newRow("copy of a month file") << "/data/202312-copy.dat"
+                                          << "2023年12月分ファイルを開きます。"
+                                          << "ピノラ-2023年12月分-";
+    QTest::newRow("other case") << "/DATA/202312.DAT"
+                                << "2023年12月分ファイルを開きます。"
+                                << "ピノラ-2023年12月分-";
+    QTest::newRow("backslashes") << "\\data\\202312.dat"
+                                 << "2023年12月分ファイルを開きます。"
+                                 << "ピノラ-2023年12月分-";
+    QTest::newRow("quoted") << "\"/data/202312.dat\""
+                            << "2023年12月分ファイルを開きます。"
+                            << "ピノラ-2023年12月分-";
+    QTest::newRow("month 13") << "/data/202313.dat"
+                              << ""
+                              << "ピノラ-2024年05月分-";
+    QTest::newRow("not a month") << "/data/notes.txt"
+                                 << ""
+                                 << "ピノラ-2024年05月分-";
+    QTest::newRow("outside data") << "/202312.dat"
+                                  << ""
+                                  << "ピノラ-2024年05月分-";
 }
 
 void TestSwitching::pathOpen()
@@ -278,7 +293,7 @@ void TestSwitching::reload()
     b.L.CurrentDate = QDate(2024, 1, 15);
     b.writeFile("data/202401.dat", MonthFileBytes({spend(15, -5)}));
     MonthFileLoad(b.L);
-    MonthReload(b.L);   // not modified: nothing at all
+    MonthReload(b.L); // not modified: nothing at all
     QVERIFY(b.prompt.shown.isEmpty());
     b.L.EntryTable.append(spend(15, -6));
     b.L.Modified = true;

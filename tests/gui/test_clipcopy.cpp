@@ -1,14 +1,14 @@
 // Every list copy: the text as before, and the same lines as an HTML table.
 #include "core/daylist.h"
+#include "core/htmltable.h"
+#include "core/listing.h"
+#include "core/plan.h"
+#include "core/summary.h"
+#include "tests/support/scripted.h"
 #include "ui/main/frmMain.h"
 #include "ui/plan/frmPlan.h"
 #include "ui/reports/frmPrint.h"
 #include "ui/reports/frmVotes.h"
-#include "core/htmltable.h"
-#include "core/listing.h"
-#include "core/plan.h"
-#include "tests/support/scripted.h"
-#include "core/summary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,14 +77,16 @@ private slots:
             QWidget *window;
             QString text;
             ClipTable table;
-            QString cell;   // one cell the table must hold
+            QString cell; // one cell the table must hold
         } cases[] = {
             {"day list", &main, crlf(day.lines + QStringList{day.dayLine, day.monthLine}), DayListTable(b.L, 10),
              QStringLiteral(">R&amp;D &quot;x&quot; &lt;y&gt;</td>")},
-            {"plan", &plan, crlf(PlanListCompute(b.L).lines + QStringList{pv.planLine, pv.projectedLine, pv.perDayLine}),
+            {"plan", &plan,
+             crlf(PlanListCompute(b.L).lines + QStringList{pv.planLine, pv.projectedLine, pv.perDayLine}),
              PlanListTable(b.L, restDays), QStringLiteral(">a&lt;b</td>")},
             {"summary", &votes, crlf(VotesListCompute(b.L).lines), VotesListTable(b.L), QStringLiteral(">-1234</td>")},
-            {"listing", &listing, crlf(MonthListCompute(b.L).lines), MonthListTable(b.L), QStringLiteral(">-1234</td>")},
+            {"listing", &listing, crlf(MonthListCompute(b.L).lines), MonthListTable(b.L),
+             QStringLiteral(">-1234</td>")},
         };
         for (const auto &c : cases) {
             const Copied got = copy(c.window);

@@ -1,24 +1,24 @@
 // What a Linux desktop adds to the windows: input methods, screen readers,
 // window managers that stretch windows.
+#include "tests/support/scripted.h"
 #include "ui/digitedit.h"
 #include "ui/help/frmAbout.h"
-#include "ui/settings/frmClas.h"
-#include "ui/main/frmDate.h"
-#include "ui/reports/frmGraph.h"
 #include "ui/help/frmHelp.h"
+#include "ui/main/frmDate.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmNums.h"
-#include "ui/plan/frmPlan.h"
-#include "ui/reports/frmPrint.h"
-#include "ui/settings/frmRemarks.h"
 #include "ui/main/frmStart.h"
-#include "ui/reports/frmVotes.h"
+#include "ui/plan/frmPlan.h"
 #include "ui/remarkbox.h"
-#include "tests/support/scripted.h"
+#include "ui/reports/frmGraph.h"
+#include "ui/reports/frmPrint.h"
+#include "ui/reports/frmVotes.h"
+#include "ui/settings/frmClas.h"
+#include "ui/settings/frmRemarks.h"
 #include "ui/uicommon.h"
 
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -140,7 +140,7 @@ void TestDesktop::aboutAddressOpensOncePerDoubleClick()
         }
     }
     const QStringList &opened = b.prompt.opened;
-    QCOMPARE(opened.size(), 4);   // one for the double click and one for the click, each
+    QCOMPARE(opened.size(), 4); // one for the double click and one for the click, each
     QCOMPARE(opened.at(0), opened.at(1));
     QVERIFY(opened.at(2).startsWith(QLatin1String("mailto:")));
 }
@@ -157,8 +157,8 @@ void TestDesktop::digitBoxesTakeNoInputMethodText_data()
     for (const char *w : {"frmMain/txtMoney", "frmPlan/txtMoney", "frmPlan/txtRestDay"}) {
         const QStringList wb = QString::fromLatin1(w).split(QLatin1Char('/'));
         const auto add = [&](const char *how, const char *in, const char *out) {
-            QTest::addRow("%s %s %s", w, how, in) << wb[0] << wb[1] << QString::fromLatin1(how)
-                                                   << QString::fromUtf8(in) << QString::fromUtf8(out);
+            QTest::addRow("%s %s %s", w, how, in)
+                << wb[0] << wb[1] << QString::fromLatin1(how) << QString::fromUtf8(in) << QString::fromUtf8(out);
         };
         add("commit", "５６", "56");
         add("commit", "5６a", "56");
@@ -166,7 +166,11 @@ void TestDesktop::digitBoxesTakeNoInputMethodText_data()
         add("paste", "７８", "78");
         add("typed", "９1", "91");
     }
-    QTest::addRow("keypad target typed") << "frmNums" << "txtMoney" << "keypad" << "5" << "5";
+    QTest::addRow("keypad target typed") << "frmNums"
+                                         << "txtMoney"
+                                         << "keypad"
+                                         << "5"
+                                         << "5";
 }
 
 void TestDesktop::digitBoxesTakeNoInputMethodText()
@@ -234,7 +238,7 @@ void TestDesktop::textBoxesKeepTheInputMethod()
     QCOMPARE(m.b.L.EntryTable.size(), rows);
     commit(remark, QString(), QStringLiteral("昼食"));
     QCOMPARE(remark->text(), QStringLiteral("昼食"));
-    QTest::keyClick(remark, Qt::Key_Return);   // now Enter is 追加 again
+    QTest::keyClick(remark, Qt::Key_Return); // now Enter is 追加 again
     QCOMPARE(m.b.L.EntryTable.size(), rows + 1);
     QCOMPARE(m.b.L.EntryTable.last().Remarks, QStringLiteral("昼食"));
 
@@ -257,24 +261,39 @@ void TestDesktop::namesForScreenReaders()
     const struct {
         QWidget *window;
         const char *child;
-        const char *name;   // text boxes, lists, totals lines
-        const char *description;   // combo boxes
+        const char *name;        // text boxes, lists, totals lines
+        const char *description; // combo boxes
     } cases[] = {
-        {m.w.get(), "txtMoney", "金額", nullptr},         {m.w.get(), "cmbRemarksEdit", "備考", nullptr},
-        {m.w.get(), "txtDVotes", "日集計", nullptr},      {m.w.get(), "txtMVotes", "月集計", nullptr},
-        {m.w.get(), "lstPrint", "日の収支一覧", nullptr}, {m.w.get(), "cmbDay", nullptr, "日"},
-        {m.w.get(), "cmbIorE", nullptr, "支出/収入"},    {m.w.get(), "cmbClas", nullptr, "分類"},
-        {&plan, "txtMoney", "金額", nullptr},             {&plan, "cmbRemarksEdit", "備考", nullptr},
-        {&plan, "lstPrint", "予定表", nullptr},           {&plan, "txtPlan", "予定金", nullptr},
-        {&plan, "txtPlanV", "予定計", nullptr},           {&plan, "txtPlanDay", "１日分", nullptr},
-        {&plan, "txtRestDay", "残り日数", nullptr},       {&plan, "cmbIorE", nullptr, "支出/収入"},
-        {&plan, "cmbClas", nullptr, "分類"},              {&graph, "cmbIorE", nullptr, "支出/収入"},
-        {&graph, "cmbClas", nullptr, "分類"},             {&graph, "cmbGraph", nullptr, "グラフの種類"},
-        {&votes, "lstPrint", "集計", nullptr},            {&print, "lstPrint", "今月分収支一覧", nullptr},
-        {&clas, "txtInput", "分類名", nullptr},           {&clas, "lstPrint", "分類項目", nullptr},
-        {&clas, "cmbIorE", nullptr, "支出/収入"},         {&remarks, "txtInput", "備考", nullptr},
-        {&remarks, "lstPrint", "備考項目", nullptr},      {&remarks, "cmbClas", nullptr, "分類"},
-        {&help, "lstSelect", "ヘルプの項目", nullptr},    {&help, "txtPrint", "ヘルプ", nullptr},
+        {m.w.get(), "txtMoney", "金額", nullptr},
+        {m.w.get(), "cmbRemarksEdit", "備考", nullptr},
+        {m.w.get(), "txtDVotes", "日集計", nullptr},
+        {m.w.get(), "txtMVotes", "月集計", nullptr},
+        {m.w.get(), "lstPrint", "日の収支一覧", nullptr},
+        {m.w.get(), "cmbDay", nullptr, "日"},
+        {m.w.get(), "cmbIorE", nullptr, "支出/収入"},
+        {m.w.get(), "cmbClas", nullptr, "分類"},
+        {&plan, "txtMoney", "金額", nullptr},
+        {&plan, "cmbRemarksEdit", "備考", nullptr},
+        {&plan, "lstPrint", "予定表", nullptr},
+        {&plan, "txtPlan", "予定金", nullptr},
+        {&plan, "txtPlanV", "予定計", nullptr},
+        {&plan, "txtPlanDay", "１日分", nullptr},
+        {&plan, "txtRestDay", "残り日数", nullptr},
+        {&plan, "cmbIorE", nullptr, "支出/収入"},
+        {&plan, "cmbClas", nullptr, "分類"},
+        {&graph, "cmbIorE", nullptr, "支出/収入"},
+        {&graph, "cmbClas", nullptr, "分類"},
+        {&graph, "cmbGraph", nullptr, "グラフの種類"},
+        {&votes, "lstPrint", "集計", nullptr},
+        {&print, "lstPrint", "今月分収支一覧", nullptr},
+        {&clas, "txtInput", "分類名", nullptr},
+        {&clas, "lstPrint", "分類項目", nullptr},
+        {&clas, "cmbIorE", nullptr, "支出/収入"},
+        {&remarks, "txtInput", "備考", nullptr},
+        {&remarks, "lstPrint", "備考項目", nullptr},
+        {&remarks, "cmbClas", nullptr, "分類"},
+        {&help, "lstSelect", "ヘルプの項目", nullptr},
+        {&help, "txtPrint", "ヘルプ", nullptr},
         {&start, "cmbDay", nullptr, "月開始日"},
     };
     for (const auto &c : cases) {
@@ -324,17 +343,18 @@ void TestDesktop::everyControlInsideItsFixedWindow()
             if (c->isWindow() || c->window() != w || !c->isVisibleTo(w))
                 continue;
             const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
-            QVERIFY2(w->rect().contains(r),
-                     qPrintable(name + QLatin1Char('/') + c->objectName() + QLatin1Char(' ')
-                                + QString::fromLatin1(c->metaObject()->className())));
+            QVERIFY2(w->rect().contains(r), qPrintable(name + QLatin1Char('/') + c->objectName() + QLatin1Char(' ')
+                                                       + QString::fromLatin1(c->metaObject()->className())));
         }
     }
     // The sizes the design gives as client areas.
     QCOMPARE(windows.at(7)->size(), QSize(ui::tw(3390), ui::tw(915)));
     QCOMPARE(windows.at(8)->width(), ui::tw(6735));
     QCOMPARE(m.w->centralWidget()->size(), QSize(ui::tw(6915), ui::tw(5340)));
-    QCOMPARE(qobject_cast<QMainWindow *>(windows.at(0).get())->centralWidget()->size(), QSize(ui::tw(6975), ui::tw(5100)));
-    QCOMPARE(qobject_cast<QMainWindow *>(windows.at(1).get())->centralWidget()->size(), QSize(ui::tw(6675), ui::tw(5505)));
+    QCOMPARE(qobject_cast<QMainWindow *>(windows.at(0).get())->centralWidget()->size(),
+             QSize(ui::tw(6975), ui::tw(5100)));
+    QCOMPARE(qobject_cast<QMainWindow *>(windows.at(1).get())->centralWidget()->size(),
+             QSize(ui::tw(6675), ui::tw(5505)));
     auto *padMain = qobject_cast<QMainWindow *>(pad);
     QCOMPARE(padMain->centralWidget()->size(), QSize(ui::tw(2205), ui::tw(1830)));
     QCOMPARE(pad->width(), ui::tw(2205));
@@ -362,7 +382,7 @@ void TestDesktop::graphKeepsItsColoursUnderADarkTheme()
         for (int y = 25; y < 35; ++y)
             blackDigit |= img.pixelColor(x, y) == QColor(Qt::black);
     QVERIFY(blackDigit);
-    QCOMPARE(img.pixelColor(70, 150), QColor(Qt::black));   // the frame
+    QCOMPARE(img.pixelColor(70, 150), QColor(Qt::black)); // the frame
     // A dotted day line: light grey, not the dark theme's button colour.
     bool grey = false;
     for (int y = 11; y < 300; ++y) {

@@ -1,32 +1,31 @@
 #include "core/appinfo.h"
+#include "core/monthfile.h"
+#include "tests/support/scripted.h"
 #include "ui/help/frmAbout.h"
 #include "ui/main/frmDate.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmNums.h"
 #include "ui/main/frmStart.h"
-#include "core/monthfile.h"
-#include "tests/support/scripted.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QAccessible>
-#include <QClipboard>
 #include <QListView>
 #include <QListWidget>
 
 #include "tests/support/child.h"
 #include "tests/support/listlines.h"
 #include "ui/remarkbox.h"
+#include "ui/uicommon.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include "ui/uicommon.h"
 #include <QMimeData>
-#include <QPushButton>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QToolButton>
 #include <QtTest/QtTest>
@@ -56,10 +55,7 @@ struct MainFixture {
     }
     template <class T> T *get(const char *name) { return testsupport::Child<T>(w, name); }
     QAction *action(const char *name) { return get<QAction>(name); }
-    QStringList rows()
-    {
-        return testsupport::ListLines(get<QListView>("lstPrint"));
-    }
+    QStringList rows() { return testsupport::ListLines(get<QListView>("lstPrint")); }
     void add(int kind, int clas, const QString &amount, const QString &remark = QString())
     {
         auto *k = get<QComboBox>("cmbIorE");
@@ -159,7 +155,7 @@ void TestFrmMain::addEntriesAndTotals()
     auto *list = f.get<QListWidget>("cmbRemarksList");
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), QStringLiteral("バス"));
-    QCOMPARE(f.rows().size(), 2);   // amount 0 added nothing
+    QCOMPARE(f.rows().size(), 2); // amount 0 added nothing
     // The month total turns red below 0.
     f.add(0, 0, "300000");
     const QColor red = f.get<QLineEdit>("txtMVotes")->palette().color(QPalette::Text);
@@ -199,7 +195,7 @@ void TestFrmMain::limitAndRefusedText()
     f.add(0, 1, "2");
     QCOMPARE(f.rows().size(), 1);
     QCOMPARE(f.b.prompt.shown.last().icon, Icon::Stop);
-    QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("2"));   // the row keeps its values
+    QCOMPARE(f.get<QLineEdit>("txtMoney")->text(), QStringLiteral("2")); // the row keeps its values
     // A double quote typed into the remark is refused with a message.
     auto *r = f.get<QLineEdit>("cmbRemarksEdit");
     r->setFocus();
@@ -213,7 +209,7 @@ void TestFrmMain::limitAndRefusedText()
 
 void TestFrmMain::dayChoice()
 {
-    MainFixture f;   // start day 25, today 10 February 2024
+    MainFixture f; // start day 25, today 10 February 2024
     f.chooseDay("28");
     QCOMPARE(f.b.L.CurrentDate, QDate(2024, 1, 28));
     f.chooseDay("3");
@@ -252,9 +248,9 @@ void TestFrmMain::keypad()
     QCOMPARE(m->text(), QStringLiteral("12003"));
     QTest::keyClicks(nums, "99999");
     QCOMPARE(m->text(), QStringLiteral("120039999"));
-    QTest::mouseClick(byIndex[5], Qt::LeftButton);   // a tenth digit is dropped
+    QTest::mouseClick(byIndex[5], Qt::LeftButton); // a tenth digit is dropped
     QCOMPARE(m->text(), QStringLiteral("120039999"));
-    QTest::keyClick(nums, Qt::Key_C);   // no key clears
+    QTest::keyClick(nums, Qt::Key_C); // no key clears
     QCOMPARE(m->text(), QStringLiteral("120039999"));
     QTest::mouseClick(byIndex[11], Qt::LeftButton);
     QCOMPARE(m->text(), QStringLiteral("0"));
@@ -283,7 +279,7 @@ void TestFrmMain::editList()
     QCOMPARE(f.b.L.EntryTable.at(1).Remarks, QStringLiteral("X"));
     QCOMPARE(f.b.L.EntryTable.at(2).Remarks, QStringLiteral("A"));
     QVERIFY(f.b.L.Modified);
-    f.action("mnuEditUp")->trigger();   // first row: nothing
+    f.action("mnuEditUp")->trigger(); // first row: nothing
     QCOMPARE(f.b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
     testsupport::SetCurrentRow(list, 1);
     f.action("mnuEditDown")->trigger();
@@ -311,8 +307,9 @@ void TestFrmMain::editList()
     f.b.prompt.answers = {Answer::No};
     f.action("mnuEditDel")->trigger();
     QCOMPARE(f.rows().size(), 4);
-    QCOMPARE(f.b.prompt.shown.last().text,
-             QStringLiteral("10日の支出\n\n\r「分類」食費\n\r「金額」-200\n\r「備考」B\n\n\rを削除してよろしいですか？"));
+    QCOMPARE(
+        f.b.prompt.shown.last().text,
+        QStringLiteral("10日の支出\n\n\r「分類」食費\n\r「金額」-200\n\r「備考」B\n\n\rを削除してよろしいですか？"));
     QCOMPARE(f.b.prompt.shown.last().icon, Icon::Information);
     f.b.prompt.answers = {Answer::Yes};
     f.action("mnuEditDel")->trigger();
@@ -384,7 +381,8 @@ void TestFrmMain::drops()
     f.b.writeFile("data/202312.dat", MonthFileBytes({{25, KindExpense(), "食費", -9, "drop"}}));
     f.b.writeFile("data/202311.dat", MonthFileBytes({}));
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(f.b.L.DataDir() + "/202312.dat"), QUrl::fromLocalFile(f.b.L.DataDir() + "/202311.dat")});
+    data.setUrls(
+        {QUrl::fromLocalFile(f.b.L.DataDir() + "/202312.dat"), QUrl::fromLocalFile(f.b.L.DataDir() + "/202311.dat")});
     auto *viewport = f.get<QListView>("lstPrint")->viewport();
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
@@ -412,16 +410,26 @@ void TestFrmMain::menuBar()
         QKeySequence key;
     };
     const QList<Item> expected = {
-        {"mnuFileRead", "再読みこみ(&R)", {}}, {"mnuFileSave", "保存(&S)", QKeySequence("Ctrl+S")},
-        {"mnuFileNew", "作成年月指定(&N)", {}}, {"mnuFileNext", "来月分を作成(&T)", {}},
-        {"mnuFileBack", "先月分を表示(&B)", {}}, {"mnuFileExit", "終了(&X)", {}},
-        {"mnuViewVotes", "集計(&O)", QKeySequence("Ctrl+O")}, {"mnuViewPlan", "予定表(&P)", QKeySequence("Ctrl+P")},
-        {"mnuViewAll", "今月分一覧(&A)", QKeySequence("Ctrl+A")}, {"mnuViewGraph", "ｸﾞﾗﾌ(&G)", QKeySequence("Ctrl+G")},
-        {"mnuClipCopy", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)", {}}, {"mnuEditEdit", "項目の参照(&T)", {}},
-        {"mnuEditUp", "項目を上に移動(&U)", QKeySequence("Ctrl+U")}, {"mnuEditDown", "項目を下に移動(&D)", QKeySequence("Ctrl+D")},
-        {"mnuEditDel", "項目を削除(&L)", QKeySequence(Qt::Key_Delete)}, {"mnuEditClas", "分類項目設定(&A)", {}},
-        {"mnuEditRemarks", "備考項目設定(&S)", {}}, {"mnuEditRRead", "先月分の備考を読みこむ(&R)", {}},
-        {"mnuHelphelp", "ﾍﾙﾌﾟ(&H)", QKeySequence(Qt::Key_F1)}, {"mnuHelpVer", "ﾊﾞｰｼﾞｮﾝ(&V)", {}},
+        {"mnuFileRead", "再読みこみ(&R)", {}},
+        {"mnuFileSave", "保存(&S)", QKeySequence("Ctrl+S")},
+        {"mnuFileNew", "作成年月指定(&N)", {}},
+        {"mnuFileNext", "来月分を作成(&T)", {}},
+        {"mnuFileBack", "先月分を表示(&B)", {}},
+        {"mnuFileExit", "終了(&X)", {}},
+        {"mnuViewVotes", "集計(&O)", QKeySequence("Ctrl+O")},
+        {"mnuViewPlan", "予定表(&P)", QKeySequence("Ctrl+P")},
+        {"mnuViewAll", "今月分一覧(&A)", QKeySequence("Ctrl+A")},
+        {"mnuViewGraph", "ｸﾞﾗﾌ(&G)", QKeySequence("Ctrl+G")},
+        {"mnuClipCopy", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)", {}},
+        {"mnuEditEdit", "項目の参照(&T)", {}},
+        {"mnuEditUp", "項目を上に移動(&U)", QKeySequence("Ctrl+U")},
+        {"mnuEditDown", "項目を下に移動(&D)", QKeySequence("Ctrl+D")},
+        {"mnuEditDel", "項目を削除(&L)", QKeySequence(Qt::Key_Delete)},
+        {"mnuEditClas", "分類項目設定(&A)", {}},
+        {"mnuEditRemarks", "備考項目設定(&S)", {}},
+        {"mnuEditRRead", "先月分の備考を読みこむ(&R)", {}},
+        {"mnuHelphelp", "ﾍﾙﾌﾟ(&H)", QKeySequence(Qt::Key_F1)},
+        {"mnuHelpVer", "ﾊﾞｰｼﾞｮﾝ(&V)", {}},
         {"mnuHelpHP", "作者のHPへ(&U)", {}},
     };
     QStringList menus;
@@ -432,10 +440,11 @@ void TestFrmMain::menuBar()
             items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     }
     QCOMPARE(menus, (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "編集(&E)", "ﾍﾙﾌﾟ(&H)"}));
-    QCOMPARE(items.join(' '), QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileExit "
-                                             "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph "
-                                             "mnuClipCopy - mnuEditEdit mnuEditUp mnuEditDown mnuEditDel - mnuEditClas "
-                                             "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
+    QCOMPARE(items.join(' '),
+             QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileExit "
+                            "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph "
+                            "mnuClipCopy - mnuEditEdit mnuEditUp mnuEditDown mnuEditDel - mnuEditClas "
+                            "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
     for (const Item &i : expected) {
         QAction *a = f.action(i.name);
         QVERIFY2(a, i.name);

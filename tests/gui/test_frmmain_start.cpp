@@ -1,17 +1,17 @@
 // The main window's start: when the date is read, what a missing data folder
 // asks, and the day box of a period that begins after the day it is named by.
+#include "core/monthfile.h"
+#include "tests/support/listlines.h"
+#include "tests/support/scripted.h"
 #include "ui/main/frmDate.h"
 #include "ui/main/frmMain.h"
-#include "tests/support/listlines.h"
-#include "core/monthfile.h"
-#include "tests/support/scripted.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QPushButton>
 #include <QtTest/QtTest>
-#include <QAction>
 
 using namespace pinora;
 
@@ -42,9 +42,9 @@ private slots:
 
 void TestFrmMainStart::todayIsReadAfterTheDialog_data()
 {
-    QTest::addColumn<QByteArray>("ini");   // empty: no settings file
-    QTest::addColumn<QString>("path");     // under the program folder, or empty
-    QTest::addColumn<int>("startDay");     // chosen in the dialog
+    QTest::addColumn<QByteArray>("ini"); // empty: no settings file
+    QTest::addColumn<QString>("path");   // under the program folder, or empty
+    QTest::addColumn<int>("startDay");   // chosen in the dialog
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QDate>("current");
     QTest::newRow("first start") << QByteArray() << QString() << 1 << "ピノラ-2024年02月分-" << QDate(2024, 2, 1);
@@ -87,7 +87,8 @@ void TestFrmMainStart::dayBoxOnFirstOfMarch()
     // Start day 31: the period named February 2024 runs from 2 to 30 March,
     // so 1 March is shown as its first day, 2 March.
     TestBook b(31);
-    b.writeFile("Pinora.ini", sjis("[Opt]\r\nmStart=31\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
+    b.writeFile("Pinora.ini",
+                sjis("[Opt]\r\nmStart=31\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
     b.L.view = nullptr;
     frmMain w(b.L);
     b.L.view = &w;
@@ -109,7 +110,8 @@ void TestFrmMainStart::dayBoxOnFirstOfMarch()
 void TestFrmMainStart::monthPickerNearYearOne()
 {
     TestBook b(1);
-    b.writeFile("Pinora.ini", sjis("[Opt]\r\nmStart=1\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
+    b.writeFile("Pinora.ini",
+                sjis("[Opt]\r\nmStart=1\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
     b.L.view = nullptr;
     frmMain w(b.L);
     b.L.view = &w;

@@ -1,9 +1,9 @@
 #include "core/entryedit.h"
 #include "core/entryline.h"
-#include "ui/plan/frmPlan.h"
-#include "ui/remarkbox.h"
 #include "core/plan.h"
 #include "tests/support/scripted.h"
+#include "ui/plan/frmPlan.h"
+#include "ui/remarkbox.h"
 #include "ui/uicommon.h"
 
 #include <QAction>
@@ -85,10 +85,7 @@ struct Plan {
         w.comAdd_Click();
     }
     void select(int row) { testsupport::SetCurrentRow(list, row); }
-    QStringList lines() const
-    {
-        return testsupport::ListLines(list);
-    }
+    QStringList lines() const { return testsupport::ListLines(list); }
     bool red(QLineEdit *e) const { return e->palette().color(QPalette::Text) == ui::NegativeRed(); }
 };
 
@@ -140,17 +137,17 @@ void TestFrmPlan::load()
     QCOMPARE(p.clas->count(), 2);
     QCOMPARE(p.clas->currentText(), kFood);
     QCOMPARE(p.remarks->list()->count(), 2);
-    QCOMPARE(p.remarks->list()->item(0)->text(), QStringLiteral("夕食"));   // sorted
+    QCOMPARE(p.remarks->list()->item(0)->text(), QStringLiteral("夕食")); // sorted
     QCOMPARE(p.money->text(), QStringLiteral("0"));
     QCOMPARE(p.restDay->text(), QStringLiteral("11"));
     QCOMPARE(p.lines(), QStringList{EntryLine(KindExpense(), kFood, "-30000", QString())});
     QCOMPARE(b.L.PlanListMap, QVector<int>{0});
     QCOMPARE(p.plan->text(), total("予定金", "-30000"));
     QCOMPARE(p.planV->text(), total("予定計", "-50000"));
-    QCOMPARE(p.planDay->text(), total("１日分", "-4546"));   // -50000 / 11 rounded down
+    QCOMPARE(p.planDay->text(), total("１日分", "-4546")); // -50000 / 11 rounded down
     QVERIFY(p.red(p.planV));
     QVERIFY(p.red(p.planDay));
-    QVERIFY(b.view.remarkBox.isEmpty());   // the main window's remark box is emptied
+    QVERIFY(b.view.remarkBox.isEmpty()); // the main window's remark box is emptied
     QVERIFY(!b.L.Modified);
 }
 
@@ -207,13 +204,13 @@ void TestFrmPlan::addRows()
 void TestFrmPlan::addListsRemainderAndTotals()
 {
     PlanBook b;
-    b.L.EntryTable = {{3, KindExpense(), kFood, -20000, QStringLiteral("昼食")},
-                      {25, KindIncome(), kPay, 300000, QString()}};
+    b.L.EntryTable
+        = {{3, KindExpense(), kFood, -20000, QStringLiteral("昼食")}, {25, KindIncome(), kPay, 300000, QString()}};
     Plan p(b.L);
     QVERIFY(p.show());
     p.restDay->setText(QStringLiteral("10"));
-    p.add(0, 0, QStringLiteral("50000"));   // 食費, any remark
-    p.add(0, 1, QStringLiteral("1500"));    // 交通費, nothing spent yet
+    p.add(0, 0, QStringLiteral("50000")); // 食費, any remark
+    p.add(0, 1, QStringLiteral("1500"));  // 交通費, nothing spent yet
     QCOMPARE(p.lines(), (QStringList{EntryLine(KindExpense(), kFood, "-30000", QString()),
                                      EntryLine(KindExpense(), kFare, "-1500", QString())}));
     QVERIFY(p.lines().last().contains(QStringLiteral("      -1,500 | ")));
@@ -258,7 +255,7 @@ void TestFrmPlan::remarksThatCannotBeStored()
     QLineEdit *edit = p.remarks->lineEdit();
     edit->setFocus();
     typeText(edit, QStringLiteral("昼\"食"));
-    QCOMPARE(edit->text(), QStringLiteral("昼食"));   // the quote never got in
+    QCOMPARE(edit->text(), QStringLiteral("昼食")); // the quote never got in
     QCOMPARE(b.prompt.shown.size(), 1);
     QCOMPARE(b.prompt.shown.first().text, StorableProblem(QStringLiteral("\"")));
     QCOMPARE(b.prompt.shown.first().buttons, Buttons::Ok);
@@ -278,8 +275,7 @@ void TestFrmPlan::remarksThatCannotBeStored()
 void TestFrmPlan::reference()
 {
     PlanBook b;
-    b.L.EntryTable = {row(0, KindExpense(), kFood, -1500, QStringLiteral("昼食")),
-                      row(0, KindIncome(), kPay, 250000)};
+    b.L.EntryTable = {row(0, KindExpense(), kFood, -1500, QStringLiteral("昼食")), row(0, KindIncome(), kPay, 250000)};
     Plan p(b.L);
     p.select(0);
     p.ref->trigger();
@@ -319,7 +315,7 @@ void TestFrmPlan::referenceOfVanishedClass()
     p.w.mnuEditEdit_Click();
     QCOMPARE(p.clas->currentIndex(), -1);
     QCOMPARE(p.money->text(), QStringLiteral("-800"));
-    p.w.comAdd_Click();   // asks for a class instead of taking another one
+    p.w.comAdd_Click(); // asks for a class instead of taking another one
     QCOMPARE(b.L.EntryTable.size(), 1);
     QCOMPARE(b.prompt.shown.size(), 1);
 }
@@ -338,7 +334,7 @@ void TestFrmPlan::moveUpDown()
 
     p.select(1);
     p.up->trigger();
-    QCOMPARE(b.L.EntryTable, (QVector<Entry>{B, X, A, C}));   // X keeps its place
+    QCOMPARE(b.L.EntryTable, (QVector<Entry>{B, X, A, C})); // X keeps its place
     QCOMPARE(p.lines(), (QStringList{before[1], before[0], before[2]}));
     QCOMPARE(p.w.SelectedLine(), 0);
     QVERIFY(b.L.Modified);
@@ -396,8 +392,7 @@ void TestFrmPlan::deleteRow()
     p.del->trigger();
     QCOMPARE(b.L.EntryTable.size(), 3);
     QVERIFY(!b.L.Modified);
-    QCOMPARE(b.prompt.shown.last().text,
-             EntryDeleteQuestion(row(0, KindIncome(), kPay, 2000, "本給"), false));
+    QCOMPARE(b.prompt.shown.last().text, EntryDeleteQuestion(row(0, KindIncome(), kPay, 2000, "本給"), false));
 
     // Yes by the Del key on the list.
     p.list->setFocus();
@@ -464,8 +459,8 @@ void TestFrmPlan::clipboard()
     p.w.mnuReLoad_Click();
     p.w.mnuClipCopy_Click();
     const QString text = QGuiApplication::clipboard()->text();
-    QCOMPARE(text, p.lines().join(crlf) + crlf + p.plan->text() + crlf + p.planV->text() + crlf
-                       + p.planDay->text() + crlf);
+    QCOMPARE(text,
+             p.lines().join(crlf) + crlf + p.plan->text() + crlf + p.planV->text() + crlf + p.planDay->text() + crlf);
     QCOMPARE(text.count(crlf), 5);
     QCOMPARE(text.count(QLatin1Char('\n')), 5);
 }
@@ -513,15 +508,15 @@ void TestFrmPlan::digitBoxes()
     Plan p(b.L);
     QVERIFY(p.show());
     p.money->setFocus();
-    QTRY_COMPARE(p.money->selectedText(), QStringLiteral("0"));   // all of it, ready to be typed over
+    QTRY_COMPARE(p.money->selectedText(), QStringLiteral("0")); // all of it, ready to be typed over
     p.money->clear();
-    typeText(p.money, QStringLiteral("1a2-3 .4５"));   // a full-width digit is a digit
+    typeText(p.money, QStringLiteral("1a2-3 .4５")); // a full-width digit is a digit
     QCOMPARE(p.money->text(), QStringLiteral("12345"));
     QTest::keyClick(p.money, Qt::Key_Backspace);
     QTest::keyClick(p.money, Qt::Key_Backspace);
     QCOMPARE(p.money->text(), QStringLiteral("123"));
     QTest::keyClicks(p.money, QStringLiteral("4567890"));
-    QCOMPARE(p.money->text(), QStringLiteral("12345678"));   // at most 8
+    QCOMPARE(p.money->text(), QStringLiteral("12345678")); // at most 8
     QCOMPARE(p.money->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
     // Pasted text must be a number as well.
@@ -561,14 +556,22 @@ void TestFrmPlan::staleListIsRebuilt_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("command");
-    QTest::newRow("row deleted elsewhere, delete") << "removeFirst" << "delete";
-    QTest::newRow("row deleted elsewhere, up") << "removeFirst" << "up";
-    QTest::newRow("row deleted elsewhere, reference") << "removeFirst" << "reference";
-    QTest::newRow("table emptied, delete") << "clear" << "delete";
-    QTest::newRow("table emptied, down") << "clear" << "down";
-    QTest::newRow("row changed in place, delete") << "changeSecond" << "delete";
-    QTest::newRow("same rows in another month, delete") << "otherMonth" << "delete";
-    QTest::newRow("same rows in another month, down") << "otherMonth" << "down";
+    QTest::newRow("row deleted elsewhere, delete") << "removeFirst"
+                                                   << "delete";
+    QTest::newRow("row deleted elsewhere, up") << "removeFirst"
+                                               << "up";
+    QTest::newRow("row deleted elsewhere, reference") << "removeFirst"
+                                                      << "reference";
+    QTest::newRow("table emptied, delete") << "clear"
+                                           << "delete";
+    QTest::newRow("table emptied, down") << "clear"
+                                         << "down";
+    QTest::newRow("row changed in place, delete") << "changeSecond"
+                                                  << "delete";
+    QTest::newRow("same rows in another month, delete") << "otherMonth"
+                                                        << "delete";
+    QTest::newRow("same rows in another month, down") << "otherMonth"
+                                                      << "down";
 }
 
 void TestFrmPlan::staleListIsRebuilt()
@@ -581,16 +584,16 @@ void TestFrmPlan::staleListIsRebuilt()
     const Entry gas = row(0, KindExpense(), kFare, -3000);
     b.L.EntryTable = {rent, pay, gas};
     Plan p(b.L);
-    p.select(1);   // the salary line
+    p.select(1); // the salary line
 
     if (change == "removeFirst")
-        b.L.EntryTable.removeFirst();   // line 1 now maps to the 3rd position: gas
+        b.L.EntryTable.removeFirst(); // line 1 now maps to the 3rd position: gas
     else if (change == "clear")
         b.L.EntryTable.clear();
     else if (change == "changeSecond")
         b.L.EntryTable[1].Money = 1;
     else if (change == "otherMonth")
-        b.L.CurrentDate = QDate(2002, 10, 5);   // a month with the very same plan
+        b.L.CurrentDate = QDate(2002, 10, 5); // a month with the very same plan
     const QVector<Entry> table = b.L.EntryTable;
     const QString money = p.money->text();
 
@@ -607,7 +610,7 @@ void TestFrmPlan::staleListIsRebuilt()
     QCOMPARE(b.prompt.shown.size(), 1);
     QCOMPARE(b.prompt.shown.first().text, frmPlan::StaleMessage());
     QCOMPARE(b.prompt.shown.first().icon, Icon::Exclamation);
-    QCOMPARE(b.L.EntryTable, table);   // nothing acted on
+    QCOMPARE(b.L.EntryTable, table); // nothing acted on
     QVERIFY(!b.L.Modified);
     QCOMPARE(p.money->text(), money);
     // The list now shows the ledger as it is.

@@ -1,6 +1,6 @@
 // The graph on a screen of twice the pixel density (QT_SCALE_FACTOR=2).
-#include "ui/reports/frmGraph.h"
 #include "tests/support/scripted.h"
+#include "ui/reports/frmGraph.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +37,7 @@ private slots:
             QCOMPARE(screen.pixelColor(2 * x, 2 * 261), red);
             QCOMPARE(screen.pixelColor(2 * x + 1, 2 * 261 + 1), red);
         }
-        int frame = 0;   // the frame line at x 70: two device pixels, no blur
+        int frame = 0; // the frame line at x 70: two device pixels, no blur
         for (int x = 2 * 70 - 4; x <= 2 * 70 + 4; ++x) {
             const QColor c = screen.pixelColor(x, 300);
             QVERIFY(c == Qt::black || c == Qt::white);

@@ -20,10 +20,11 @@ private slots:
 void TestQtPrompter::enterPressesTheDefault_data()
 {
     QTest::addColumn<int>("buttons");
-    QTest::addColumn<int>("asked");      // -1: Ask without a default
+    QTest::addColumn<int>("asked"); // -1: Ask without a default
     QTest::addColumn<int>("shownDefault");
     QTest::addColumn<int>("answer");
-    QTest::newRow("yes/no, no asked") << int(Buttons::YesNo) << int(Answer::No) << int(QMessageBox::No) << int(Answer::No);
+    QTest::newRow("yes/no, no asked") << int(Buttons::YesNo) << int(Answer::No) << int(QMessageBox::No)
+                                      << int(Answer::No);
     QTest::newRow("yes/no, plain question") << int(Buttons::YesNo) << -1 << int(QMessageBox::Yes) << int(Answer::Yes);
     QTest::newRow("yes/no/cancel, cancel asked")
         << int(Buttons::YesNoCancel) << int(Answer::Cancel) << int(QMessageBox::Cancel) << int(Answer::Cancel);
@@ -48,9 +49,10 @@ void TestQtPrompter::enterPressesTheDefault()
         }
     });
     QtPrompter p;
-    const Answer a = asked < 0 ? p.Ask(QStringLiteral("上書きしてよろしいですか？"), Buttons(buttons), Icon::Exclamation)
-                               : p.AskDefault(QStringLiteral("上書きしてよろしいですか？"), Buttons(buttons),
-                                              Icon::Exclamation, Answer(asked));
+    const Answer a = asked < 0
+                         ? p.Ask(QStringLiteral("上書きしてよろしいですか？"), Buttons(buttons), Icon::Exclamation)
+                         : p.AskDefault(QStringLiteral("上書きしてよろしいですか？"), Buttons(buttons),
+                                        Icon::Exclamation, Answer(asked));
     QCOMPARE(seen, shownDefault);
     QCOMPARE(int(a), answer);
 }

@@ -1,18 +1,18 @@
 // The summary, listing and graph windows on a small month.
 #include "core/entryline.h"
+#include "core/graph.h"
+#include "core/listing.h"
+#include "core/summary.h"
+#include "tests/support/scripted.h"
 #include "ui/reports/frmGraph.h"
 #include "ui/reports/frmPrint.h"
 #include "ui/reports/frmVotes.h"
-#include "core/graph.h"
-#include "core/listing.h"
-#include "tests/support/scripted.h"
-#include "core/summary.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QAccessible>
 #include <QListView>
 #include <QListWidget>
 
@@ -118,9 +118,11 @@ private slots:
         // Not rebuilt until asked to.
         b.L.EntryTable.append(row(5, QStringLiteral("支出"), QStringLiteral("娯楽費"), -500));
         b.L.CurrentDate = QDate(2024, 2, 1);
-        QCOMPARE(list->item(5)->text(), EntryLine(QStringLiteral("支出"), QStringLiteral("娯楽費"), QStringLiteral("-2500"), QString()));
+        QCOMPARE(list->item(5)->text(),
+                 EntryLine(QStringLiteral("支出"), QStringLiteral("娯楽費"), QStringLiteral("-2500"), QString()));
         trigger(&w, "mnuReLoad");
-        QCOMPARE(list->item(5)->text(), EntryLine(QStringLiteral("支出"), QStringLiteral("娯楽費"), QStringLiteral("-3000"), QString()));
+        QCOMPARE(list->item(5)->text(),
+                 EntryLine(QStringLiteral("支出"), QStringLiteral("娯楽費"), QStringLiteral("-3000"), QString()));
         QCOMPARE(w.windowTitle(), QStringLiteral("集計 -2024年01月分-"));
 
         trigger(&w, "mnuClipCopy");
@@ -233,7 +235,7 @@ private slots:
     void graphWithEmptyClassList()
     {
         TestBook b(31);
-        b.L.CurrentDate = QDate(2024, 4, 10);   // 31 March to 30 April
+        b.L.CurrentDate = QDate(2024, 4, 10); // 31 March to 30 April
         b.L.IncomeClasses.clear();
         b.L.EntryTable = {row(1, QStringLiteral("支出"), QStringLiteral("食費"), -3000)};
         frmGraph w(b.L);

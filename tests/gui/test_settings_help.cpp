@@ -4,12 +4,12 @@
 #include "tests/support/scripted.h"
 
 #include "core/appinfo.h"
-#include "ui/help/frmAbout.h"
-#include "ui/settings/frmClas.h"
-#include "ui/help/frmHelp.h"
-#include "ui/settings/frmRemarks.h"
 #include "core/files/operationini.h"
 #include "core/settings.h"
+#include "ui/help/frmAbout.h"
+#include "ui/help/frmHelp.h"
+#include "ui/settings/frmClas.h"
+#include "ui/settings/frmRemarks.h"
 #include "ui/uicommon.h"
 
 #include <QAction>
@@ -128,7 +128,7 @@ void TestSettingsHelp::classAddConverts()
     for (int i = 0; i < 2; ++i) {
         txt->setFocus();
         txt->clear();
-        txt->insert(typed);   // as typed or pasted
+        txt->insert(typed); // as typed or pasted
         Child<QPushButton>(&dlg, "comAdd")->click();
         QVERIFY(txt->text().isEmpty());
     }
@@ -175,7 +175,8 @@ void TestSettingsHelp::classAddGoesToChosenKind()
     QCOMPARE(ListLines(lst), QStringList({QStringLiteral("給与"), QStringLiteral("賞与")}));
     Child<QLineEdit>(&dlg, "txtInput")->setText(QStringLiteral("ﾎﾞｰﾅｽ"));
     Child<QPushButton>(&dlg, "comAdd")->click();
-    QCOMPARE(names(b.L.IncomeClasses), QStringList({QStringLiteral("給与"), QStringLiteral("賞与"), QStringLiteral("ボーナス")}));
+    QCOMPARE(names(b.L.IncomeClasses),
+             QStringList({QStringLiteral("給与"), QStringLiteral("賞与"), QStringLiteral("ボーナス")}));
     QCOMPARE(b.L.ExpenseClasses.size(), 3);
     cmb->setCurrentIndex(0);
     QCOMPARE(ListLines(lst), names(b.L.ExpenseClasses));
@@ -200,11 +201,13 @@ void TestSettingsHelp::classMoveCarriesRemarks()
     up->trigger();
     select(lst, 2);
     down->trigger();
-    QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("日用品")}));
+    QCOMPARE(names(b.L.ExpenseClasses),
+             QStringList({QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("日用品")}));
 
     select(lst, 0);
     down->trigger();
-    QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("交通費"), QStringLiteral("食費"), QStringLiteral("日用品")}));
+    QCOMPARE(names(b.L.ExpenseClasses),
+             QStringList({QStringLiteral("交通費"), QStringLiteral("食費"), QStringLiteral("日用品")}));
     QCOMPARE(b.L.ExpenseClasses.at(1).RemarkList, QStringList({QStringLiteral("昼食"), QStringLiteral("夕食")}));
     QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList, QStringList({QStringLiteral("電車")}));
     QCOMPARE(ListLines(lst), names(b.L.ExpenseClasses));
@@ -214,7 +217,8 @@ void TestSettingsHelp::classMoveCarriesRemarks()
     up->trigger();
     up->trigger();
     QCOMPARE(lst->currentRow(), 0);
-    QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("日用品")}));
+    QCOMPARE(names(b.L.ExpenseClasses),
+             QStringList({QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("日用品")}));
     QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList.size(), 2);
     QCOMPARE(ListLines(lst), names(b.L.ExpenseClasses));
 }
@@ -228,7 +232,7 @@ void TestSettingsHelp::classDelete()
     auto *del = Child<QAction>(&dlg, "mnuEditDel");
     QCOMPARE(del->shortcut(), QKeySequence(Qt::Key_Delete));
 
-    del->trigger();   // nothing selected: no question
+    del->trigger(); // nothing selected: no question
     QVERIFY(b.prompt.shown.isEmpty());
 
     select(lst, 1);
@@ -396,7 +400,8 @@ void TestSettingsHelp::classCancelKeepsOptionAndStartDay()
         Child<QPushButton>(&dlg, "comCancel")->click();
         QCOMPARE(b.prompt.startDialogs, 0);
         QCOMPARE(b.L.MonthStartDay, 1);
-        QCOMPARE(names(b.L.ExpenseClasses), QStringList({QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("日用品")}));
+        QCOMPARE(names(b.L.ExpenseClasses),
+                 QStringList({QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("日用品")}));
         QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList.size(), 2);
         QVERIFY(!b.exists(QStringLiteral("Pinora.ini")));
     }
@@ -436,8 +441,8 @@ void TestSettingsHelp::remarksEditing()
         txt->setText(t);
         add->click();
     }
-    const QStringList food = {QStringLiteral("昼食"), QStringLiteral("夕食"), QStringLiteral("ｶﾞｽ代 abc"),
-                              QString(), QStringLiteral("昼食")};
+    const QStringList food = {QStringLiteral("昼食"), QStringLiteral("夕食"), QStringLiteral("ｶﾞｽ代 abc"), QString(),
+                              QStringLiteral("昼食")};
     QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList, food);
     QCOMPARE(ListLines(lst), food);
     txt->setText(QStringLiteral("\"引用\""));
@@ -459,7 +464,7 @@ void TestSettingsHelp::remarksEditing()
     cmbIorE->setCurrentIndex(0);
     QCOMPARE(ListLines(lst), food);
     select(lst, 4);
-    Child<QAction>(&dlg, "mnuEditDown")->trigger();   // last row: nothing
+    Child<QAction>(&dlg, "mnuEditDown")->trigger(); // last row: nothing
     Child<QAction>(&dlg, "mnuEditUp")->trigger();
     Child<QAction>(&dlg, "mnuEditUp")->trigger();
     QCOMPARE(lst->currentRow(), 2);
@@ -545,7 +550,8 @@ void TestSettingsHelp::helpShowsTopics()
     QCOMPARE(w.windowTitle(), QStringLiteral("ヘルプ　【 ピノラ　Ver 0.9.4 】"));
     auto *lst = Child<QListWidget>(&w, "lstSelect");
     auto *txt = Child<QPlainTextEdit>(&w, "txtPrint");
-    QCOMPARE(ListLines(lst), QStringList({QStringLiteral("はじめに"), QStringLiteral("入力"), QStringLiteral("終わりに")}));
+    QCOMPARE(ListLines(lst),
+             QStringList({QStringLiteral("はじめに"), QStringLiteral("入力"), QStringLiteral("終わりに")}));
     QCOMPARE(lst->currentRow(), 0);
     QVERIFY(lst->item(0)->isSelected());
     QCOMPARE(txt->toPlainText(), QStringLiteral("ようこそ、ピノラへ。\n家計簿です。"));
@@ -643,7 +649,8 @@ void TestSettingsHelp::aboutOpensAddresses()
     QTest::mouseClick(Child<QLineEdit>(&dlg, "txtUrl"), Qt::LeftButton);
     QTest::mouseClick(Child<QLineEdit>(&dlg, "txtMail"), Qt::LeftButton);
     QTest::mouseClick(Child<QLabel>(&dlg, "Label1"), Qt::LeftButton);
-    QCOMPARE(b.prompt.opened, QStringList({pinora::AuthorHomePage(), QStringLiteral("mailto:") + pinora::AuthorMail()}));
+    QCOMPARE(b.prompt.opened,
+             QStringList({pinora::AuthorHomePage(), QStringLiteral("mailto:") + pinora::AuthorMail()}));
 }
 
 QTEST_MAIN(TestSettingsHelp)

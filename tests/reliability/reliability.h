@@ -43,11 +43,11 @@ constexpr double kTimeFactor = kInstrumented ? 10.0 : kOptimised ? 1.0 : 4.0;
 constexpr double kMemoryFactor = kInstrumented ? 3.0 : 1.0;
 
 struct ChildResult {
-    bool exited = false;     // ended normally (no crash, no signal)
-    int status = -1;         // exit status: 0 when every check held
+    bool exited = false; // ended normally (no crash, no signal)
+    int status = -1;     // exit status: 0 when every check held
     qint64 elapsedMs = 0;
     qint64 peakRssMb = 0;
-    QString message;         // what the child reported
+    QString message; // what the child reported
 };
 
 // Runs work in a forked child: time and peak resident memory of that work
@@ -131,7 +131,8 @@ private:
         if (chown(QFile::encodeName(path).constData(), kNobody, kNobody) != 0)
             return;
         if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
-            for (const QString &e : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            for (const QString &e :
+                 QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
                 chownTree(path + QLatin1Char('/') + e);
     }
     bool m_ok = false;
@@ -162,7 +163,8 @@ inline QStringList Snapshot(const QString &dir)
         const QByteArray h = QCryptographicHash::hash(ReadBytes(dir), QCryptographicHash::Sha1).toHex();
         return {QStringLiteral("file %1 %2").arg(info.size()).arg(QString::fromLatin1(h))};
     }
-    const QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names
+        = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &n : names) {
         const QString p = dir + QLatin1Char('/') + n;
         const QFileInfo fi(p);

@@ -2,14 +2,14 @@
 // NUL bytes, byte-order marks, LF-only or CR-only line ends and other
 // damage: read as far as the format allows, never a crash, and never
 // rewritten without the user's consent.
-#include "ui/main/frmMain.h"
 #include "core/files/helpfile.h"
-#include "core/monthfile.h"
 #include "core/files/operationini.h"
-#include "tests/reliability/reliability.h"
-#include "tests/support/scripted.h"
+#include "core/monthfile.h"
 #include "core/settings.h"
 #include "core/switching.h"
+#include "tests/reliability/reliability.h"
+#include "tests/support/scripted.h"
+#include "ui/main/frmMain.h"
 
 #include <QtTest/QtTest>
 
@@ -36,17 +36,26 @@ const QByteArray kRow = sjis("3,\"支出\",\"食費\",-500,\"昼食\"");
 void TestBadBytes::monthFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("rows");      // rows read
-    QTest::addColumn<bool>("damaged");  // told, and kept until the user agrees
+    QTest::addColumn<int>("rows");     // rows read
+    QTest::addColumn<bool>("damaged"); // told, and kept until the user agrees
     const QByteArray crlf("\r\n");
-    QTest::newRow("bytes not code page 932") << QByteArray("2\r\n" + kRow + crlf + "4,\"\x82\",\"\xff\xfe\",-1,\"\x80\"\r\n") << 2 << true;
+    QTest::newRow("bytes not code page 932")
+        << QByteArray("2\r\n" + kRow + crlf + "4,\"\x82\",\"\xff\xfe\",-1,\"\x80\"\r\n") << 2 << true;
     QTest::newRow("a lead byte cut off at the end") << QByteArray("1\r\n" + kRow + "\r\n\x81") << 1 << true;
-    QTest::newRow("NUL bytes") << QByteArray("2\r\n" + kRow + crlf + QByteArray("4,\"a\0b\",\"c\",-1,\"\"\r\n", 19)) << 2 << true;
-    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf" "1\r\n" + kRow + crlf) << 0 << true;
-    QTest::newRow("UTF-16 byte-order mark") << QByteArray("\xff\xfe" "1\r\n" + kRow + crlf) << 0 << true;
+    QTest::newRow("NUL bytes") << QByteArray("2\r\n" + kRow + crlf + QByteArray("4,\"a\0b\",\"c\",-1,\"\"\r\n", 19))
+                               << 2 << true;
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf"
+                                                         "1\r\n"
+                                                         + kRow + crlf)
+                                           << 0 << true;
+    QTest::newRow("UTF-16 byte-order mark") << QByteArray("\xff\xfe"
+                                                          "1\r\n"
+                                                          + kRow + crlf)
+                                            << 0 << true;
     QTest::newRow("LF only") << QByteArray("2\n" + kRow + "\n" + kRow + "\n") << 2 << false;
     QTest::newRow("CR only") << QByteArray("2\r" + kRow + "\r" + kRow + "\r") << 2 << false;
-    QTest::newRow("characters after a closing quote") << QByteArray("1\r\n3,\"a\"x,\"b\",-1,\"say \"hi\"\"\r\n") << 1 << true;
+    QTest::newRow("characters after a closing quote")
+        << QByteArray("1\r\n3,\"a\"x,\"b\",-1,\"say \"hi\"\"\r\n") << 1 << true;
     QTest::newRow("a quote inside an unquoted text") << QByteArray("1\r\n3,a\"b,\"c\",-1,\"\"\r\n") << 1 << true;
     QTest::newRow("more rows than the count") << QByteArray("1\r\n" + kRow + crlf + kRow + crlf) << 1 << true;
     QTest::newRow("an end-of-file mark after the rows") << QByteArray("1\r\n" + kRow + "\r\n\x1a") << 1 << false;
@@ -66,7 +75,8 @@ void TestBadBytes::monthFiles()
     QCOMPARE(b.L.EntryTable.size(), rows);
     QCOMPARE(b.prompt.shown.size(), damaged ? 1 : 0);
     if (damaged) {
-        QVERIFY(b.prompt.texts().at(0).startsWith(QStringLiteral("2024年05月分のファイルを正しく読みこめませんでした。")));
+        QVERIFY(
+            b.prompt.texts().at(0).startsWith(QStringLiteral("2024年05月分のファイルを正しく読みこめませんでした。")));
         QCOMPARE(b.prompt.shown.at(0).icon, Icon::Exclamation);
     }
     // Closing straight away writes no month file.
@@ -98,8 +108,10 @@ void TestBadBytes::monthFiles()
 void TestBadBytes::damagedMonthThroughTheWindow()
 {
     TestBook b(25);
-    b.writeFile("Pinora.ini", sjis("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
-    const QByteArray damaged("3\r\n" + kRow + "\r\n4,\"\xff\",\"x\",1,\"\"\r\n");   // one row missing, one bad byte
+    b.writeFile(
+        "Pinora.ini",
+        sjis("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
+    const QByteArray damaged("3\r\n" + kRow + "\r\n4,\"\xff\",\"x\",1,\"\"\r\n"); // one row missing, one bad byte
     b.writeFile("data/202402.dat", damaged);
     b.L.view = nullptr;
     auto *w = new frmMain(b.L);
@@ -137,26 +149,29 @@ void TestBadBytes::settingsFiles_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("expense");
-    QTest::addColumn<QList<QByteArray>>("kept");   // lines that must come back byte for byte
+    QTest::addColumn<QList<QByteArray>>("kept"); // lines that must come back byte for byte
     const QByteArray bad("\xff\xfe\x80\xa0");
-    const QByteArray base = "[Opt]\r\nRRead=True\r\nmStart=25\r\n[iClas]\r\nNum=2\r\n1=" + sjis("食費") + "\r\n2=" + sjis("交通費") + "\r\n";
+    const QByteArray base = "[Opt]\r\nRRead=True\r\nmStart=25\r\n[iClas]\r\nNum=2\r\n1=" + sjis("食費")
+                            + "\r\n2=" + sjis("交通費") + "\r\n";
     QTest::newRow("bytes not code page 932 in other lines")
         << QByteArray("; " + bad + "\r\n" + base + "[" + bad + "]\r\nx=" + bad + "\r\n")
         << QStringList{"食費", "交通費"} << QList<QByteArray>{"; " + bad, "[" + bad + "]", "x=" + bad};
     QTest::newRow("bytes not code page 932 in a class name")
         << QByteArray("[Opt]\r\nmStart=25\r\n[iClas]\r\nNum=2\r\n1=" + sjis("食費") + "\r\n2=a" + bad + "\r\n")
         << QStringList{"食費", QString()} << QList<QByteArray>{"2=a" + bad};
-    QTest::newRow("NUL bytes") << QByteArray("[Opt]\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=" + sjis("食費") + QByteArray("\0junk\r\nz=\0\r\n", 12))
+    QTest::newRow("NUL bytes") << QByteArray("[Opt]\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=" + sjis("食費")
+                                             + QByteArray("\0junk\r\nz=\0\r\n", 12))
                                << QStringList{"食費"} << QList<QByteArray>{QByteArray("z=\0", 3)};
-    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf" + base) << QStringList{"食費", "交通費"}
-                                           << QList<QByteArray>{"\xef\xbb\xbf[Opt]"};
+    QTest::newRow("UTF-8 byte-order mark")
+        << QByteArray("\xef\xbb\xbf" + base) << QStringList{"食費", "交通費"} << QList<QByteArray>{"\xef\xbb\xbf[Opt]"};
     QByteArray lf = base;
     lf.replace("\r\n", "\n");
     QTest::newRow("LF only") << lf << QStringList{"食費", "交通費"} << QList<QByteArray>{};
     QByteArray cr = base;
     cr.replace("\r\n", "\r");
     QTest::newRow("CR only") << cr << QStringList{"食費", "交通費"} << QList<QByteArray>{};
-    QTest::newRow("mixed line ends") << QByteArray("[Opt]\rRRead=True\nmStart=25\r\n[iClas]\rNum=2\n1=" + sjis("食費") + "\r2=" + sjis("交通費"))
+    QTest::newRow("mixed line ends") << QByteArray("[Opt]\rRRead=True\nmStart=25\r\n[iClas]\rNum=2\n1=" + sjis("食費")
+                                                   + "\r2=" + sjis("交通費"))
                                      << QStringList{"食費", "交通費"} << QList<QByteArray>{};
 }
 
@@ -199,7 +214,8 @@ void TestBadBytes::helpFiles_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("topics");
-    QTest::newRow("UTF-8 byte-order mark") << "file" << QByteArray("\xef\xbb\xbf" + sjis("\"題\",\"本文\"\r\n\"二\",\"二の本文\"\r\n")) << 2;
+    QTest::newRow("UTF-8 byte-order mark")
+        << "file" << QByteArray("\xef\xbb\xbf" + sjis("\"題\",\"本文\"\r\n\"二\",\"二の本文\"\r\n")) << 2;
     QTest::newRow("bytes not code page 932, NUL, CR only")
         << "file" << QByteArray("\"\xff\xfe\",\"a\0b\r\xff\"\r\"c\",\"d\"", 21) << 2;
     QTest::newRow("a folder in its place") << "folder" << QByteArray() << 0;
@@ -221,7 +237,7 @@ void TestBadBytes::helpFiles()
         QVERIFY(rely::WriteBytes(path, bytes));
     const QStringList before = rely::Snapshot(b.dir.path());
     QVector<HelpTopic> read;
-    alarm(20);   // a pipe must not be waited on
+    alarm(20); // a pipe must not be waited on
     const bool found = HelpFileRead(path, &read);
     alarm(0);
     QCOMPARE(found, kind == QLatin1String("file"));

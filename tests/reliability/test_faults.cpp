@@ -4,13 +4,13 @@
 // part as the user "nobody" (rely::AsUser) or uses a technique that works
 // for root as well (a folder or a pipe in a file's place, a file-size limit).
 #include "core/entryinput.h"
-#include "ui/main/frmMain.h"
-#include "core/monthfile.h"
 #include "core/files/operationini.h"
-#include "tests/reliability/reliability.h"
-#include "tests/support/scripted.h"
+#include "core/monthfile.h"
 #include "core/settings.h"
 #include "core/switching.h"
+#include "tests/reliability/reliability.h"
+#include "tests/support/scripted.h"
+#include "ui/main/frmMain.h"
 
 #include <QtTest/QtTest>
 
@@ -72,7 +72,7 @@ void TestFaults::readOnlyDataFolder()
         setMode(b.L.DataDir(), 0555);
         problem = ProgramFolderProblem(b.L);
         saved = MonthFileSave(b.L);
-        b.prompt.answers = {Answer::Yes};   // the save question when leaving
+        b.prompt.answers = {Answer::Yes}; // the save question when leaving
         confirmed = SaveConfirm(b.L);
         setMode(b.L.DataDir(), 0755);
     }
@@ -83,7 +83,7 @@ void TestFaults::readOnlyDataFolder()
     QVERIFY(b.L.Modified);
     QCOMPARE(b.L.EntryTable.size(), 2);
     const QStringList texts = b.prompt.texts();
-    QCOMPARE(texts.size(), 3);   // save failed, the save question, save failed
+    QCOMPARE(texts.size(), 3); // save failed, the save question, save failed
     QVERIFY(texts.at(0).startsWith(kSaveFailed + QStringLiteral("変更は保存されていません。")));
     QCOMPARE(b.prompt.shown.at(0).icon, Icon::Stop);
     QVERIFY(texts.at(2).startsWith(kSaveFailed));
@@ -115,7 +115,7 @@ void TestFaults::dataFolderIsAFile()
     QVERIFY(!SaveConfirm(b.L));
     QVERIFY(b.L.Modified);
     QCOMPARE(b.readFile("data"), QByteArray("not a folder"));
-    QVERIFY(SettingsSave(b.L));   // the settings file does not depend on the folder
+    QVERIFY(SettingsSave(b.L)); // the settings file does not depend on the folder
 }
 
 void TestFaults::fullDisk()
@@ -233,10 +233,12 @@ void TestFaults::unreadableMonthFile()
     } else {
         // What is not a file is never replaced, and nobody is asked.
         QVERIFY(b.prompt.texts().at(1).startsWith(QStringLiteral("2024年05月分のファイルを保存できませんでした。")));
-        QVERIFY(b.prompt.texts().at(1).contains(QStringLiteral("202405.dat\r\nこの名前のものは通常のファイルではないため、上書きしません。")));
+        QVERIFY(b.prompt.texts().at(1).contains(
+            QStringLiteral("202405.dat\r\nこの名前のものは通常のファイルではないため、上書きしません。")));
         QCOMPARE(b.prompt.shown.at(1).buttons, Buttons::Ok);
     }
-    QVERIFY(b.prompt.texts().last().startsWith(QStringLiteral("先月分のファイルを正しく読みこめなかったため、繰越金は入力しません。")));
+    QVERIFY(b.prompt.texts().last().startsWith(
+        QStringLiteral("先月分のファイルを正しく読みこめなかったため、繰越金は入力しません。")));
     QVERIFY(b.L.EntryTable.isEmpty());
     QCOMPARE(rely::Snapshot(b.dir.path()), before);
 }
@@ -275,7 +277,8 @@ void TestFaults::unwritableSettingsFile()
 
     QVERIFY(!saved);
     QCOMPARE(b.prompt.shown.size(), 1);
-    QVERIFY(b.prompt.texts().at(0).startsWith(QStringLiteral("設定ファイルを保存できませんでした。分類項目などの設定は保存されていません。")));
+    QVERIFY(b.prompt.texts().at(0).startsWith(
+        QStringLiteral("設定ファイルを保存できませんでした。分類項目などの設定は保存されていません。")));
     QVERIFY(b.prompt.texts().at(0).contains(QStringLiteral("Pinora.ini")));
     if (kind != QLatin1String("unreadable"))
         QVERIFY(problem.contains(QStringLiteral("Pinora.ini")));
@@ -288,7 +291,9 @@ void TestFaults::readOnlyProgramFolder()
 {
     // An installed program folder that cannot be written, with its files.
     TestBook b(25);
-    b.writeFile("Pinora.ini", sjis("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
+    b.writeFile(
+        "Pinora.ini",
+        sjis("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
     const QByteArray month = MonthFileBytes({spend(26, -300, "昼食")});
     b.writeFile("data/202402.dat", month);
     const QStringList before = rely::Snapshot(b.dir.path());
@@ -316,7 +321,7 @@ void TestFaults::readOnlyProgramFolder()
         w->close();
         visibleAfterFailedClose = w->isVisible();
         modifiedAfterFailedClose = b.L.Modified;
-        b.prompt.answers = {Answer::Ok, Answer::No};   // no: the program ends
+        b.prompt.answers = {Answer::Ok, Answer::No}; // no: the program ends
         w->close();
         visibleAtEnd = w->isVisible();
         setMode(b.dir.path(), 0755);

@@ -5,9 +5,9 @@
 #include "core/files/backup.h"
 #include "core/files/filereplace.h"
 #include "core/monthfile.h"
+#include "core/settings.h"
 #include "tests/reliability/reliability.h"
 #include "tests/support/scripted.h"
-#include "core/settings.h"
 
 #include <QtTest/QtTest>
 
@@ -86,7 +86,7 @@ void TestFileSave::notARegularFile()
     b.L.CurrentDate = QDate(2024, 1, 15);
     b.L.EntryTable = {spend(3, -100)};
     b.L.Modified = true;
-    b.prompt.answers = {Answer::Yes, Answer::Yes};   // a yes, were anything asked
+    b.prompt.answers = {Answer::Yes, Answer::Yes}; // a yes, were anything asked
 
     QVERIFY(!MonthFileSave(b.L));
     QVERIFY(b.L.Modified);
@@ -149,13 +149,13 @@ void TestFileSave::changedOnDisk()
     const QString path = b.L.MonthPath(QStringLiteral("202401"));
     if (change != QLatin1String("appeared"))
         QVERIFY(rely::WriteBytes(path, kOld));
-    b.prompt.answers = {Answer::Ok, Answer::No};   // not found, no carry-over
+    b.prompt.answers = {Answer::Ok, Answer::No}; // not found, no carry-over
     loadAndChange(b);
     const QVector<Entry> typed = b.L.EntryTable;
 
     // Another copy of the program, or an editor, writes the file meanwhile.
     const QByteArray theirs = change == QLatin1String("longer") ? MonthFileBytes({spend(3, -100), spend(9, -900)})
-                                                                 : MonthFileBytes({spend(3, -700)});
+                                                                : MonthFileBytes({spend(3, -700)});
     QCOMPARE(theirs.size() == kOld.size(), change != QLatin1String("longer"));
     const struct stat was = statOf(path);
     if (change == QLatin1String("replaced")) {
@@ -180,7 +180,8 @@ void TestFileSave::changedOnDisk()
     QVERIFY(!b.exists("backup"));
     QCOMPARE(b.prompt.shown.size(), before + 1);
     const QString said = b.prompt.texts().last();
-    QVERIFY(said.startsWith(QStringLiteral("2024年01月分のファイルを保存できませんでした。変更は保存されていません。\r\n") + path));
+    QVERIFY(said.startsWith(
+        QStringLiteral("2024年01月分のファイルを保存できませんでした。変更は保存されていません。\r\n") + path));
     QVERIFY(said.contains(QStringLiteral("ほかで")));
     // Asked again, it still refuses; read anew, the month saves again.
     QVERIFY(!MonthFileSave(b.L));
@@ -215,8 +216,8 @@ void TestFileSave::keepsOwnerAndMode()
     ::umask(oldMask);
 
     const struct stat copy = statOf(b.dir.path() + "/backup/202401.dat.20240115");
-    for (const auto &[now, was] : {std::pair{statOf(path), month}, std::pair{statOf(b.L.IniPath()), ini},
-                                   std::pair{copy, month}}) {
+    for (const auto &[now, was] :
+         {std::pair{statOf(path), month}, std::pair{statOf(b.L.IniPath()), ini}, std::pair{copy, month}}) {
         QCOMPARE(now.st_mode & 07777, was.st_mode & 07777);
         QCOMPARE(now.st_uid, was.st_uid);
         QCOMPARE(now.st_gid, was.st_gid);
@@ -257,7 +258,7 @@ void TestFileSave::backupOncePerDay()
     QVERIFY(MonthFileSave(b.L));
     QCOMPARE(QDir(b.dir.path() + "/backup").entryList(QDir::Files | QDir::Hidden),
              (QStringList{"202401.dat.20240115", "202401.dat.20240116"}));
-    QCOMPARE(b.prompt.shown.size(), 2);   // only the new month's own questions
+    QCOMPARE(b.prompt.shown.size(), 2); // only the new month's own questions
 }
 
 void TestFileSave::backupKeepsTheNewest()
@@ -270,10 +271,16 @@ void TestFileSave::backupKeepsTheNewest()
     QStringList copies;
     for (int i = 0; i < BackupsKept; ++i)
         copies << QStringLiteral("202401.dat.") + QDate(2023, 12, 1).addDays(i).toString("yyyyMMdd");
-    const QStringList kept{"202401.dat.20240115.mine", "202402.dat.x", "202401.dat.2023110", "202401.dat.20231399",
-                           "202312.dat.20231101", "202401.dat.20231101.bak", "old-202401.dat.20231101",
-                           ".202401.dat.20231201.pinora-tmp-AbCdE", ".202312.dat.20231201.pinora-tmp-AbCdEf"};
-    const QString cutShort = ".202401.dat.20231201.pinora-tmp-AbCdEf";   // a copy the program did not finish
+    const QStringList kept{"202401.dat.20240115.mine",
+                           "202402.dat.x",
+                           "202401.dat.2023110",
+                           "202401.dat.20231399",
+                           "202312.dat.20231101",
+                           "202401.dat.20231101.bak",
+                           "old-202401.dat.20231101",
+                           ".202401.dat.20231201.pinora-tmp-AbCdE",
+                           ".202312.dat.20231201.pinora-tmp-AbCdEf"};
+    const QString cutShort = ".202401.dat.20231201.pinora-tmp-AbCdEf"; // a copy the program did not finish
     for (const QString &n : copies + kept + QStringList{cutShort})
         b.writeFile("backup/" + n, "copy");
     loadAndChange(b);
@@ -300,8 +307,9 @@ void TestFileSave::backupThatFails()
     QCOMPARE(b.readFile("data/202401.dat"), MonthFileBytes(b.L.EntryTable));
     QCOMPARE(b.prompt.shown.size(), 1);
     const ShownMessage m = b.prompt.shown.at(0);
-    QVERIFY(m.text.startsWith(QStringLiteral("2024年01月分のファイルのバックアップを作成できませんでした。保存はこのまま行います。\r\n")
-                              + b.dir.path() + "/backup/202401.dat.20240115\r\n"));
+    QVERIFY(m.text.startsWith(
+        QStringLiteral("2024年01月分のファイルのバックアップを作成できませんでした。保存はこのまま行います。\r\n")
+        + b.dir.path() + "/backup/202401.dat.20240115\r\n"));
     QCOMPARE(m.icon, Icon::Exclamation);
     // Told once a day for each month: the day's later saves say nothing.
     b.L.EntryTable.append(spend(5, -300));

@@ -17,11 +17,11 @@
 // the case alone.  The bounds are about five times what a release build
 // needs here (stretched further for sanitizer builds).
 #include "core/files/codepage.h"
-#include "core/monthfile.h"
 #include "core/files/operationini.h"
+#include "core/monthfile.h"
+#include "core/settings.h"
 #include "tests/reliability/reliability.h"
 #include "tests/support/scripted.h"
-#include "core/settings.h"
 
 #include <QtTest/QtTest>
 
@@ -44,18 +44,18 @@ namespace {
 
 void checkBounds(const rely::ChildResult &r, double seconds, double megabytes)
 {
-    qInfo("%lld ms, peak %lld MB (bounds %.0f s, %.0f MB)", r.elapsedMs, r.peakRssMb,
-          seconds * rely::kTimeFactor, megabytes * rely::kMemoryFactor);
+    qInfo("%lld ms, peak %lld MB (bounds %.0f s, %.0f MB)", r.elapsedMs, r.peakRssMb, seconds * rely::kTimeFactor,
+          megabytes * rely::kMemoryFactor);
     QVERIFY2(r.exited, "the child crashed");
     QVERIFY2(r.status == 0, qPrintable(r.message));
     QVERIFY2(r.elapsedMs <= seconds * rely::kTimeFactor * 1000, "too slow");
     QVERIFY2(r.peakRssMb <= megabytes * rely::kMemoryFactor, "too much memory");
 }
 
-#define CHILD_CHECK(cond)                                                     \
-    do {                                                                      \
-        if (!(cond))                                                          \
-            return QStringLiteral("%1 (line %2)").arg(QLatin1String(#cond)).arg(__LINE__); \
+#define CHILD_CHECK(cond)                                                                                              \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            return QStringLiteral("%1 (line %2)").arg(QLatin1String(#cond)).arg(__LINE__);                             \
     } while (0)
 
 } // namespace
@@ -70,7 +70,8 @@ void TestLimits::millionRows()
         QVector<Entry> rows;
         rows.reserve(1000000);
         for (int i = 0; i < 1000000; ++i)
-            rows.append(Entry{i % 32, i % 3 ? KindExpense() : KindIncome(), i % 3 ? QStringLiteral("食費") : QStringLiteral("給与"),
+            rows.append(Entry{i % 32, i % 3 ? KindExpense() : KindIncome(),
+                              i % 3 ? QStringLiteral("食費") : QStringLiteral("給与"),
                               i % 3 ? -(i % 100000) : i % 100000, QStringLiteral("備考%1").arg(i)});
         bytes = MonthFileBytes(rows);
     }
@@ -164,16 +165,19 @@ void TestLimits::beyondLargestMonthFile()
 void TestLimits::worstMonthsWithinBounds_data()
 {
     QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("textBytes");   // of each remark; 0: three short different texts a row
-    QTest::addColumn<bool>("general");    // a space after the count: only the general reading takes it
+    QTest::addColumn<int>("textBytes"); // of each remark; 0: three short different texts a row
+    QTest::addColumn<bool>("general");  // a space after the count: only the general reading takes it
     QTest::addColumn<bool>("tooLarge");
     for (bool general : {false, true}) {
         const char *form = general ? ", general form" : ", as written";
-        QTest::newRow(qPrintable(QStringLiteral("most rows, all texts different%1").arg(form))) << MaxMonthRows << 0 << general << false;
+        QTest::newRow(qPrintable(QStringLiteral("most rows, all texts different%1").arg(form)))
+            << MaxMonthRows << 0 << general << false;
         // 64 rows of 2 MB remarks: the file at its largest.
         const int big = int(MaxMonthFileSize / 64) - 64;
-        QTest::newRow(qPrintable(QStringLiteral("largest file of long remarks%1").arg(form))) << 64 << big << general << false;
-        QTest::newRow(qPrintable(QStringLiteral("one row too many%1").arg(form))) << MaxMonthRows + 1 << -1 << general << true;
+        QTest::newRow(qPrintable(QStringLiteral("largest file of long remarks%1").arg(form)))
+            << 64 << big << general << false;
+        QTest::newRow(qPrintable(QStringLiteral("one row too many%1").arg(form)))
+            << MaxMonthRows + 1 << -1 << general << true;
     }
 }
 
@@ -194,7 +198,7 @@ void TestLimits::worstMonthsWithinBounds()
             const QByteArray n = QByteArray::number(i, 36);
             bytes += QByteArray::number(i % 32);
             if (textBytes < 0)
-                bytes += ",\"\",\"\",0,\"\"\r\n";   // the shortest row
+                bytes += ",\"\",\"\",0,\"\"\r\n"; // the shortest row
             else if (textBytes == 0)
                 bytes += ",\"k" + n + "\",\"c" + n + "\",-1,\"r" + n + "\"\r\n";
             else
@@ -212,7 +216,8 @@ void TestLimits::worstMonthsWithinBounds()
         } else {
             CHILD_CHECK(b.prompt.shown.isEmpty());
             CHILD_CHECK(b.L.EntryTable.size() == rows);
-            CHILD_CHECK(b.L.EntryTable.at(rows - 1).Remarks.startsWith(QString::number(rows - 1, 36).prepend(textBytes ? "" : "r")));
+            CHILD_CHECK(b.L.EntryTable.at(rows - 1).Remarks.startsWith(
+                QString::number(rows - 1, 36).prepend(textBytes ? "" : "r")));
         }
         return QString();
     });
@@ -226,7 +231,8 @@ void TestLimits::settingsFiles_data()
     QTest::addColumn<int>("expense");
     QTest::addColumn<bool>("saved");
 
-    QTest::newRow("Num 2147483647") << QByteArray("[Opt]\r\nmStart=25\r\n[iClas]\r\nNum=2147483647\r\n1=x\r\n[eClas]\r\nNum=2147483647\r\n")
+    QTest::newRow("Num 2147483647") << QByteArray(
+        "[Opt]\r\nmStart=25\r\n[iClas]\r\nNum=2147483647\r\n1=x\r\n[eClas]\r\nNum=2147483647\r\n")
                                     << qint64(0) << 1 << true;
     // 999 classes of each kind, the names at the end of their sections
     // after junk lines, the file as long as is read.
@@ -241,8 +247,8 @@ void TestLimits::settingsFiles_data()
     while (big.count('\n') < 20000)
         big += "\r\n";
     QTest::newRow("999 classes in 20,000 lines") << big << qint64(0) << 999 << true;
-    QTest::newRow("beyond 1 MB") << QByteArray("[Opt]\r\nmStart=25\r\n[iClas]\r\nNum=2\r\n") << qint64(3) * 1024 * 1024 * 1024
-                                 << 2 << false;
+    QTest::newRow("beyond 1 MB") << QByteArray("[Opt]\r\nmStart=25\r\n[iClas]\r\nNum=2\r\n")
+                                 << qint64(3) * 1024 * 1024 * 1024 << 2 << false;
 }
 
 void TestLimits::settingsFiles()

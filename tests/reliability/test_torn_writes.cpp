@@ -2,13 +2,13 @@
 // file whole: the old content or the new one, never a mixture.  What such a
 // save leaves beside the file is never read as a month and goes with the
 // next save of that month.
-#include "core/monthfile.h"
 #include "core/files/operationini.h"
-#include "tests/reliability/reliability.h"
-#include "tests/support/scripted.h"
+#include "core/monthfile.h"
 #include "core/settings.h"
 #include "core/switching.h"
+#include "tests/reliability/reliability.h"
 #include "tests/reliability/tornrows.h"
+#include "tests/support/scripted.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -134,7 +134,8 @@ void TestTornWrites::killedWhileSaving()
 
         const QByteArray now = rely::ReadBytes(file);
         QVERIFY2(now == old || now == fresh,
-                 qPrintable(QStringLiteral("round %1: month file of %2 bytes is neither content").arg(round).arg(now.size())));
+                 qPrintable(
+                     QStringLiteral("round %1: month file of %2 bytes is neither content").arg(round).arg(now.size())));
         (now == old ? seenOld : seenNew)++;
         const int saves = int(said.count("saved"));
         // The file holds the last save reported or the one under way.
@@ -154,8 +155,9 @@ void TestTornWrites::killedWhileSaving()
         }
     }
     qInfo("one save takes %lld ms; kills within %u ms of the start", saveUs / 1000, spread / 1000);
-    qInfo("%d kills: %d left the old content, %d the new; %d fell after a commit not yet reported; %d leftover files seen",
-          kills, seenOld, seenNew, midSave, leftovers);
+    qInfo(
+        "%d kills: %d left the old content, %d the new; %d fell after a commit not yet reported; %d leftover files seen",
+        kills, seenOld, seenNew, midSave, leftovers);
     // Both outcomes occurred: the kills did fall during the saving.
     QVERIFY(seenOld > 0 && seenNew > 0);
 
@@ -177,10 +179,18 @@ void TestTornWrites::leftoversNeverReadAndRemovedBySave()
     // What cut-short saves leave (the program's own name for its temporary
     // files), and names a person might give a copy, or that only look alike.
     const QStringList leftovers{".202401.dat.pinora-tmp-QwErTy", ".202401.dat.pinora-tmp-ab12CD"};
-    const QStringList kept{"202401.dat.backup", "202401.dat.before", "202401.dat.QwErTy", "202401.dat.bak",
-                           "202312.dat.QwErTy", ".202312.dat.pinora-tmp-QwErTy", ".202401.dat.pinora-tmp-QwErT",
-                           ".202401.dat.pinora-tmp-QwErTy1", ".202401.dat.pinora-tmp-Qw_rTy",
-                           "202401.dat.pinora-tmp-QwErTy", "x.202401.dat.pinora-tmp-QwErTy", "202401.datQwErTy"};
+    const QStringList kept{"202401.dat.backup",
+                           "202401.dat.before",
+                           "202401.dat.QwErTy",
+                           "202401.dat.bak",
+                           "202312.dat.QwErTy",
+                           ".202312.dat.pinora-tmp-QwErTy",
+                           ".202401.dat.pinora-tmp-QwErT",
+                           ".202401.dat.pinora-tmp-QwErTy1",
+                           ".202401.dat.pinora-tmp-Qw_rTy",
+                           "202401.dat.pinora-tmp-QwErTy",
+                           "x.202401.dat.pinora-tmp-QwErTy",
+                           "202401.datQwErTy"};
     for (const QString &n : leftovers + kept)
         b.writeFile("data/" + n, MonthFileBytes(stray));
 
@@ -213,7 +223,8 @@ void TestTornWrites::leftoversNeverReadAndRemovedBySave()
         QVERIFY2(b.exists("data/" + n), qPrintable(n));
 
     // The same for the settings file, which is written at every close.
-    const QStringList iniKept{"Pinora.ini.backup", "Pinora.ini.before", "Pinora.ini.AbCdEf", ".Pinora.ini.pinora-tmp-AbCdE"};
+    const QStringList iniKept{"Pinora.ini.backup", "Pinora.ini.before", "Pinora.ini.AbCdEf",
+                              ".Pinora.ini.pinora-tmp-AbCdE"};
     for (const QString &n : iniKept + QStringList{".Pinora.ini.pinora-tmp-AbCdEf"})
         b.writeFile(n, "[Opt]\r\nmStart=3\r\n");
     QVERIFY(SettingsSave(b.L));

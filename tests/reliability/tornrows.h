@@ -15,13 +15,17 @@ inline QVector<pinora::Entry> TornContent(int which)
     QVector<pinora::Entry> out;
     out.reserve(rows);
     for (int i = 0; i < rows; ++i)
-        out.append(pinora::Entry{1 + i % 31, i % 5 ? pinora::KindExpense() : pinora::KindIncome(),
-                                 i % 5 ? QStringLiteral("食費") : QStringLiteral("給与"), (which ? -1 : 1) * (i + 1),
-                                 QStringLiteral("%1版の備考%2").arg(which ? QStringLiteral("新") : QStringLiteral("旧")).arg(i)});
+        out.append(pinora::Entry{
+            1 + i % 31, i % 5 ? pinora::KindExpense() : pinora::KindIncome(),
+            i % 5 ? QStringLiteral("食費") : QStringLiteral("給与"), (which ? -1 : 1) * (i + 1),
+            QStringLiteral("%1版の備考%2").arg(which ? QStringLiteral("新") : QStringLiteral("旧")).arg(i)});
     return out;
 }
 
 // The month the saver writes: the period named January 2024, start day 1.
-inline QDate TornDate() { return QDate(2024, 1, 15); }
+inline QDate TornDate()
+{
+    return QDate(2024, 1, 15);
+}
 
 } // namespace rely

@@ -18,11 +18,20 @@ inline QStringList ModelLines(const QAbstractItemModel *m, int column = 0)
     return out;
 }
 
-inline QStringList ListLines(const QAbstractItemView *list) { return ModelLines(list->model()); }
+inline QStringList ListLines(const QAbstractItemView *list)
+{
+    return ModelLines(list->model());
+}
 
-inline QStringList ListLines(const QComboBox *box) { return ModelLines(box->model(), box->modelColumn()); }
+inline QStringList ListLines(const QComboBox *box)
+{
+    return ModelLines(box->model(), box->modelColumn());
+}
 
-inline int ListCount(const QAbstractItemView *list) { return list->model()->rowCount(); }
+inline int ListCount(const QAbstractItemView *list)
+{
+    return list->model()->rowCount();
+}
 
 inline int CurrentRow(const QAbstractItemView *list)
 {
@@ -36,6 +45,9 @@ inline void SetCurrentRow(QAbstractItemView *list, int r)
     list->selectionModel()->setCurrentIndex(list->model()->index(r, 0), QItemSelectionModel::ClearAndSelect);
 }
 
-inline QRect RowRect(const QAbstractItemView *list, int r) { return list->visualRect(list->model()->index(r, 0)); }
+inline QRect RowRect(const QAbstractItemView *list, int r)
+{
+    return list->visualRect(list->model()->index(r, 0));
+}
 
 } // namespace testsupport

@@ -3,9 +3,9 @@
 // a temporary program folder (TestBook).  Brings the row builders along.
 #pragma once
 
+#include "core/files/codepage.h"
 #include "core/ledger.h"
 #include "core/prompter.h"
-#include "core/files/codepage.h"
 #include "tests/support/rows.h"
 
 #include <QDir>
@@ -18,16 +18,16 @@ struct ShownMessage {
     QString text;
     pinora::Buttons buttons;
     pinora::Icon icon;
-    pinora::Answer defaultButton = pinora::Answer::Yes;   // what Enter answers
+    pinora::Answer defaultButton = pinora::Answer::Yes; // what Enter answers
 };
 
 class ScriptedPrompter : public pinora::Prompter {
 public:
-    QList<pinora::Answer> answers;   // next answers, first first
-    QList<int> startDays;            // answers of the first-run dialog
+    QList<pinora::Answer> answers; // next answers, first first
+    QList<int> startDays;          // answers of the first-run dialog
     QList<ShownMessage> shown;
     int startDialogs = 0;
-    QStringList opened;              // addresses handed to the system
+    QStringList opened; // addresses handed to the system
 
     pinora::Answer Ask(const QString &text, pinora::Buttons b, pinora::Icon i) override
     {

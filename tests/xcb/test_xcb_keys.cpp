@@ -1,15 +1,15 @@
 // Menu shortcuts against the text fields' own X11 key bindings, and the
 // keypad keeping its keys, on a real X display.
-#include "ui/settings/frmClas.h"
-#include "ui/main/frmMain.h"
-#include "ui/main/frmNums.h"
-#include "ui/plan/frmPlan.h"
-#include "ui/reports/frmPrint.h"
 #include "core/daylist.h"
 #include "core/entryinput.h"
 #include "tests/support/child.h"
 #include "tests/support/listlines.h"
 #include "tests/support/scripted.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmNums.h"
+#include "ui/plan/frmPlan.h"
+#include "ui/reports/frmPrint.h"
+#include "ui/settings/frmClas.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -23,7 +23,10 @@ using namespace pinora;
 
 namespace {
 
-QAbstractItemView *list(QWidget *w) { return testsupport::Child<QAbstractItemView>(w, "lstPrint"); }
+QAbstractItemView *list(QWidget *w)
+{
+    return testsupport::Child<QAbstractItemView>(w, "lstPrint");
+}
 
 int selectedRow(QAbstractItemView *v)
 {
@@ -52,10 +55,7 @@ void ctrl(QWidget *field, Qt::Key key)
 class TestXcbKeys : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run on_xvfb.sh");
-    }
+    void initTestCase() { QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run on_xvfb.sh"); }
 
     void mainWindowShortcutsFromEveryField()
     {
@@ -67,7 +67,7 @@ private slots:
         b.L.EntryTable = {row(10, KindExpense(), QStringLiteral("食費"), -100, QStringLiteral("A")),
                           row(10, KindExpense(), QStringLiteral("食費"), -200, QStringLiteral("B"))};
         DayListPrint(b.L, 10);
-        const int asked = b.prompt.shown.size();   // the start-up's own questions
+        const int asked = b.prompt.shown.size(); // the start-up's own questions
         QVERIFY(activate(&w));
         auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
         auto *remark = w.findChild<QLineEdit *>(QStringLiteral("cmbRemarksEdit"));
@@ -136,9 +136,9 @@ private slots:
         QApplication::processEvents();
         auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
         QCOMPARE(money->text(), QStringLiteral("507"));
-        QCOMPARE(b.prompt.shown.size(), asked);   // no delete question, no save message
-        QCOMPARE(b.L.EntryTable.size(), 2);   // nothing added
-        QCOMPARE(b.L.EntryTable.at(1).Remarks, QStringLiteral("B"));   // nothing moved
+        QCOMPARE(b.prompt.shown.size(), asked);                      // no delete question, no save message
+        QCOMPARE(b.L.EntryTable.size(), 2);                          // nothing added
+        QCOMPARE(b.L.EntryTable.at(1).Remarks, QStringLiteral("B")); // nothing moved
         QVERIFY(!b.L.Modified);
         QVERIFY(pad->isVisible());
         for (QWidget *tl : QApplication::topLevelWidgets())

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 namespace {
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height)
@@ -135,8 +134,7 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
         watched->setProperty("pinoraSecondRelease", false);
         return QDialog::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == txtUrl)
             L.prompt->OpenAddress(txtUrl->text());
         else if (watched == txtMail)

@@ -55,8 +55,8 @@ frmHelp::frmHelp(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
 QString frmHelp::Caption()
 {
-    return QStringLiteral("ヘルプ　【 ") + pinora::AppTitle() + QStringLiteral("　Ver ")
-        + pinora::VersionText() + QStringLiteral(" 】");
+    return QStringLiteral("ヘルプ　【 ") + pinora::AppTitle() + QStringLiteral("　Ver ") + pinora::VersionText()
+           + QStringLiteral(" 】");
 }
 
 void frmHelp::load()

@@ -1,31 +1,31 @@
 #include "ui/main/frmMain.h"
 
 #include "core/appinfo.h"
-#include "core/files/codepage.h"
 #include "core/daylist.h"
-#include "ui/digitedit.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
-#include "ui/help/frmAbout.h"
-#include "ui/settings/frmClas.h"
-#include "ui/main/frmDate.h"
-#include "ui/reports/frmGraph.h"
-#include "ui/help/frmHelp.h"
-#include "ui/main/frmNums.h"
-#include "ui/plan/frmPlan.h"
-#include "ui/reports/frmPrint.h"
-#include "ui/settings/frmRemarks.h"
-#include "ui/reports/frmVotes.h"
-#include "ui/lazyiconstyle.h"
+#include "core/entryline.h"
+#include "core/files/codepage.h"
 #include "core/monthfile.h"
 #include "core/period.h"
-#include "ui/remarkbox.h"
-#include "ui/rowmove.h"
 #include "core/settings.h"
-#include "ui/shortcuts.h"
 #include "core/switching.h"
-#include "core/entryline.h"
+#include "ui/digitedit.h"
+#include "ui/help/frmAbout.h"
+#include "ui/help/frmHelp.h"
+#include "ui/lazyiconstyle.h"
 #include "ui/linelist.h"
+#include "ui/main/frmDate.h"
+#include "ui/main/frmNums.h"
+#include "ui/plan/frmPlan.h"
+#include "ui/remarkbox.h"
+#include "ui/reports/frmGraph.h"
+#include "ui/reports/frmPrint.h"
+#include "ui/reports/frmVotes.h"
+#include "ui/rowmove.h"
+#include "ui/settings/frmClas.h"
+#include "ui/settings/frmRemarks.h"
+#include "ui/shortcuts.h"
 #include "ui/uicommon.h"
 
 #include <QApplication>
@@ -68,9 +68,15 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     // A fixed border: the window manager may not stretch the window.
     ui::SetClientSize(centralWidget(), 6915, 5340);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    ui::NameForReaders(this, {{"cmbDay", "日"}, {"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"txtMoney", "金額"},
-                              {"cmbRemarksEdit", "備考"}, {"cmbRemarksList", "備考"}, {"lstPrint", "日の収支一覧"},
-                              {"txtDVotes", "日集計"}, {"txtMVotes", "月集計"}});
+    ui::NameForReaders(this, {{"cmbDay", "日"},
+                              {"cmbIorE", "支出/収入"},
+                              {"cmbClas", "分類"},
+                              {"txtMoney", "金額"},
+                              {"cmbRemarksEdit", "備考"},
+                              {"cmbRemarksList", "備考"},
+                              {"lstPrint", "日の収支一覧"},
+                              {"txtDVotes", "日集計"},
+                              {"txtMVotes", "月集計"}});
     connect(qApp, &QApplication::focusChanged, this, &frmMain::followFocus);
 }
 
@@ -264,7 +270,7 @@ void frmMain::buildMenus()
         dlg.exec();
     });
     QAction *remarks = addItem(mnuEdit, "mnuEditRemarks", QStringLiteral("備考項目設定(&S)"));
-    remarks->setVisible(false);   // kept in the menu, never shown
+    remarks->setVisible(false); // kept in the menu, never shown
     connect(remarks, &QAction::triggered, this, [this] {
         frmRemarks dlg(L, this);
         dlg.exec();
@@ -403,9 +409,8 @@ void frmMain::ShowDay(const DayView &v)
             rows.append(L.EntryTable.value(L.DayListMap.at(r)));
             order[r] = r;
         }
-        ui::LinesOf(lstPrint)->SetRows(rows, order, [](const Entry &e) {
-            return EntryLine(e.IorE, e.Clas, qint64(e.Money), e.Remarks);
-        });
+        ui::LinesOf(lstPrint)->SetRows(
+            rows, order, [](const Entry &e) { return EntryLine(e.IorE, e.Clas, qint64(e.Money), e.Remarks); });
     }
     ui::SetCurrentRow(lstPrint, -1);
     txtDVotes->setText(v.dayLine);
@@ -494,14 +499,15 @@ void frmMain::txtMoney_Change()
 
 void frmMain::comAdd_Click()
 {
-    if (cmbClas->currentIndex() < 0 && cmbClas->count() > 0 && AmountChangeRule(txtMoney->text()) != QLatin1String("0")) {
+    if (cmbClas->currentIndex() < 0 && cmbClas->count() > 0
+        && AmountChangeRule(txtMoney->text()) != QLatin1String("0")) {
         L.prompt->Ask(QStringLiteral("分類が選ばれていません。分類を選んでから入力してください。"), Buttons::Ok,
                       Icon::Exclamation);
         return;
     }
     const int day = cmbDay->currentIndex() >= 0 ? cmbDay->currentText().toInt() : L.CurrentDate.day();
-    const AddResult r = AddEntry(L, day, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(),
-                                 cmbRemarks->text());
+    const AddResult r
+        = AddEntry(L, day, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(), cmbRemarks->text());
     if (r != AddResult::Added)
         return;
     cmbIorE_Click(0);
@@ -525,7 +531,7 @@ void frmMain::comNums_Click()
 void frmMain::followFocus(QWidget *, QWidget *now)
 {
     if (!now || now->window() != this)
-        return;   // another window took the focus: keep the state of this one
+        return; // another window took the focus: keep the state of this one
     const bool remark = cmbRemarks->owns(now);
     const bool amount = now == txtMoney;
     cmbRemarks->followFocus(now);
@@ -564,8 +570,7 @@ bool frmMain::eventFilter(QObject *o, QEvent *e)
             }
             return true;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return QMainWindow::eventFilter(o, e);

@@ -16,10 +16,10 @@ struct Key {
     int left, top, width, height;
 };
 const Key kKeys[] = {
-    {0, "0", 45, 1380, 1020, 405},   {1, "1", 45, 930, 480, 405},     {2, "2", 585, 930, 480, 405},
-    {3, "3", 1125, 930, 480, 405},   {4, "4", 45, 495, 480, 405},     {5, "5", 585, 495, 480, 405},
-    {6, "6", 1125, 495, 480, 405},   {7, "7", 45, 45, 480, 405},      {8, "8", 585, 45, 480, 405},
-    {9, "9", 1125, 45, 480, 405},    {10, "00", 1140, 1380, 465, 405}, {11, "C", 1695, 45, 480, 405},
+    {0, "0", 45, 1380, 1020, 405},       {1, "1", 45, 930, 480, 405},      {2, "2", 585, 930, 480, 405},
+    {3, "3", 1125, 930, 480, 405},       {4, "4", 45, 495, 480, 405},      {5, "5", 585, 495, 480, 405},
+    {6, "6", 1125, 495, 480, 405},       {7, "7", 45, 45, 480, 405},       {8, "8", 585, 45, 480, 405},
+    {9, "9", 1125, 45, 480, 405},        {10, "00", 1140, 1380, 465, 405}, {11, "C", 1695, 45, 480, 405},
     {12, "\u2190", 1695, 930, 480, 870},
 };
 } // namespace
@@ -40,7 +40,7 @@ frmNums::frmNums(QLineEdit *target, QWidget *parent) : QMainWindow(parent), m_ta
         auto *b = new QPushButton(QString::fromUtf8(k.caption), content);
         b->setObjectName(QStringLiteral("comNum"));
         b->setProperty("Index", k.index);
-        b->setFocusPolicy(Qt::NoFocus);   // keys go to the window, never to a button
+        b->setFocusPolicy(Qt::NoFocus); // keys go to the window, never to a button
         ui::Place(b, k.left, k.top, k.width, k.height);
         const int index = k.index;
         connect(b, &QPushButton::clicked, this, [this, index] { comNum_Click(index); });

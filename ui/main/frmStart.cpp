@@ -24,17 +24,16 @@ frmStart::frmStart(QWidget *parent) : QDialog(parent)
     text->setBackgroundRole(QPalette::Button);
     text->viewport()->setBackgroundRole(QPalette::Button);
     text->viewport()->setAutoFillBackground(true);
-    text->setPlainText(QStringLiteral(
-        "月開始日の設定を行います。\r\n"
-        "この設定はデータを削除しない限り、変更出来ません。\r\n"
-        "変更する場合には、出来るだけデータを入力する前に行ってください。\r\n"
-        "\r\n"
-        "この設定を行うことによって、月の開始日を設定できます。\r\n"
-        "例えば、「給料日」である「２５日」を設定する事により\r\n"
-        "家計簿の一ヶ月を「２５日～次の月の２４日まで」とする事が出来ます。\r\n"
-        "\r\n"
-        "基本的には「給料日」等の固定収入がある日\r\n"
-        "または「１日」にする事をお勧めします。\r\n"));
+    text->setPlainText(QStringLiteral("月開始日の設定を行います。\r\n"
+                                      "この設定はデータを削除しない限り、変更出来ません。\r\n"
+                                      "変更する場合には、出来るだけデータを入力する前に行ってください。\r\n"
+                                      "\r\n"
+                                      "この設定を行うことによって、月の開始日を設定できます。\r\n"
+                                      "例えば、「給料日」である「２５日」を設定する事により\r\n"
+                                      "家計簿の一ヶ月を「２５日～次の月の２４日まで」とする事が出来ます。\r\n"
+                                      "\r\n"
+                                      "基本的には「給料日」等の固定収入がある日\r\n"
+                                      "または「１日」にする事をお勧めします。\r\n"));
     ui::Place(text, 75, 45, 6540, 1830);
     // The ten lines must show whole in whatever font stands in for the
     // Windows one: the box grows and the row below moves down with it.

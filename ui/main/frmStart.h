@@ -11,7 +11,7 @@ public:
     explicit frmStart(QWidget *parent = nullptr);
     // The chosen start day, 1..31.
     int StartDay() const;
-    void reject() override;   // neither Esc nor the frame closes it without a day
+    void reject() override; // neither Esc nor the frame closes it without a day
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -1,7 +1,7 @@
 #include "ui/main/qtprompter.h"
 
-#include "ui/main/frmStart.h"
 #include "core/ledger.h"
+#include "ui/main/frmStart.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -35,8 +35,14 @@ pinora::Answer QtPrompter::AskDefault(const QString &text, pinora::Buttons butto
     QMessageBox::StandardButtons sb = QMessageBox::Ok;
     QMessageBox::StandardButton esc = QMessageBox::Ok;
     switch (buttons) {
-    case pinora::Buttons::Ok: sb = QMessageBox::Ok; esc = QMessageBox::Ok; break;
-    case pinora::Buttons::YesNo: sb = QMessageBox::Yes | QMessageBox::No; esc = QMessageBox::No; break;
+    case pinora::Buttons::Ok:
+        sb = QMessageBox::Ok;
+        esc = QMessageBox::Ok;
+        break;
+    case pinora::Buttons::YesNo:
+        sb = QMessageBox::Yes | QMessageBox::No;
+        esc = QMessageBox::No;
+        break;
     case pinora::Buttons::YesNoCancel:
         sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         esc = QMessageBox::Cancel;

@@ -4,10 +4,10 @@
 #include "ui/remarkbox.h"
 #include "ui/rowmove.h"
 
-#include "core/files/codepage.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
 #include "core/entryline.h"
+#include "core/files/codepage.h"
 #include "core/period.h"
 #include "core/plan.h"
 #include "core/prompter.h"
@@ -53,12 +53,19 @@ frmPlan::frmPlan(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     ui::KeepMenuShortcuts(this);
-    ui::NameForReaders(this, {{"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"txtMoney", "金額"},
-                              {"cmbRemarksEdit", "備考"}, {"cmbRemarksList", "備考"}, {"lstPrint", "予定表"},
-                              {"txtPlan", "予定金"}, {"txtPlanV", "予定計"}, {"txtPlanDay", "１日分"},
+    ui::NameForReaders(this, {{"cmbIorE", "支出/収入"},
+                              {"cmbClas", "分類"},
+                              {"txtMoney", "金額"},
+                              {"cmbRemarksEdit", "備考"},
+                              {"cmbRemarksList", "備考"},
+                              {"lstPrint", "予定表"},
+                              {"txtPlan", "予定金"},
+                              {"txtPlanV", "予定計"},
+                              {"txtPlanDay", "１日分"},
                               {"txtRestDay", "残り日数"}});
 
-    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
+    m_focusConnection
+        = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
 
     // Load: the first kind and class, the remaining days (which computes
     // the totals), the plan list, and the main window's remark box emptied.
@@ -75,15 +82,15 @@ void frmPlan::buildControls()
     content->setObjectName(QStringLiteral("frmPlanContent"));
     content->setFont(ui::MinchoFont(9));
 
-    auto label = [content](const char *name, const QString &text, int l, int t, int w, int h, double pt,
-                           Qt::Alignment align) {
-        auto *lb = new QLabel(text, content);
-        lb->setObjectName(QLatin1String(name));
-        lb->setFont(ui::MinchoFont(pt));
-        lb->setAlignment(align);
-        ui::Place(lb, l, t, w, h);
-        return lb;
-    };
+    auto label
+        = [content](const char *name, const QString &text, int l, int t, int w, int h, double pt, Qt::Alignment align) {
+              auto *lb = new QLabel(text, content);
+              lb->setObjectName(QLatin1String(name));
+              lb->setFont(ui::MinchoFont(pt));
+              lb->setAlignment(align);
+              ui::Place(lb, l, t, w, h);
+              return lb;
+          };
     // The column headings start one pixel higher and get the height of the
     // first one, so that the boxes below do not cut off the foot of their
     // text; the boxes lie over their empty lower part.
@@ -189,9 +196,12 @@ void frmPlan::buildMenus()
         return a;
     };
     item("mnuEditEdit", QStringLiteral("項目の参照(&T)"), QKeySequence(), &frmPlan::mnuEditEdit_Click);
-    item("mnuEditUp", QStringLiteral("項目の上移動(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U), &frmPlan::mnuEditUp_Click);
-    item("mnuEditDown", QStringLiteral("項目の下移動(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D), &frmPlan::mnuEditDown_Click);
-    mnuEditDel = item("mnuEditDel", QStringLiteral("項目の削除(&L)"), QKeySequence(Qt::Key_Delete), &frmPlan::mnuEditDel_Click);
+    item("mnuEditUp", QStringLiteral("項目の上移動(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U),
+         &frmPlan::mnuEditUp_Click);
+    item("mnuEditDown", QStringLiteral("項目の下移動(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D),
+         &frmPlan::mnuEditDown_Click);
+    mnuEditDel = item("mnuEditDel", QStringLiteral("項目の削除(&L)"), QKeySequence(Qt::Key_Delete),
+                      &frmPlan::mnuEditDel_Click);
 
     QAction *mnuReLoad = bar->addAction(QStringLiteral("再読み込み(&R)"));
     mnuReLoad->setObjectName(QStringLiteral("mnuReLoad"));
@@ -332,7 +342,8 @@ int frmPlan::SelectedLine() const
 
 QString frmPlan::StaleMessage()
 {
-    return QStringLiteral("予定表の表示が現在の内容と合っていません。\r\n表示を読み込み直しますので、操作をやり直してください。");
+    return QStringLiteral(
+        "予定表の表示が現在の内容と合っていません。\r\n表示を読み込み直しますので、操作をやり直してください。");
 }
 
 bool frmPlan::lineMatches(int r) const

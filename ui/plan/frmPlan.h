@@ -18,7 +18,6 @@ class QPushButton;
 class DigitEdit;
 class RemarkBox;
 
-
 class frmPlan : public QMainWindow {
     Q_OBJECT
 public:
@@ -53,8 +52,8 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void cmbIorE_Click();   // refills the classes
-    void cmbClas_Click();   // refills the remarks
+    void cmbIorE_Click(); // refills the classes
+    void cmbClas_Click(); // refills the remarks
     void selectKind(int index);
     void followFocus(QWidget *now);
     void txtRestDay_Change(const QString &text);

@@ -86,8 +86,8 @@ frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     reports::FinishViewingWindow(this, content);
     ui::SetClientSize(content, 6675, 5505);
     adjustSize();
-    ui::NameForReaders(this, {{"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"cmbGraph", "グラフの種類"},
-                              {"picGraph", "グラフ"}});
+    ui::NameForReaders(
+        this, {{"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"cmbGraph", "グラフの種類"}, {"picGraph", "グラフ"}});
 
     connect(cmbIorE, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { fillClasses(); });
     connect(cmbClas, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { GraphPrintMain(); });
@@ -108,9 +108,7 @@ void frmGraph::fillClasses()
         const QSignalBlocker block(cmbClas);
         cmbClas->clear();
         switch (cmbIorE->currentIndex()) {
-        case 0:
-            cmbClas->addItems({QStringLiteral("全て"), QStringLiteral("支出"), QStringLiteral("収入")});
-            break;
+        case 0: cmbClas->addItems({QStringLiteral("全て"), QStringLiteral("支出"), QStringLiteral("収入")}); break;
         case 1:
             for (const pinora::ClassItem &c : L.ExpenseClasses)
                 cmbClas->addItem(c.Name);
@@ -119,8 +117,7 @@ void frmGraph::fillClasses()
             for (const pinora::ClassItem &c : L.IncomeClasses)
                 cmbClas->addItem(c.Name);
             break;
-        default:
-            break;
+        default: break;
         }
         // An empty class list leaves nothing selected: the frame and an
         // empty series are drawn.
@@ -177,9 +174,7 @@ void frmGraph::paint(const QVector<pinora::GraphOp> &ops, QImage &target)
     QPainter p(&target);
     for (const pinora::GraphOp &op : ops) {
         switch (op.kind) {
-        case pinora::GraphOp::Clear:
-            p.fillRect(QRect(QPoint(0, 0), m_canvas.size()), Qt::white);
-            break;
+        case pinora::GraphOp::Clear: p.fillRect(QRect(QPoint(0, 0), m_canvas.size()), Qt::white); break;
         case pinora::GraphOp::Line:
             p.setPen(pen(op));
             p.drawLine(op.x1, op.y1, op.x2, op.y2);

@@ -1,7 +1,7 @@
 #include "ui/reports/frmPrint.h"
 
-#include "ui/linelist.h"
 #include "core/listing.h"
+#include "ui/linelist.h"
 #include "ui/reports/reportwindow.h"
 #include "ui/uicommon.h"
 

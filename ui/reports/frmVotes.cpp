@@ -1,8 +1,8 @@
 #include "ui/reports/frmVotes.h"
 
+#include "core/summary.h"
 #include "ui/reports/reportwindow.h"
 #include "ui/uicommon.h"
-#include "core/summary.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -95,5 +95,4 @@ void FillList(QListWidget *list, const QStringList &lines)
     list->addItems(lines);
 }
 
-
 } // namespace reports

@@ -43,5 +43,4 @@ QAction *MenuBarItem(QMainWindow *w, const char *name, const QString &text);
 
 void FillList(QListWidget *list, const QStringList &lines);
 
-
 } // namespace reports

@@ -13,8 +13,7 @@
 // Longest class name the day list has a column for.
 constexpr int ClassNameMaxLength = 7;
 
-frmClas::frmClas(pinora::Ledger &L, QWidget *parent)
-    : ListEditorDialog(L, QStringLiteral("分類項目設定"), parent)
+frmClas::frmClas(pinora::Ledger &L, QWidget *parent) : ListEditorDialog(L, QStringLiteral("分類項目設定"), parent)
 {
     cmbIorE = new QComboBox(content);
     cmbIorE->setObjectName(QStringLiteral("cmbIorE"));

@@ -9,8 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-frmRemarks::frmRemarks(pinora::Ledger &L, QWidget *parent)
-    : ListEditorDialog(L, QStringLiteral("備考項目設定"), parent)
+frmRemarks::frmRemarks(pinora::Ledger &L, QWidget *parent) : ListEditorDialog(L, QStringLiteral("備考項目設定"), parent)
 {
     cmbIorE = new QComboBox(content);
     cmbIorE->setObjectName(QStringLiteral("cmbIorE"));
@@ -32,7 +31,8 @@ frmRemarks::frmRemarks(pinora::Ledger &L, QWidget *parent)
     setTabOrder(lstPrint, comCancel);
     setTabOrder(comCancel, comOK);
     finishLayout();
-    ui::NameForReaders(this, {{"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"txtInput", "備考"}, {"lstPrint", "備考項目"}});
+    ui::NameForReaders(this,
+                       {{"cmbIorE", "支出/収入"}, {"cmbClas", "分類"}, {"txtInput", "備考"}, {"lstPrint", "備考項目"}});
 
     cmbIorE->setCurrentIndex(0);
     fillClasses();

@@ -26,5 +26,5 @@ private:
 
     QComboBox *cmbIorE;
     QComboBox *cmbClas;
-    int m_class = -1;   // row of cmbClas last chosen
+    int m_class = -1; // row of cmbClas last chosen
 };
