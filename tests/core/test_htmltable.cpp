@@ -8,6 +8,7 @@
 #include "core/summary.h"
 
 #include "tests/support/scripted.h"
+#include "tests/support/text.h"
 
 #include <QRegularExpression>
 #include <QtTest/QtTest>
@@ -66,14 +67,6 @@ Rows cells(const QString &html)
     return out;
 }
 
-QString crlf(const QStringList &lines)
-{
-    QString t;
-    for (const QString &l : lines)
-        t += l + QStringLiteral("\r\n");
-    return t;
-}
-
 // Start day 25, working date 10 January 2024 (day 10, the period's second
 // calendar month); a plan row, entries of three days and one remark that
 // needs escaping.
@@ -126,7 +119,7 @@ private slots:
         // The same lines as the window's copy text, in its order.
         QVector<int> map;
         const DayView v = DayListCompute(L, 10, &map);
-        QCOMPARE(t.Text(), crlf(v.lines + QStringList{v.dayLine, v.monthLine}));
+        QCOMPARE(t.Text(), testsupport::CrLf(v.lines + QStringList{v.dayLine, v.monthLine}));
 
         // A day without entries: the two totals rows alone, day 11 now counted.
         QCOMPARE(cells(DayListTable(L, 12).Html()),
@@ -149,7 +142,8 @@ private slots:
         };
         QCOMPARE(cells(t.Html()), expected);
         const PlanVotes v = PlanVotesCompute(L, QStringLiteral("3"));
-        QCOMPARE(t.Text(), crlf(PlanListCompute(L).lines + QStringList{v.planLine, v.projectedLine, v.perDayLine}));
+        QCOMPARE(t.Text(),
+                 testsupport::CrLf(PlanListCompute(L).lines + QStringList{v.planLine, v.projectedLine, v.perDayLine}));
 
         // No days to divide by: the per-day row has no amount, like the window's line.
         const ClipTable none = PlanListTable(L, QStringLiteral("0"));
@@ -183,7 +177,7 @@ private slots:
             line(QStringLiteral("予定計"), QString(), "-987069"),
         };
         QCOMPARE(cells(t.Html()), expected);
-        QCOMPARE(t.Text(), crlf(VotesListCompute(L).lines));
+        QCOMPARE(t.Text(), testsupport::CrLf(VotesListCompute(L).lines));
     }
 
     void listing()
@@ -199,13 +193,13 @@ private slots:
             {QStringLiteral("#25"), kIncome, kPay, QStringLiteral("#250000"), QStringLiteral("0123")},
         };
         QCOMPARE(cells(t.Html()), expected);
-        QCOMPARE(t.Text(), crlf(MonthListCompute(L).lines));
+        QCOMPARE(t.Text(), testsupport::CrLf(MonthListCompute(L).lines));
     }
 
     void htmlOnlyForTheSameLines()
     {
         Ledger L = month();
-        const QString text = crlf(MonthListCompute(L).lines);
+        const QString text = testsupport::CrLf(MonthListCompute(L).lines);
         QCOMPARE(HtmlMatching(text, MonthListTable(L)), MonthListTable(L).Html());
         // The window still shows the lines of before: no table that disagrees.
         L.EntryTable.append(row(5, kExpense, kFood, -1));

@@ -4,7 +4,9 @@
 #include "core/listing.h"
 #include "core/plan.h"
 #include "core/summary.h"
+#include "tests/support/listlines.h"
 #include "tests/support/scripted.h"
+#include "tests/support/text.h"
 #include "ui/main/frmMain.h"
 #include "ui/plan/frmPlan.h"
 #include "ui/reports/frmPrint.h"
@@ -20,14 +22,6 @@
 using namespace pinora;
 
 namespace {
-
-QString crlf(const QStringList &lines)
-{
-    QString t;
-    for (const QString &l : lines)
-        t += l + QStringLiteral("\r\n");
-    return t;
-}
 
 struct Copied {
     QString text;
@@ -79,13 +73,14 @@ private slots:
             ClipTable table;
             QString cell; // one cell the table must hold
         } cases[] = {
-            {"day list", &main, crlf(day.lines + QStringList{day.dayLine, day.monthLine}), DayListTable(b.L, 10),
-             QStringLiteral(">R&amp;D &quot;x&quot; &lt;y&gt;</td>")},
+            {"day list", &main, testsupport::CrLf(day.lines + QStringList{day.dayLine, day.monthLine}),
+             DayListTable(b.L, 10), QStringLiteral(">R&amp;D &quot;x&quot; &lt;y&gt;</td>")},
             {"plan", &plan,
-             crlf(PlanListCompute(b.L).lines + QStringList{pv.planLine, pv.projectedLine, pv.perDayLine}),
+             testsupport::CrLf(PlanListCompute(b.L).lines + QStringList{pv.planLine, pv.projectedLine, pv.perDayLine}),
              PlanListTable(b.L, restDays), QStringLiteral(">a&lt;b</td>")},
-            {"summary", &votes, crlf(VotesListCompute(b.L).lines), VotesListTable(b.L), QStringLiteral(">-1234</td>")},
-            {"listing", &listing, crlf(MonthListCompute(b.L).lines), MonthListTable(b.L),
+            {"summary", &votes, testsupport::CrLf(VotesListCompute(b.L).lines), VotesListTable(b.L),
+             QStringLiteral(">-1234</td>")},
+            {"listing", &listing, testsupport::CrLf(MonthListCompute(b.L).lines), MonthListTable(b.L),
              QStringLiteral(">-1234</td>")},
         };
         for (const auto &c : cases) {

@@ -4,6 +4,7 @@
 #include "core/listing.h"
 #include "core/summary.h"
 #include "tests/support/scripted.h"
+#include "tests/support/text.h"
 #include "ui/reports/frmGraph.h"
 #include "ui/reports/frmPrint.h"
 #include "ui/reports/frmVotes.h"
@@ -50,14 +51,6 @@ QStringList accessibleRows(QAbstractItemView *list)
         out.append(cell ? cell->text(QAccessible::Name) : QStringLiteral("<no cell>"));
     }
     return out;
-}
-
-QString crlf(const QStringList &lines)
-{
-    QString t;
-    for (const QString &l : lines)
-        t += l + QStringLiteral("\r\n");
-    return t;
 }
 
 void trigger(QWidget *w, const char *name)
@@ -127,7 +120,7 @@ private slots:
 
         trigger(&w, "mnuClipCopy");
         const QString text = QGuiApplication::clipboard()->text();
-        QCOMPARE(text, crlf(testsupport::ListLines(list)));
+        QCOMPARE(text, testsupport::CrLf(testsupport::ListLines(list)));
         QCOMPARE(text.count(QStringLiteral("\r\n")), 13);
         QVERIFY(!b.L.Modified);
     }
@@ -164,7 +157,7 @@ private slots:
         QVERIFY(testsupport::ListLines(list).at(0).startsWith(QStringLiteral(" 1日支出")));
 
         trigger(&w, "mnuClipCopy");
-        QCOMPARE(QGuiApplication::clipboard()->text(), crlf(testsupport::ListLines(list)));
+        QCOMPARE(QGuiApplication::clipboard()->text(), testsupport::CrLf(testsupport::ListLines(list)));
 
         // Only plan rows: an empty list and an empty text.
         b.L.EntryTable = {row(0, QStringLiteral("支出"), QStringLiteral("食費"), -1000)};
