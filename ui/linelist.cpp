@@ -74,6 +74,13 @@ void LineListModel::RemoveLine(int r)
     endRemoveRows();
 }
 
+QModelIndex LineListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column != 0 || row < 0 || row >= Count() || parent.isValid())
+        return QModelIndex();
+    return createIndex(row, 0);
+}
+
 int LineListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : Count();

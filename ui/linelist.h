@@ -36,6 +36,10 @@ public:
     void MoveLine(int from, int to);
     void RemoveLine(int r);
 
+    // Without the checks through rowCount() and columnCount() that the base
+    // class makes: the view asks for an index of every row when it lays the
+    // rows out.
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

@@ -141,6 +141,12 @@ private slots:
         };
         QCOMPARE(testsupport::ListLines(list), expected);
         QCOMPARE(accessibleRows(list), expected);
+        // The model's indexes: the four lines of its one column, nothing past them.
+        const QAbstractItemModel *model = list->model();
+        QCOMPARE(model->index(3, 0).data().toString(), expected.at(3));
+        for (const auto &[r, c] : {std::pair{-1, 0}, {4, 0}, {0, 1}, {0, -1}})
+            QVERIFY2(!model->index(r, c).isValid(), qPrintable(QStringLiteral("%1,%2").arg(r).arg(c)));
+        QVERIFY(!model->index(0, 0, model->index(0, 0)).isValid());
 
         // The lines are made when shown, yet the listing keeps what it showed
         // until it is reloaded, also when the ledger shrinks meanwhile.
