@@ -1,10 +1,14 @@
 #include "core/entryinput.h"
 
+#include "core/files/codepage.h"
 #include "core/prompter.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace pinora {
@@ -102,16 +106,6 @@ void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows)
     if (L.view && !index.Added().isEmpty())
         L.view->RemarkBoxAddMany(index.Added());
 }
-
-} // namespace pinora
-
-#include "core/files/codepage.h"
-
-#include <QRegularExpression>
-#include <cmath>
-#include <limits>
-
-namespace pinora {
 
 QString AmountChangeRule(const QString &text)
 {

@@ -13,10 +13,6 @@ void RemarkRegister(Ledger &L, const QString &IorE, const QString &Clas, const Q
 // result; the main window's remark box gets the new remarks in one call.
 void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows);
 
-} // namespace pinora
-
-namespace pinora {
-
 // The amount box's change rule: a text that reads as a number becomes the
 // decimal text of that number rounded to a whole number (halves to even);
 // anything else becomes "0".

@@ -162,10 +162,6 @@ bool DataFolderEnsure(Ledger &L, bool tell)
     return false;
 }
 
-} // namespace pinora
-
-namespace pinora {
-
 QString ProgramFolderProblem(const Ledger &L)
 {
     const QFileInfo dir(L.ProgramDir);

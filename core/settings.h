@@ -40,10 +40,6 @@ void ChooseStartDay(Ledger &L);
 // afterwards.
 bool DataFolderEnsure(Ledger &L, bool tell = true);
 
-} // namespace pinora
-
-namespace pinora {
-
 // Empty when the program folder can be written; otherwise the message that
 // says so (settings and month files could not be saved there).
 QString ProgramFolderProblem(const Ledger &L);

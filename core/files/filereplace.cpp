@@ -65,56 +65,6 @@ void syncFolder(const QByteArray &folder)
     }
 }
 
-} // namespace
-
-FileIdentity FileIdentityOf(const QString &path)
-{
-    FileIdentity id;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return id;
-    id.exists = true;
-    id.size = qint64(st.st_size);
-    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
-    id.device = quint64(st.st_dev);
-    id.inode = quint64(st.st_ino);
-    return id;
-}
-
-QString ReplaceTarget(const QString &path)
-{
-    // A link is followed to its end without needing that end to exist, so
-    // that a link to a month not yet written is kept as well.
-    QFileInfo info(path);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? path : info.filePath();
-}
-
-bool IsReplaceable(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    // Nothing there, or a folder that cannot be looked into: nothing is known
-    // to be in the way, and the writing itself tells what fails.
-    if (::lstat(name.constData(), &st) != 0)
-        return true;
-    if (!S_ISLNK(st.st_mode))
-        return S_ISREG(st.st_mode);
-    // A link counts by what it leads to; one that leads nowhere is left alone.
-    if (::stat(name.constData(), &st) != 0)
-        return errno != ENOENT && errno != ELOOP && errno != ENOTDIR;
-    return S_ISREG(st.st_mode);
-}
-
-QString TemporaryPrefix(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".pinora-tmp-");
-}
-
-namespace {
-
 const QString PartlyWritten = QStringLiteral(
     "ファイルの一部しか書きこめませんでした（ディスクの空きが足りないか、ファイルの大きさの制限を超えています）");
 
@@ -176,6 +126,52 @@ bool replaceWith(const QString &path, const QString &likeFile, QString *error,
 }
 
 } // namespace
+
+FileIdentity FileIdentityOf(const QString &path)
+{
+    FileIdentity id;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return id;
+    id.exists = true;
+    id.size = qint64(st.st_size);
+    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    return id;
+}
+
+QString ReplaceTarget(const QString &path)
+{
+    // A link is followed to its end without needing that end to exist, so
+    // that a link to a month not yet written is kept as well.
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+bool IsReplaceable(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // Nothing there, or a folder that cannot be looked into: nothing is known
+    // to be in the way, and the writing itself tells what fails.
+    if (::lstat(name.constData(), &st) != 0)
+        return true;
+    if (!S_ISLNK(st.st_mode))
+        return S_ISREG(st.st_mode);
+    // A link counts by what it leads to; one that leads nowhere is left alone.
+    if (::stat(name.constData(), &st) != 0)
+        return errno != ENOENT && errno != ELOOP && errno != ENOTDIR;
+    return S_ISREG(st.st_mode);
+}
+
+QString TemporaryPrefix(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".pinora-tmp-");
+}
 
 bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error, const QString &likeFile)
 {
