@@ -13,7 +13,7 @@ BUILD="${PINORA_TEST_BUILD:-$PINORA_ROOT/build-test}"
 read -r -a extra <<<"${PINORA_CMAKE_ARGS:-}"
 
 ensure_packages
-build_tree "$BUILD" -DPINORA_TESTS=ON "${extra[@]}"
+build_tree "$BUILD" -DPINORA_TESTS=ON -DPINORA_SYSTEM_LAYOUT=OFF "${extra[@]}"
 
 say "Running the tests in $BUILD"
 export QT_QPA_PLATFORM=offscreen
