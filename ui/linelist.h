@@ -52,7 +52,10 @@ private:
 };
 
 // A single-selection list named lstPrint over its own LineListModel, with
-// one fixed row height.
+// one fixed row height.  Row r lies at r times that height, so that the
+// view never walks its rows: laying out, scrolling, moving the current row
+// and painting cost the rows in sight, whatever the list holds.  (Hidden
+// rows are not supported.)
 QListView *NewLineList(QWidget *parent);
 LineListModel *LinesOf(const QListView *list);
 
