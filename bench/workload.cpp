@@ -141,10 +141,18 @@ QVector<pinora::Entry> MakeMonth(int rows)
     QVector<Entry> out;
     out.reserve(rows);
     QVector<qint64> classTotal(expenseDefs().size() + incomeDefs().size(), 0);
+    // The last day of the period is the busiest: the card statement and the
+    // receipts of the month are taken in there at once (a real month had
+    // 9,282 of its rows on such a day), kLastDayShare of the day entries.
+    const int burst = int(qint64(days) * kLastDayShare / 100);
+    const int daily = days - burst;
+    const int dailyDays = period.size() - 1;
     for (int i = 0; i < days; ++i) {
-        // Entries come roughly in date order, as they are typed day by day.
+        // Entries come roughly in date order, as they are typed day by day,
+        // over the days before the last; then the last day's all at once.
         Entry e;
-        e.Day = period.at(qMin(period.size() - 1, int(qint64(i) * period.size() / qMax(1, days)) + d.below(2)));
+        const int spread = qMin(dailyDays - 1, int(qint64(i) * dailyDays / qMax(1, daily)) + d.below(2));
+        e.Day = period.at(i < daily ? spread : dailyDays);
         const bool income = d.below(100) < 6;
         const QVector<ClassDef> &defs = income ? incomeDefs() : expenseDefs();
         const int c = pick(d, defs);

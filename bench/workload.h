@@ -14,12 +14,16 @@ namespace bench {
 
 constexpr int kPlanRows = 50;
 constexpr int kStartDay = 25;
+// Per cent of the day entries on the last day of the period (the busiest).
+constexpr int kLastDayShare = 9;
 
 // The settings part: ten expense and five income classes.
 void SetUpClasses(pinora::Ledger &L);
 
 // rows entries in all, kPlanRows of them plan rows (Day 0) spread over the
-// table, the rest day entries of the period starting on kStartDay.
+// table, the rest day entries of the period starting on kStartDay, about
+// the same number a day but for the last day, which has kLastDayShare per
+// cent of them.
 QVector<pinora::Entry> MakeMonth(int rows);
 
 // A ledger holding MakeMonth(rows) for the period of Today(), in program
