@@ -330,6 +330,8 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
     // read with it; a failure is told by the month load below.
     DataFolderEnsure(L, false);
     mnuEditRRead->setChecked(L.RemarksAutoRead);
+    if (ConstructionStep)
+        ConstructionStep("settings");
     // Read only now: a first-run dialog left open past midnight opens the
     // period of the day it was closed on.  A clock outside the years 1 to
     // 9999 opens the nearest period a file key can name.
@@ -338,10 +340,17 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         PathOpen(L, path);
     else
         MonthFileLoad(L);
-    if (L.RemarksAutoRead)
+    if (ConstructionStep)
+        ConstructionStep("month");
+    if (L.RemarksAutoRead) {
         PrevRemarksRead(L);
+        if (ConstructionStep)
+            ConstructionStep("last month's remarks");
+    }
     cmbIorE_Click(0);
     L.Modified = false;
+    if (ConstructionStep)
+        ConstructionStep("input row");
 }
 
 void frmMain::closeEvent(QCloseEvent *e)
