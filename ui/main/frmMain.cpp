@@ -322,6 +322,9 @@ void frmMain::Start(const QString &path, const QDate &today)
 
 void frmMain::Start(const QString &path, const std::function<QDate()> &today)
 {
+    // The input row is set afresh at the end, which fills the remark box
+    // anew: what the loads would put there before is not added at all.
+    m_starting = true;
     const QString problem = ProgramFolderProblem(L);
     if (!problem.isEmpty())
         L.prompt->Ask(problem, Buttons::Ok, Icon::Exclamation);
@@ -347,6 +350,7 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         if (ConstructionStep)
             ConstructionStep("last month's remarks");
     }
+    m_starting = false;
     cmbIorE_Click(0);
     L.Modified = false;
     if (ConstructionStep)
@@ -429,17 +433,20 @@ void frmMain::ShowDay(const DayView &v)
 
 void frmMain::RemarkBoxAdd(const QString &remark)
 {
-    cmbRemarks->addItem(remark);
+    if (!m_starting)
+        cmbRemarks->addItem(remark);
 }
 
 void frmMain::RemarkBoxAddMany(const QStringList &remarks)
 {
-    cmbRemarks->addItems(remarks);
+    if (!m_starting)
+        cmbRemarks->addItems(remarks);
 }
 
 void frmMain::RemarkBoxClear()
 {
-    cmbRemarks->clearItems();
+    if (!m_starting)
+        cmbRemarks->clearItems();
 }
 
 void frmMain::ResetInputRow()

@@ -106,6 +106,7 @@ private:
     QAction *mnuEditDel = nullptr;
     QAction *mnuEditRRead = nullptr;
 
+    bool m_starting = false; // in Start, before the input row is set
     QPointer<frmNums> m_nums;
     QPointer<frmPlan> m_plan;
     QPointer<frmVotes> m_votes;
