@@ -6,6 +6,7 @@
 #include "core/files/backup.h"
 #include "core/files/filereplace.h"
 #include "core/files/operationini.h"
+#include "core/monthreadahead.h"
 #include "core/period.h"
 #include "core/prompter.h"
 #include "core/settings.h"
@@ -118,7 +119,8 @@ void MonthFileLoad(Ledger &L)
     L.MonthFileSeenPath = path;
     L.MonthFileSeen = FileIdentityOf(path);
     if (QFileInfo::exists(path)) {
-        MonthFileData data = MonthFileRead(path);
+        std::optional<MonthFileData> ahead = TakeReadAhead(L, path, L.MonthFileSeen);
+        MonthFileData data = ahead ? std::move(*ahead) : MonthFileRead(path);
         L.EntryTable = std::move(data.rows);
         RemarkRegisterRows(L, L.EntryTable);
         L.LoadedFileDamaged = data.damaged;
@@ -142,7 +144,8 @@ void PrevRemarksRead(Ledger &L)
     if (!QFileInfo::exists(path))
         return;
     // Only remarks are taken; what a damaged file holds is used as far as it reads.
-    const MonthFileData data = MonthFileRead(path);
+    std::optional<MonthFileData> ahead = TakeReadAhead(L, path, FileIdentityOf(path));
+    const MonthFileData data = ahead ? std::move(*ahead) : MonthFileRead(path);
     RemarkRegisterRows(L, data.rows);
     if (L.view)
         L.view->RemarkBoxClear();
