@@ -126,6 +126,34 @@ void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows)
         L.view->RemarkBoxAddMany(index.Added());
 }
 
+QVector<Entry> RemarkRowsOf(const QVector<Entry> &rows)
+{
+    struct Seen {
+        const QChar *k = nullptr, *c = nullptr, *r = nullptr;
+        qint32 nk = -1, nc = -1, nr = -1;
+    };
+    std::vector<Seen> seen(remarkSlots(rows.size()));
+    QVector<Entry> out;
+    for (const Entry &e : rows) {
+        if (e.Remarks.isEmpty())
+            continue;
+        const Seen key{e.IorE.constData(),    e.Clas.constData(),    e.Remarks.constData(),
+                       qint32(e.IorE.size()), qint32(e.Clas.size()), qint32(e.Remarks.size())};
+        const quint64 h = (quint64(quintptr(key.k)) * 31 + quint64(quintptr(key.c)) * 131 + quint64(quintptr(key.r)))
+                          * 0x9e3779b97f4a7c15ULL;
+        Seen &slot = seen[size_t(h >> 40) & (seen.size() - 1)];
+        if (slot.k == key.k && slot.c == key.c && slot.r == key.r && slot.nk == key.nk && slot.nc == key.nc
+            && slot.nr == key.nr)
+            continue;
+        slot = key;
+        // Not worth a list of its own when it would hold much of the month.
+        if (out.size() > rows.size() / 4 + 64)
+            return rows;
+        out.append(e);
+    }
+    return out;
+}
+
 QString AmountChangeRule(const QString &text)
 {
     // Digits with an optional sign, decimal part and thousands separators.

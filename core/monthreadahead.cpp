@@ -1,5 +1,6 @@
 #include "core/monthreadahead.h"
 
+#include "core/entryinput.h"
 #include "core/files/operationini.h"
 #include "core/period.h"
 #include "core/settings.h"
@@ -44,6 +45,7 @@ void MonthReadAhead::Start(const QString &programDir, const QDate &today)
                     if (!f.identity.exists)
                         continue;
                     f.data = MonthFileRead(path);
+                    f.remarkRows = RemarkRowsOf(f.data.rows);
                     read->files.push_back(std::move(f));
                 }
             } catch (const std::bad_alloc &) {
@@ -66,7 +68,7 @@ void MonthReadAhead::HandTo(Ledger &L)
     m_read.reset();
 }
 
-std::optional<MonthFileData> TakeReadAhead(Ledger &L, const QString &path, const FileIdentity &now)
+std::optional<ReadAheads::File> TakeReadAhead(Ledger &L, const QString &path, const FileIdentity &now)
 {
     if (!L.ReadAhead)
         return std::nullopt;
@@ -74,11 +76,11 @@ std::optional<MonthFileData> TakeReadAhead(Ledger &L, const QString &path, const
     for (auto f = files.begin(); f != files.end(); ++f) {
         if (f->path != path)
             continue;
-        std::optional<MonthFileData> data;
+        std::optional<ReadAheads::File> taken;
         if (f->identity == now)
-            data = std::move(f->data);
+            taken = std::move(*f);
         files.erase(f);
-        return data;
+        return taken;
     }
     return std::nullopt;
 }

@@ -25,12 +25,14 @@
 namespace pinora {
 
 // Month files read ahead: each with its path, what the file was before it
-// was read, and what the reading gave.
+// was read, what the reading gave, and the rows whose remarks the load
+// registers (RemarkRowsOf).
 struct ReadAheads {
     struct File {
         QString path;
         FileIdentity identity;
         MonthFileData data;
+        QVector<Entry> remarkRows;
     };
     std::vector<File> files;
 };
@@ -62,7 +64,7 @@ private:
 // What was read ahead of the month file at path, when the file is now (its
 // identity now) what it was before the reading; whether taken or not, it is
 // taken out of L.
-std::optional<MonthFileData> TakeReadAhead(Ledger &L, const QString &path, const FileIdentity &now);
+std::optional<ReadAheads::File> TakeReadAhead(Ledger &L, const QString &path, const FileIdentity &now);
 
 // Lets go of what was read ahead and not taken.
 void DropReadAhead(Ledger &L);
