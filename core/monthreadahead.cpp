@@ -3,6 +3,7 @@
 #include "core/entryinput.h"
 #include "core/files/operationini.h"
 #include "core/period.h"
+#include "core/processors.h"
 #include "core/settings.h"
 
 #include <QFileInfo>
@@ -35,8 +36,11 @@ void MonthReadAhead::Start(const QString &programDir, const QDate &today)
         paths.append(settings.MonthPath(PrevFileKey(current, settings.MonthStartDay)));
 
     auto read = std::make_shared<ReadAheads>();
+    const int processor = CurrentProcessor();
     try {
-        m_thread = std::thread([read, paths] {
+        m_thread = std::thread([read, paths, processor] {
+            // Off the processor that builds the window.
+            LeaveProcessor(processor);
             try {
                 for (const QString &path : paths) {
                     ReadAheads::File f;
