@@ -75,7 +75,7 @@ int main(int argc, char **argv)
 
     pinora::MonthReadAhead readAhead;
     readAhead.Start(L.ProgramDir, QDate::currentDate());
-    step("read ahead started");
+    step("reading ahead");
     frmMain::ConstructionStep = step;
     frmMain w(L);
     L.view = &w;
