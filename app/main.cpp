@@ -6,6 +6,7 @@
 #include "core/commandline.h"
 #include "core/csvexport.h"
 #include "core/instancelock.h"
+#include "core/monthreadahead.h"
 #include "core/settings.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
@@ -96,8 +97,13 @@ int main(int argc, char **argv)
     if (firstInUserFolder)
         prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot), pinora::Buttons::Ok, pinora::Icon::Information);
 
+    // Today's month is read while the window is built (monthreadahead.h).
+    pinora::MonthReadAhead readAhead;
+    if (cmd.path.isEmpty())
+        readAhead.Start(dirs.dataRoot, QDate::currentDate());
     frmMain w(L);
     L.view = &w;
+    readAhead.HandTo(L);
     w.Start(cmd.path, &QDate::currentDate);
     w.show();
 

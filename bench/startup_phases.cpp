@@ -4,16 +4,14 @@
 // time from the start of main() to the end of the step, and its name.
 //
 //   pinora_startup_phases PROGRAM_FOLDER
+#include "core/instancelock.h"
+#include "core/monthreadahead.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
 #include "ui/uicommon.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QLockFile>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -26,18 +24,6 @@ QElapsedTimer clock_;
 void step(const char *name)
 {
     std::printf("%.2f %s\n", clock_.nsecsElapsed() / 1e6, name);
-}
-
-// As the program names its lock.
-QString lockPath(const QString &programDir)
-{
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    const QByteArray id = QCryptographicHash::hash(QDir(programDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1)
-                              .toHex()
-                              .left(16);
-    return base + QStringLiteral("/pinora-") + QString::fromLatin1(id) + QStringLiteral(".lock");
 }
 
 // Notes the first exposure of the window, and the end of its first paint.
@@ -79,17 +65,22 @@ int main(int argc, char **argv)
     L.ProgramDir = QString::fromLocal8Bit(argv[1]);
     QtPrompter prompter;
     L.prompt = &prompter;
-    QLockFile lock(lockPath(L.ProgramDir));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        std::fprintf(stderr, "the program folder is locked\n");
+    // The program's own lock, beside Pinora.ini.
+    pinora::InstanceLock lock;
+    if (lock.Acquire(L.ProgramDir) != pinora::InstanceLock::Result::Locked) {
+        std::fprintf(stderr, "the program folder is locked: %s\n", qPrintable(lock.Error()));
         return 1;
     }
     step("lock");
 
+    pinora::MonthReadAhead readAhead;
+    readAhead.Start(L.ProgramDir, QDate::currentDate());
+    step("reading ahead");
     frmMain::ConstructionStep = step;
     frmMain w(L);
     L.view = &w;
+    readAhead.HandTo(L);
+    step("read ahead");
     w.Start(QString(), QDate::currentDate());
     step("Start()");
     w.winId();

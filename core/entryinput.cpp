@@ -1,6 +1,7 @@
 #include "core/entryinput.h"
 
 #include "core/files/codepage.h"
+#include "core/kindclassmemo.h"
 #include "core/prompter.h"
 
 #include <QHash>
@@ -36,26 +37,31 @@ namespace {
 class RemarkIndex {
 public:
     explicit RemarkIndex(Ledger &L) : L(L) {}
-    void Register(const QString &IorE, const QString &Clas, const QString &Remarks)
+
+    // The class RemarkRegister would add a remark of this kind and class
+    // to: its kind (0 expense, 1 income) times 2^24 plus its place, or -1.
+    int ClassOf(const QString &IorE, const QString &Clas)
     {
-        if (Remarks.isEmpty())
-            return;
         const int kind = IorE == KindExpense() ? 0 : 1;
-        QVector<ClassItem> &classes = L.ClassesFor(IorE);
         QHash<QString, int> &names = m_names[kind];
         if (!m_named[kind]) {
             // The first class of a name is the one RemarkRegister takes.
+            const QVector<ClassItem> &classes = kind == 0 ? L.ExpenseClasses : L.IncomeClasses;
             for (int i = classes.size() - 1; i >= 0; --i)
                 names.insert(classes.at(i).Name, i);
             m_named[kind] = true;
         }
         const auto found = names.constFind(Clas);
-        if (found == names.cend())
-            return;
-        ClassItem &c = classes[*found];
-        auto known = m_known[kind].find(*found);
-        if (known == m_known[kind].end())
-            known = m_known[kind].insert(*found, QSet<QString>(c.RemarkList.cbegin(), c.RemarkList.cend()));
+        return found == names.cend() ? -1 : (kind << 24) + *found;
+    }
+
+    // Adds a remark (not empty) to the class ClassOf gave, unless it is there.
+    void Register(int code, const QString &Remarks)
+    {
+        ClassItem &c = (code >> 24 == 0 ? L.ExpenseClasses : L.IncomeClasses)[code & 0xffffff];
+        auto known = m_known.find(code);
+        if (known == m_known.end())
+            known = m_known.insert(code, QSet<QString>(c.RemarkList.cbegin(), c.RemarkList.cend()));
         if (known->contains(Remarks))
             return;
         known->insert(Remarks);
@@ -70,41 +76,82 @@ private:
     Ledger &L;
     QHash<QString, int> m_names[2];
     bool m_named[2] = {false, false};
-    QHash<int, QSet<QString>> m_known[2];
+    QHash<int, QSet<QString>> m_known;
     QStringList m_added;
 };
+
+// Slots of the memo of remarks met: a power of two, some more than the
+// different remarks of a large month.
+size_t remarkSlots(qsizetype rows)
+{
+    size_t n = 256;
+    while (n < 8192 && n < size_t(rows))
+        n *= 2;
+    return n;
+}
 } // namespace
 
-// A row whose kind, class and remark are
-// the very strings of a row registered before is skipped: registering it
-// again would change nothing.  Reading a file hands repeated texts out as
-// one shared string, so most rows of a month are repeats found here without
-// searching the remark lists; a repeat missed here is only registered again.
+// Rows read from a file share their texts (each different text is one
+// string), so most rows are repeats found by the strings' data alone: the
+// class of a kind and class pair is remembered (KindClassMemo), and a
+// remark already registered for that class is skipped without searching
+// its list.  A repeat missed here is only looked up again.
 void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows)
 {
     struct Seen {
-        const QChar *k = nullptr, *c = nullptr, *r = nullptr;
-        qint32 nk = -1, nc = -1, nr = -1;
+        const QChar *r = nullptr;
+        qint32 nr = -1;
+        qint32 code = -1;
     };
-    std::vector<Seen> seen(256);
+    std::vector<Seen> seen(remarkSlots(rows.size()));
+    KindClassMemo<int, 64> classes;
     RemarkIndex index(L);
     for (const Entry &e : rows) {
         if (e.Remarks.isEmpty())
             continue; // nothing to register
-        const Seen key{e.IorE.constData(),    e.Clas.constData(),    e.Remarks.constData(),
-                       qint32(e.IorE.size()), qint32(e.Clas.size()), qint32(e.Remarks.size())};
-        const quintptr h = (quintptr(key.k) >> 3) * 31 + (quintptr(key.c) >> 3) * 131 + (quintptr(key.r) >> 3) * 1031;
-        Seen &slot = seen[(h ^ (h >> 13)) & (seen.size() - 1)];
-        if (slot.k == key.k && slot.c == key.c && slot.r == key.r && slot.nk == key.nk && slot.nc == key.nc
-            && slot.nr == key.nr)
+        const int code = classes.Find(e, [&] { return index.ClassOf(e.IorE, e.Clas); });
+        if (code < 0)
+            continue; // no such class
+        const Seen key{e.Remarks.constData(), qint32(e.Remarks.size()), code};
+        const quint64 h = (quint64(quintptr(key.r)) ^ quint64(code) << 40) * 0x9e3779b97f4a7c15ULL;
+        Seen &slot = seen[size_t(h >> 40) & (seen.size() - 1)];
+        if (slot.r == key.r && slot.nr == key.nr && slot.code == key.code)
             continue;
         slot = key;
-        index.Register(e.IorE, e.Clas, e.Remarks);
+        index.Register(code, e.Remarks);
     }
     // The remark box takes them all at once and sorts once, instead of
     // finding the place of each in its sorted list.
     if (L.view && !index.Added().isEmpty())
         L.view->RemarkBoxAddMany(index.Added());
+}
+
+QVector<Entry> RemarkRowsOf(const QVector<Entry> &rows)
+{
+    struct Seen {
+        const QChar *k = nullptr, *c = nullptr, *r = nullptr;
+        qint32 nk = -1, nc = -1, nr = -1;
+    };
+    std::vector<Seen> seen(remarkSlots(rows.size()));
+    QVector<Entry> out;
+    for (const Entry &e : rows) {
+        if (e.Remarks.isEmpty())
+            continue;
+        const Seen key{e.IorE.constData(),    e.Clas.constData(),    e.Remarks.constData(),
+                       qint32(e.IorE.size()), qint32(e.Clas.size()), qint32(e.Remarks.size())};
+        const quint64 h = (quint64(quintptr(key.k)) * 31 + quint64(quintptr(key.c)) * 131 + quint64(quintptr(key.r)))
+                          * 0x9e3779b97f4a7c15ULL;
+        Seen &slot = seen[size_t(h >> 40) & (seen.size() - 1)];
+        if (slot.k == key.k && slot.c == key.c && slot.r == key.r && slot.nk == key.nk && slot.nc == key.nc
+            && slot.nr == key.nr)
+            continue;
+        slot = key;
+        // Not worth a list of its own when it would hold much of the month.
+        if (out.size() > rows.size() / 4 + 64)
+            return rows;
+        out.append(e);
+    }
+    return out;
 }
 
 QString AmountChangeRule(const QString &text)

@@ -13,6 +13,13 @@ void RemarkRegister(Ledger &L, const QString &IorE, const QString &Clas, const Q
 // result; the main window's remark box gets the new remarks in one call.
 void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows);
 
+// The rows RemarkRegisterRows needs of rows, worked out without a ledger:
+// those with a remark, in their order, less repeats of a kind, class and
+// remark met before (found by the strings' data, as a file's reading shares
+// them).  RemarkRegisterRows of them does what it does of all the rows.
+// rows themselves when few are repeats.
+QVector<Entry> RemarkRowsOf(const QVector<Entry> &rows);
+
 // The amount box's change rule: a text that reads as a number becomes the
 // decimal text of that number rounded to a whole number (halves to even);
 // anything else becomes "0".

@@ -4,18 +4,42 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtAlgorithms>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace pinora {
 
 namespace {
 
-// Slots of the text caches: a power of two, enough for the different
-// remarks of a large month.
+// The entries of a large month are many megabytes, all written at once:
+// in pages of 2 MB (where the system has them) they take fewer faults.
+void adviseHuge(const void *p, size_t n)
+{
+#ifdef MADV_HUGEPAGE
+    const quintptr huge = quintptr(2) << 20;
+    const quintptr a = (quintptr(p) + huge - 1) & ~(huge - 1);
+    const quintptr b = (quintptr(p) + n) & ~(huge - 1);
+    if (b > a)
+        madvise(reinterpret_cast<void *>(a), b - a, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
+
+// Slots of the text cache of the writing: a power of two, enough for the
+// different remarks of a large month.
 size_t cacheSlots(qsizetype rows)
 {
     size_t n = 64;
@@ -24,61 +48,108 @@ size_t cacheSlots(qsizetype rows)
     return n;
 }
 
-// Hash of the n bytes at s; bytes up to limit may be read (and ignored).
-quint64 hashBytes(const char *s, qsizetype n, const char *limit)
+constexpr quint64 kOnes = 0x0101010101010101ULL;
+constexpr quint64 kHighs = 0x8080808080808080ULL;
+constexpr quint64 kQuotes = 0x2222222222222222ULL; // '"' in every byte
+
+inline quint64 mixWord(quint64 h, quint64 w)
 {
-    quint64 h = 0x9e3779b97f4a7c15ULL ^ quint64(n);
-    while (n >= 8) {
-        quint64 w;
-        std::memcpy(&w, s, 8);
-        h = (h ^ w) * 0xff51afd7ed558ccdULL;
-        h ^= h >> 32;
-        s += 8;
-        n -= 8;
-    }
-    if (n > 0) {
-        quint64 w = 0;
-        if (limit - s >= 8) {
-            // One load of whole word, the bytes beyond the text masked off.
-            w = qFromLittleEndian<quint64>(s) & (~0ULL >> (64 - 8 * n));
-        } else {
-            for (qsizetype i = 0; i < n; ++i)
-                w |= quint64(static_cast<unsigned char>(s[i])) << (8 * i);
-        }
-        h = (h ^ w) * 0xc4ceb9fe1a85ec53ULL;
-    }
+    h = (h ^ w) * 0xff51afd7ed558ccdULL;
+    return h ^ (h >> 32);
+}
+
+inline quint64 finishHash(quint64 h, qsizetype n)
+{
+    h = (h ^ quint64(n)) * 0xc4ceb9fe1a85ec53ULL;
     return h ^ (h >> 29);
 }
 
+// The closing quotation mark of the text that starts at p, if there is one
+// before end, and the hash of the text.  The text is taken eight bytes at a
+// time, a word ending short masked off, so that equal texts hash alike
+// wherever they lie; words are loaded only up to limit, the end of the
+// file's bytes.  No byte of a two-byte character of code page 932 is a
+// quotation mark.
+inline const char *closingMark(const char *p, const char *end, const char *limit, quint64 *hash)
+{
+    const char *const first = p;
+    quint64 h = 0x9e3779b97f4a7c15ULL;
+    while (limit - p >= 8) {
+        const quint64 w = qFromLittleEndian<quint64>(p);
+        const quint64 x = w ^ kQuotes;
+        // The lowest marked byte is the first quotation mark (the ones above
+        // it may be marked wrongly, and are not looked at).
+        const quint64 marks = (x - kOnes) & ~x & kHighs;
+        if (marks) {
+            const int k = qCountTrailingZeroBits(marks) >> 3;
+            if (p + k >= end)
+                return nullptr;
+            if (k)
+                h = mixWord(h, w & (~0ULL >> (64 - 8 * k)));
+            *hash = finishHash(h, p + k - first);
+            return p + k;
+        }
+        if (end - p <= 8)
+            return nullptr;
+        h = mixWord(h, w);
+        p += 8;
+    }
+    quint64 w = 0;
+    int k = 0;
+    while (p < end && *p != '"')
+        w |= quint64(static_cast<unsigned char>(*p++)) << (8 * k++);
+    if (p >= end)
+        return nullptr;
+    if (k)
+        h = mixWord(h, w);
+    *hash = finishHash(h, p - first);
+    return p;
+}
+
 // The different texts of one file.  Each field is given the number of its
-// text; the texts are decoded afterwards, all in one call.  Keys point into
-// the file's bytes, which outlive the reading.
+// text as the rows are read, and the texts are decoded a group at a time,
+// many in one call.  Keys are places in the file's bytes (from base to
+// limit, less than 4 GB), which outlive the reading.
 class TextsRead {
 public:
-    TextsRead(qsizetype rows, const char *limit) : m_slots(cacheSlots(rows)), m_limit(limit)
+    TextsRead(const char *base, const char *limit) : m_slots(1024), m_base(base), m_limit(limit)
     {
-        m_keys.reserve(m_slots.size());
-        m_keys.push_back({nullptr, 0}); // number 0: the empty text
+        m_keys.push_back({0, 0}); // number 0: the empty text
+        m_texts.emplace_back();
     }
 
-    int id(const char *s, qsizetype n)
+    // The number of the text of the n bytes at s, of hash h.
+    int id(const char *s, qsizetype n, quint64 h)
     {
         if (n == 0)
             return 0;
-        Slot &slot = m_slots[hashBytes(s, n, m_limit) & (m_slots.size() - 1)];
-        if (slot.size == n && same(slot.key, s, n))
-            return slot.id;
-        // Not in the slot: a new text, or one whose slot another took.
-        slot.key = s;
-        slot.size = qint32(n);
-        slot.id = qint32(m_keys.size());
-        m_keys.push_back({s, n});
-        return slot.id;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            Slot &slot = m_slots[i];
+            if (slot.id == 0) {
+                const qint32 k = qint32(m_keys.size());
+                m_keys.push_back({quint32(s - m_base), quint32(n)});
+                // A full table takes no more texts: those met after are each
+                // a text of their own (decoded as often as they come).
+                if (m_used * 2 < kMostSlots) {
+                    slot.hash = quint32(h);
+                    slot.id = k;
+                    if (++m_used * 2 > m_slots.size() && m_slots.size() < kMostSlots)
+                        grow();
+                }
+                return k;
+            }
+            if (slot.hash == quint32(h)) {
+                const Key &key = m_keys[size_t(slot.id)];
+                if (key.size == n && same(m_base + key.at, s, n))
+                    return slot.id;
+            }
+        }
     }
 
-    // Decodes every text; false when one is no valid code page 932 or
-    // holds a NUL.
-    bool decode(std::vector<QString> *texts) const
+    // Decodes the texts met since the last call; false when one is no valid
+    // code page 932 or holds a NUL.
+    bool decodeNew()
     {
         // The texts one after another, each ended by a NUL: one call of the
         // decoder for many texts, then cut at the NULs.  A text ending in
@@ -86,46 +157,59 @@ public:
         // the NUL.  Taken a megabyte or so at a time, so that a month of many
         // different texts does not hold them in three copies at once.
         constexpr qsizetype kChunk = 1 << 20;
-        QStringDecoder decoder("CP932", QStringDecoder::Flag::Stateless);
-        texts->clear();
-        texts->reserve(m_keys.size());
-        QByteArray all;
-        size_t next = 0;
+        size_t next = m_texts.size();
         while (next < m_keys.size()) {
             size_t last = next;
             qsizetype total = 0;
             while (last < m_keys.size() && (last == next || total + m_keys[last].size + 1 <= kChunk))
                 total += m_keys[last++].size + 1;
-            all.resize(total);
-            char *p = all.data();
+            m_all.resize(total);
+            char *p = m_all.data();
             for (size_t k = next; k < last; ++k) {
                 const Key &key = m_keys[k];
-                if (key.size)
-                    std::memcpy(p, key.key, size_t(key.size));
+                std::memcpy(p, m_base + key.at, key.size);
                 p += key.size;
                 *p++ = '\0';
             }
-            const QString text = decoder.decode(all);
-            if (decoder.hasError())
+            const QString text = m_decoder.decode(m_all);
+            if (m_decoder.hasError())
                 return false;
             const QChar *d = text.constData();
             const qsizetype n = text.size();
             qsizetype start = 0;
             for (qsizetype i = 0; i < n; ++i) {
                 if (d[i].unicode() == 0) {
-                    texts->emplace_back(start == i ? QString() : QString(d + start, i - start));
+                    m_texts.emplace_back(d + start, i - start);
                     start = i + 1;
                 }
             }
             // A NUL inside a text shows as one text too many.
-            if (start != n || texts->size() != last)
+            if (start != n || m_texts.size() != last)
                 return false;
             next = last;
         }
-        return texts->size() == m_keys.size();
+        return true;
     }
 
+    // The decoded text of number k (decodeNew has seen it).
+    const QString &text(int k) const { return m_texts[size_t(k)]; }
+
 private:
+    void grow()
+    {
+        std::vector<Slot> bigger(m_slots.size() * 2);
+        const size_t mask = bigger.size() - 1;
+        for (const Slot &slot : m_slots) {
+            if (slot.id == 0)
+                continue;
+            size_t i = slot.hash & mask;
+            while (bigger[i].id != 0)
+                i = (i + 1) & mask;
+            bigger[i] = slot;
+        }
+        m_slots.swap(bigger);
+    }
+
     // Both texts lie in the file's bytes; short ones are compared a word at
     // a time.
     bool same(const char *a, const char *b, qsizetype n) const
@@ -137,18 +221,24 @@ private:
         return std::memcmp(a, b, size_t(n)) == 0;
     }
 
+    // Open addressing: the low bits of the hash give the first slot to try.
+    // The table stays at most half full, and within a bound: a month of
+    // more different texts than that is read unshared beyond it.
+    static constexpr size_t kMostSlots = size_t(1) << 16;
     struct Slot {
-        const char *key = nullptr;
-        qint32 size = -1;
-        qint32 id = 0;
+        quint32 hash = 0;
+        qint32 id = 0; // 0: empty
     };
     struct Key {
-        const char *key;
-        qsizetype size;
+        quint32 at, size;
     };
     std::vector<Slot> m_slots;
+    size_t m_used = 0; // slots taken
     std::vector<Key> m_keys;
-    const char *m_limit; // end of the file's bytes
+    std::vector<QString> m_texts;
+    QByteArray m_all;
+    QStringDecoder m_decoder{"CP932", QStringDecoder::Flag::Stateless};
+    const char *m_base, *m_limit; // the file's bytes
 };
 
 // Reads decimal digits (with a leading minus when allowed) at p; false
@@ -190,17 +280,185 @@ inline bool lineEnd(const char *&p, const char *end)
     return false;
 }
 
-// A quoted text: the opening mark at p, the text up to the next mark (no
-// code page 932 byte of a two-byte character is a quotation mark).
-bool readQuoted(const char *&p, const char *end, TextsRead &texts, int *id)
+// A quoted text: the opening mark at p, the text up to the next mark.
+inline bool readQuoted(const char *&p, const char *end, const char *limit, TextsRead &texts, int *id)
 {
     if (!expect(p, end, '"'))
         return false;
-    const char *close = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
+    quint64 h = 0;
+    const char *close = closingMark(p, end, limit, &h);
     if (!close)
         return false;
-    *id = texts.id(p, close - p);
+    *id = texts.id(p, close - p, h);
     p = close + 1;
+    return true;
+}
+
+// One row as read: its numbers and the numbers of its texts.
+struct Row {
+    qint32 day, money;
+    int kind, clas, remark;
+};
+
+// Reads the row at p, `day,"kind","class",amount,"remark"` and CR LF, up
+// to end; limit is the end of the file's bytes.
+inline bool readRow(const char *&p, const char *end, const char *limit, TextsRead &texts, Row *r)
+{
+    return readNumber(p, end, false, &r->day) && r->day <= 31 && expect(p, end, ',')
+           && readQuoted(p, end, limit, texts, &r->kind) && expect(p, end, ',')
+           && readQuoted(p, end, limit, texts, &r->clas) && expect(p, end, ',') && readNumber(p, end, true, &r->money)
+           && expect(p, end, ',') && readQuoted(p, end, limit, texts, &r->remark) && lineEnd(p, end);
+}
+
+// The rows one after another, as the file has them.  A block of rows at a
+// time: their numbers and the numbers of their texts, then the texts new in
+// the block decoded, then the entries.  The block stays in the cache, and
+// the texts are decoded in few calls.
+bool readInTurn(const char *base, const char *p, const char *end, qint32 count, QVector<Entry> *out)
+{
+    constexpr qint32 kBlock = 4096;
+    std::vector<Row> block(size_t(qMin(count, kBlock)));
+    TextsRead texts(base, end);
+    for (qint32 done = 0; done < count;) {
+        const qint32 n = qMin(kBlock, count - done);
+        for (qint32 i = 0; i < n; ++i)
+            if (!readRow(p, end, end, texts, &block[size_t(i)]))
+                return false;
+        if (!texts.decodeNew())
+            return false;
+        for (qint32 i = 0; i < n; ++i) {
+            const Row &r = block[size_t(i)];
+            out->append(Entry{r.day, texts.text(r.kind), texts.text(r.clas), r.money, texts.text(r.remark)});
+        }
+        done += n;
+    }
+    return p == end;
+}
+
+// A large month is read in pieces side by side, each piece with texts of
+// its own (so that the pieces never count the uses of one string at once).
+// A piece begins after a line end, where a row begins unless a text holds
+// a line break; it must end exactly where the next one begins, so that
+// together the pieces are read as one reading from the top would read
+// them.  Anything else, and the month is read in turn.
+constexpr qsizetype kPieceBytes = 512 * 1024;
+constexpr int kMostPieces = 4;
+
+struct Piece {
+    const char *begin = nullptr, *end = nullptr;
+    std::unique_ptr<TextsRead> texts;
+    std::vector<Row> rows;
+    bool ok = false;
+    bool outOfMemory = false;
+};
+
+void readPiece(Piece &piece, const char *base, const char *limit, qint32 most)
+{
+    try {
+        piece.texts = std::make_unique<TextsRead>(base, limit);
+        // A row takes 14 bytes at least; about 35 in a household's month.
+        piece.rows.reserve(size_t((piece.end - piece.begin) / 32 + 1));
+        const char *p = piece.begin;
+        while (p < piece.end) {
+            Row r;
+            if (qint32(piece.rows.size()) == most || !readRow(p, piece.end, limit, *piece.texts, &r))
+                return;
+            piece.rows.push_back(r);
+        }
+        piece.ok = piece.texts->decodeNew();
+    } catch (const std::bad_alloc &) {
+        piece.outOfMemory = true;
+    }
+}
+
+// The entries of rows [first, first + piece.rows.size()) of out.
+void fillPiece(const Piece &piece, Entry *first)
+{
+    const TextsRead &texts = *piece.texts;
+    for (const Row &r : piece.rows) {
+        first->Day = r.day;
+        first->IorE = texts.text(r.kind);
+        first->Clas = texts.text(r.clas);
+        first->Money = r.money;
+        first->Remarks = texts.text(r.remark);
+        ++first;
+    }
+}
+
+// Runs work(k) for k in 0..n-1, each on a thread of its own but the last,
+// which the calling thread takes (as it does any whose thread cannot be
+// made).  work throws nothing.
+template <typename Work> void sideBySide(int n, Work work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(n));
+    for (int k = 0; k + 1 < n; ++k) {
+        try {
+            threads.emplace_back(work, k);
+        } catch (const std::system_error &) {
+            work(k);
+        }
+    }
+    work(n - 1);
+    for (std::thread &t : threads)
+        t.join();
+}
+
+// True, with out holding the rows, when the pieces read as one; false when
+// the month must be read in turn.
+bool readSideBySide(const char *base, const char *p, const char *end, qint32 count, QVector<Entry> *out)
+{
+    const qsizetype shares = std::min<qsizetype>(kMostPieces, (end - p) / kPieceBytes);
+    const int n = int(std::min<qsizetype>(shares, qsizetype(std::thread::hardware_concurrency())));
+    if (shares < 2 || n < 2)
+        return false;
+    std::vector<Piece> pieces(static_cast<size_t>(n));
+    const char *from = p;
+    for (int k = 0; k < n; ++k) {
+        const char *to = end;
+        if (k + 1 < n) {
+            // Just after the first line end from the share's nominal end on.
+            const char *at = std::max(from, p + (end - p) / n * (k + 1));
+            const char *lf = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
+            to = lf ? lf + 1 : end;
+        }
+        pieces[size_t(k)].begin = from;
+        pieces[size_t(k)].end = to;
+        from = to;
+    }
+    // The entries are made (all empty) while the pieces are read.
+    QVector<Entry> entries;
+    bool made = false, outOfMemory = false;
+    sideBySide(n + 1, [&](int k) {
+        if (k < n) {
+            readPiece(pieces[size_t(k)], base, end, count);
+            return;
+        }
+        try {
+            entries.reserve(count);
+            adviseHuge(entries.constData(), size_t(count) * sizeof(Entry));
+            entries.resize(count);
+            made = true;
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true;
+        }
+    });
+    qint64 total = 0;
+    for (const Piece &piece : pieces) {
+        if (piece.outOfMemory || outOfMemory)
+            throw std::bad_alloc();
+        if (!piece.ok)
+            return false;
+        total += qint64(piece.rows.size());
+    }
+    if (!made || total != count)
+        return false;
+    Entry *const first = entries.data();
+    std::vector<Entry *> at(static_cast<size_t>(n));
+    for (int k = 0, row = 0; k < n; row += int(pieces[size_t(k)].rows.size()), ++k)
+        at[size_t(k)] = first + row;
+    sideBySide(n, [&](int k) { fillPiece(pieces[size_t(k)], at[size_t(k)]); });
+    *out = std::move(entries);
     return true;
 }
 
@@ -266,6 +524,9 @@ char *putQuoted(char *p, const QByteArray &b)
 
 bool MonthFileQuickParse(const QByteArray &bytes, QVector<Entry> *rows)
 {
+    // (Far beyond the largest month file read.)
+    if (quint64(bytes.size()) > 0xffffffffULL)
+        return false;
     const char *p = bytes.constData();
     const char *const end = p + bytes.size();
     qint32 count = 0;
@@ -276,31 +537,14 @@ bool MonthFileQuickParse(const QByteArray &bytes, QVector<Entry> *rows)
     if (count > (end - p) / 14 || count > MaxMonthRows)
         return false;
 
-    // First the rows' numbers and the numbers of their texts.
-    struct Row {
-        qint32 day, money;
-        int kind, clas, remark;
-    };
-    std::vector<Row> read(static_cast<size_t>(count));
-    TextsRead texts(count, end);
-    for (Row &r : read) {
-        if (!readNumber(p, end, false, &r.day) || r.day > 31 || !expect(p, end, ',')
-            || !readQuoted(p, end, texts, &r.kind) || !expect(p, end, ',') || !readQuoted(p, end, texts, &r.clas)
-            || !expect(p, end, ',') || !readNumber(p, end, true, &r.money) || !expect(p, end, ',')
-            || !readQuoted(p, end, texts, &r.remark) || !lineEnd(p, end))
+    QVector<Entry> out;
+    if (!readSideBySide(bytes.constData(), p, end, count, &out)) {
+        out = QVector<Entry>();
+        out.reserve(count);
+        adviseHuge(out.constData(), size_t(count) * sizeof(Entry));
+        if (!readInTurn(bytes.constData(), p, end, count, &out))
             return false;
     }
-    if (p != end)
-        return false;
-    std::vector<QString> decoded;
-    if (!texts.decode(&decoded))
-        return false;
-
-    // Then the entries, sharing the decoded texts.
-    QVector<Entry> out;
-    out.reserve(count);
-    for (const Row &r : read)
-        out.append(Entry{r.day, decoded[size_t(r.kind)], decoded[size_t(r.clas)], r.money, decoded[size_t(r.remark)]});
     *rows = std::move(out);
     return true;
 }

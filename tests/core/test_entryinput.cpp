@@ -1,4 +1,5 @@
 #include "core/entryinput.h"
+#include "core/files/monthformat.h"
 #include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
@@ -249,8 +250,8 @@ void TestEntryInput::registerRows()
         entries.append({1, QString(f[0].constData(), f[0].size()), QString(f[1].constData(), f[1].size()), -1,
                         QString(f[2].constData(), f[2].size())});
     }
-    TestBook one(1), bulk(1);
-    for (TestBook *b : {&one, &bulk}) {
+    TestBook one(1), bulk(1), fromFile(1);
+    for (TestBook *b : {&one, &bulk, &fromFile}) {
         b->L.ExpenseClasses = {{"食費", before}, {"雑費", {}}, {"重複", {}}, {"重複", {"z"}}};
         b->L.IncomeClasses = {{"給与", {}}, {"食費", {}}};
     }
@@ -259,11 +260,23 @@ void TestEntryInput::registerRows()
     // Twice, as a month loaded again: the second time adds nothing.
     RemarkRegisterRows(bulk.L, entries);
     RemarkRegisterRows(bulk.L, entries);
-    for (int k = 0; k < one.L.ExpenseClasses.size(); ++k)
-        QCOMPARE(bulk.L.ExpenseClasses.at(k).RemarkList, one.L.ExpenseClasses.at(k).RemarkList);
-    for (int k = 0; k < one.L.IncomeClasses.size(); ++k)
-        QCOMPARE(bulk.L.IncomeClasses.at(k).RemarkList, one.L.IncomeClasses.at(k).RemarkList);
-    QCOMPARE(bulk.view.remarkBox, one.view.remarkBox);
+    // The rows as a file's reading shares their texts (repeated four times),
+    // narrowed to those that count.
+    QVector<Entry> repeated;
+    for (int k = 0; k < 4; ++k)
+        repeated += entries;
+    const QVector<Entry> shared = MonthFileParse(MonthFileBytes(repeated)).rows;
+    QCOMPARE(shared, repeated);
+    const QVector<Entry> counting = RemarkRowsOf(shared);
+    QVERIFY(counting.size() <= entries.size());
+    RemarkRegisterRows(fromFile.L, counting);
+    for (const TestBook *b : {&bulk, &fromFile}) {
+        for (int k = 0; k < one.L.ExpenseClasses.size(); ++k)
+            QCOMPARE(b->L.ExpenseClasses.at(k).RemarkList, one.L.ExpenseClasses.at(k).RemarkList);
+        for (int k = 0; k < one.L.IncomeClasses.size(); ++k)
+            QCOMPARE(b->L.IncomeClasses.at(k).RemarkList, one.L.IncomeClasses.at(k).RemarkList);
+        QCOMPARE(b->view.remarkBox, one.view.remarkBox);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestEntryInput)

@@ -106,6 +106,8 @@ private slots:
     void quickReadingDeclines_data();
     void quickReadingDeclines();
     void emptyUnquotedRemarkReadsAsQuoted();
+    void largeMonthReadAsAWhole_data();
+    void largeMonthReadAsAWhole();
     void unencodableTextTakesTheGeneralWriting();
     void planRestsFromOneWalk_data();
     void planRestsFromOneWalk();
@@ -124,6 +126,8 @@ void TestFastPaths::monthFileRoundTrip_data()
     QTest::newRow("one row") << 1 << 2u;
     QTest::newRow("a month") << 300 << 3u;
     QTest::newRow("many rows") << 5000 << 4u;
+    // Megabytes: read in pieces side by side where there are processors.
+    QTest::newRow("a large month") << 60000 << 5u;
 }
 
 void TestFastPaths::monthFileRoundTrip()
@@ -197,6 +201,56 @@ void TestFastPaths::quickReadingDeclines()
     const QVector<Entry> before = rows;
     QVERIFY(!MonthFileQuickParse(bytes, &rows));
     QCOMPARE(rows, before);
+}
+
+void TestFastPaths::largeMonthReadAsAWhole_data()
+{
+    // About 3 MB of rows, each remark different.  A change is made at every
+    // place or at the last (the count line is the only one of its kind;
+    // "89990" is a remark of the next to last day, in the last of the
+    // pieces a large month is read in).
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<bool>("everywhere");
+    QTest::addColumn<bool>("quick");
+    QTest::newRow("as written") << QByteArray() << QByteArray() << false << true;
+    // Line breaks inside texts, where pieces may begin: not every line end
+    // is followed by a row.
+    QTest::newRow("line breaks in classes") << QByteArray("\",\"") << QByteArray("\",\"\r\n") << true << true;
+    QTest::newRow("byte not code page 932 near the end") << QByteArray("89990") << QByteArray("\xff") << false << false;
+    QTest::newRow("NUL near the end") << QByteArray("89990") << QByteArray("\0", 1) << false << false;
+    QTest::newRow("more rows than the count") << QByteArray("90000\r\n") << QByteArray("89999\r\n") << false << false;
+    QTest::newRow("fewer rows than the count") << QByteArray("90000\r\n") << QByteArray("90001\r\n") << false << false;
+}
+
+void TestFastPaths::largeMonthReadAsAWhole()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, everywhere);
+    QFETCH(bool, quick);
+    QVector<Entry> month;
+    for (int i = 0; i < 90000; ++i)
+        month.append(Entry{1 + i % 31, i % 7 ? KindExpense() : KindIncome(), QStringLiteral("分類%1").arg(i % 13), -i,
+                           QStringLiteral("備考、%1").arg(i)});
+    QByteArray bytes = MonthFileBytes(month);
+    if (everywhere) {
+        bytes.replace(from, to);
+    } else if (!from.isEmpty()) {
+        const qsizetype at = bytes.lastIndexOf(from);
+        QVERIFY(at >= 0);
+        bytes.replace(at, from.size(), to);
+    }
+    QVector<Entry> rows{Entry{5, KindExpense(), QStringLiteral("x"), 1, QString()}};
+    const QVector<Entry> before = rows;
+    QCOMPARE(MonthFileQuickParse(bytes, &rows), quick);
+    if (!quick) {
+        QCOMPARE(rows, before);
+        return;
+    }
+    const MonthFileData general = generalParse(bytes);
+    QVERIFY2(!general.damaged, qPrintable(general.problem));
+    QCOMPARE(rows, general.rows);
 }
 
 void TestFastPaths::unencodableTextTakesTheGeneralWriting()

@@ -7,6 +7,7 @@
 #include "core/entryline.h"
 #include "core/files/codepage.h"
 #include "core/monthfile.h"
+#include "core/monthreadahead.h"
 #include "core/period.h"
 #include "core/settings.h"
 #include "core/switching.h"
@@ -322,6 +323,9 @@ void frmMain::Start(const QString &path, const QDate &today)
 
 void frmMain::Start(const QString &path, const std::function<QDate()> &today)
 {
+    // The input row is set afresh at the end, which fills the remark box
+    // anew: what the loads would put there before is not added at all.
+    m_starting = true;
     const QString problem = ProgramFolderProblem(L);
     if (!problem.isEmpty())
         L.prompt->Ask(problem, Buttons::Ok, Icon::Exclamation);
@@ -330,6 +334,8 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
     // read with it; a failure is told by the month load below.
     DataFolderEnsure(L, false);
     mnuEditRRead->setChecked(L.RemarksAutoRead);
+    if (ConstructionStep)
+        ConstructionStep("settings");
     // Read only now: a first-run dialog left open past midnight opens the
     // period of the day it was closed on.  A clock outside the years 1 to
     // 9999 opens the nearest period a file key can name.
@@ -338,10 +344,19 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         PathOpen(L, path);
     else
         MonthFileLoad(L);
-    if (L.RemarksAutoRead)
+    if (ConstructionStep)
+        ConstructionStep("month");
+    if (L.RemarksAutoRead) {
         PrevRemarksRead(L);
+        if (ConstructionStep)
+            ConstructionStep("last month's remarks");
+    }
+    DropReadAhead(L);
+    m_starting = false;
     cmbIorE_Click(0);
     L.Modified = false;
+    if (ConstructionStep)
+        ConstructionStep("input row");
 }
 
 void frmMain::closeEvent(QCloseEvent *e)
@@ -420,17 +435,20 @@ void frmMain::ShowDay(const DayView &v)
 
 void frmMain::RemarkBoxAdd(const QString &remark)
 {
-    cmbRemarks->addItem(remark);
+    if (!m_starting)
+        cmbRemarks->addItem(remark);
 }
 
 void frmMain::RemarkBoxAddMany(const QStringList &remarks)
 {
-    cmbRemarks->addItems(remarks);
+    if (!m_starting)
+        cmbRemarks->addItems(remarks);
 }
 
 void frmMain::RemarkBoxClear()
 {
-    cmbRemarks->clearItems();
+    if (!m_starting)
+        cmbRemarks->clearItems();
 }
 
 void frmMain::ResetInputRow()

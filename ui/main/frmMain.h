@@ -32,8 +32,9 @@ public:
     explicit frmMain(pinora::Ledger &L, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // Told the name of each step of the construction as it ends; the
-    // start-up benchmark sets it to time them, the program leaves it unset.
+    // Told the name of each step of the construction and of Start as it
+    // ends; the start-up benchmark sets it to time them, the program leaves
+    // it unset.
     static void (*ConstructionStep)(const char *step);
 
     // Start-up after the single-instance check: settings, today's month (or
@@ -105,6 +106,7 @@ private:
     QAction *mnuEditDel = nullptr;
     QAction *mnuEditRRead = nullptr;
 
+    bool m_starting = false; // in Start, before the input row is set
     QPointer<frmNums> m_nums;
     QPointer<frmPlan> m_plan;
     QPointer<frmVotes> m_votes;
