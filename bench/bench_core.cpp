@@ -1,5 +1,6 @@
 // Benchmarks of the ledger's work on large months: reading and writing the
-// month file, and building every list and the graph.  After the runs the
+// month file, and building every list and the graph; besides, reading and
+// saving the settings file (shown, without targets).  After the runs the
 // program prints the time per row and the targets (each a ratio of two
 // times measured in this same run) and exits with status 1 when one is
 // missed.
@@ -15,6 +16,7 @@
 #include "core/monthfile.h"
 #include "core/plan.h"
 #include "core/prompter.h"
+#include "core/settings.h"
 #include "core/summary.h"
 
 #include <benchmark/benchmark.h>
@@ -302,6 +304,71 @@ void BM_Graph(benchmark::State &state)
     perRow(state, rows);
 }
 
+// ------------------------------------------------------------------ settings
+
+// A program folder whose Pinora.ini the program wrote, with classes classes
+// of each kind: the ten expense and five income classes of the months, or
+// the largest lists a settings file may hold.
+struct SettingsBook {
+    QTemporaryDir dir;
+    SilentPrompter prompt;
+    Ledger L;
+
+    explicit SettingsBook(int classes) : dir(g_base + QStringLiteral("/pinora-bench-XXXXXX"))
+    {
+        L.ProgramDir = dir.path();
+        L.prompt = &prompt;
+        L.MonthStartDay = bench::kStartDay;
+        bench::SetUpClasses(L);
+        if (classes > L.ExpenseClasses.size()) {
+            L.ExpenseClasses.clear();
+            L.IncomeClasses.clear();
+            for (int i = 0; i < classes; ++i) {
+                L.ExpenseClasses.append(ClassItem{QStringLiteral("支出分類%1").arg(i + 1), {}});
+                L.IncomeClasses.append(ClassItem{QStringLiteral("収入分類%1").arg(i + 1), {}});
+            }
+        }
+        if (!SettingsSave(L)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(L.IniPath()));
+            std::exit(2);
+        }
+    }
+};
+
+SettingsBook &settingsBook(int classes)
+{
+    static std::map<int, std::unique_ptr<SettingsBook>> books;
+    auto &b = books[classes];
+    if (!b)
+        b = std::make_unique<SettingsBook>(classes);
+    return *b;
+}
+
+// The start's read of the settings file into the ledger.
+void BM_SettingsLoad(benchmark::State &state)
+{
+    SettingsBook &b = settingsBook(int(state.range(0)));
+    const int expense = b.L.ExpenseClasses.size();
+    for (auto _ : state) {
+        SettingsLoad(b.L);
+        if (b.L.ExpenseClasses.size() != expense || b.prompt.asked)
+            state.SkipWithError("the settings did not read back");
+    }
+    state.counters["classes"] = double(expense + b.L.IncomeClasses.size());
+}
+
+// The save at the close: every setting written over the file that holds
+// them already, and the file replaced.
+void BM_SettingsSave(benchmark::State &state)
+{
+    SettingsBook &b = settingsBook(int(state.range(0)));
+    for (auto _ : state) {
+        if (!SettingsSave(b.L))
+            state.SkipWithError("the settings were not saved");
+    }
+    state.counters["classes"] = double(b.L.ExpenseClasses.size() + b.L.IncomeClasses.size());
+}
+
 // ------------------------------------------------------------------ report
 
 // Real time per iteration (ns) of every name and size: the fastest of the
@@ -564,6 +631,17 @@ int main(int argc, char **argv)
         add("BM_MonthListing", BM_MonthListing, rows, -1);
         add("BM_Graph", BM_Graph, rows, -1);
     }
+
+    // The settings file, apart from the months: its own sizes, no targets.
+    auto addSettings = [](const char *name, void (*fn)(benchmark::State &)) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Arg(15)
+            ->Arg(999)
+            ->Unit(benchmark::kMicrosecond)
+            ->ComputeStatistics("min", minimum);
+    };
+    addSettings("BM_SettingsLoad", BM_SettingsLoad);
+    addSettings("BM_SettingsSave", BM_SettingsSave);
 
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data()))

@@ -43,9 +43,11 @@ int readStartDay(const QString &text)
 QVector<ClassItem> readClasses(const IniFile &ini, const QString &section, const QString &defName)
 {
     const int n = readCount(ini.Value(section, QStringLiteral("Num"), QStringLiteral("1")));
+    const QStringList names = ini.NumberedValues(section, n, defName);
     QVector<ClassItem> list(n);
-    for (int i = 0; i < n; ++i)
-        list[i].Name = ini.Value(section, QString::number(i + 1), defName);
+    ClassItem *item = list.data();
+    for (const QString &name : names)
+        (item++)->Name = name;
     return list;
 }
 
@@ -62,8 +64,11 @@ bool settingsFileUsable(const Ledger &L)
 void writeClasses(IniFile &ini, const QString &section, const QVector<ClassItem> &list)
 {
     ini.SetValue(section, QStringLiteral("Num"), QString::number(list.size()));
-    for (int i = 0; i < list.size(); ++i)
-        ini.SetValue(section, QString::number(i + 1), list.at(i).Name);
+    QStringList names(list.size());
+    QString *name = names.data();
+    for (const ClassItem &c : list)
+        *name++ = c.Name;
+    ini.SetNumberedValues(section, names);
 }
 
 } // namespace

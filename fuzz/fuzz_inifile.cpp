@@ -5,9 +5,12 @@
 // Input: byte 0 picks the section and key to write, byte 1 the length n of
 // the value, the last n bytes are the value (code page 932) and the bytes in
 // between are the file.  Checked:
-// - values read are cut at 254 bytes or are the default;
-// - the bytes the writer gives read back to the same lines (a second pass
-//   changes nothing) and the same values;
+// - values read are cut at 254 bytes or are the default, and the numbered
+//   keys read together are the ones read one by one;
+// - the bytes the writer gives end every line with CR LF and read back to
+//   the same lines (a second pass changes nothing) and the same values (a
+//   file whose lines all end with CR LF already is given back as it is, and
+//   is not read a second time);
 // - after SetValue the key reads back as the value written and no other key
 //   changes, and the bytes of the edited profile read back to the same
 //   values;
@@ -58,7 +61,19 @@ QStringList values(const IniFile &ini)
     out.reserve(probes().size());
     for (const Probe &p : probes())
         out.append(ini.Value(p.section, p.key, defaultValue()));
+    // Keys 1 and 2 of each section, read together.
+    for (int s = 0; s < 4; ++s) {
+        const QStringList numbered = ini.NumberedValues(QString::fromLatin1(kSections[s]), 2, defaultValue());
+        FUZZ_CHECK(numbered.size() == 2 && numbered.at(0) == out.at(s * 6 + 3) && numbered.at(1) == out.at(s * 6 + 4));
+    }
     return out;
+}
+
+// Every line ends with CR LF, and nothing follows the last one.
+bool crlfLines(const QByteArray &b)
+{
+    const qsizetype lf = b.count('\n');
+    return (b.isEmpty() || b.endsWith("\r\n")) && b.count('\r') == lf && b.count("\r\n") == lf;
 }
 
 bool plainName(const QString &s)
@@ -80,8 +95,7 @@ void sameClasses(const QVector<ClassItem> &back, const QVector<ClassItem> &list)
 {
     FUZZ_CHECK(back.size() == list.size());
     for (int i = 0; i < list.size(); ++i)
-        if (plainName(list.at(i).Name))
-            FUZZ_CHECK(back.at(i).Name == list.at(i).Name);
+        FUZZ_CHECK(back.at(i).Name == list.at(i).Name || !plainName(list.at(i).Name));
 }
 
 // profile: the file as read, not yet edited.
@@ -125,11 +139,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // A second pass through the writer changes nothing.
     const QByteArray bytes = ini.Bytes();
-    const IniFile again = IniFile::FromBytes(bytes);
-    FUZZ_CHECK(again.Bytes() == bytes);
-    FUZZ_CHECK(values(again) == before);
+    FUZZ_CHECK(crlfLines(bytes));
+    if (bytes != file) {
+        const IniFile again = IniFile::FromBytes(bytes);
+        FUZZ_CHECK(again.Bytes() == bytes);
+        FUZZ_CHECK(values(again) == before);
+    }
     // Only the file's own place is ever replaced.
     FUZZ_CHECK(!ini.Save());
+
+    // The settings, from the profile as read.
+    settingsRoundTrip(ini);
 
     if (plainName(value) && ToCp932(value).size() <= 254) {
         ini.SetValue(section, key, value);
@@ -145,7 +165,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // What the edited profile answers is what a fresh read of its bytes answers.
         FUZZ_CHECK(values(IniFile::FromBytes(ini.Bytes())) == after);
     }
-
-    settingsRoundTrip(again);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstring>
+
 namespace pinora {
 
 namespace {
@@ -10,43 +12,147 @@ namespace {
 // Code page 932 and ASCII agree on 0x00..0x7F but for 0x1A, 0x1C and 0x7F,
 // which the converter maps to one another's places.  Texts of only the
 // others (settings lines, numbers, most names of files) skip the converter.
-inline bool plainAscii(unsigned c)
+// Both checks look at eight bytes (four UTF-16 units) at a time: a byte with
+// its high bit set, or one of the three, makes a word fail.
+constexpr quint64 Ones8 = 0x0101010101010101ULL;
+constexpr quint64 High8 = 0x8080808080808080ULL;
+constexpr quint64 Ones16 = 0x0001000100010001ULL;
+constexpr quint64 High16 = 0x8000800080008000ULL;
+
+// Some byte of w is zero.
+inline quint64 zeroByte(quint64 w)
 {
-    return c < 0x80 && c != 0x1a && c != 0x1c && c != 0x7f;
+    return (w - Ones8) & ~w & High8;
 }
 
-bool asciiBytes(const QByteArray &bytes)
+inline quint64 zeroUnit(quint64 w)
 {
-    for (const char c : bytes)
-        if (!plainAscii(static_cast<unsigned char>(c)))
-            return false;
-    return true;
+    return (w - Ones16) & ~w & High16;
 }
 
-bool asciiText(const QString &text)
+inline bool plainAsciiWord(quint64 w)
 {
-    for (const QChar c : text)
-        if (!plainAscii(c.unicode()))
+    return ((w & High8) | zeroByte(w ^ (0x1a * Ones8)) | zeroByte(w ^ (0x1c * Ones8)) | zeroByte(w ^ (0x7f * Ones8)))
+           == 0;
+}
+
+inline bool plainAsciiUnits(quint64 w)
+{
+    return ((w & (0xff80 * Ones16)) | zeroUnit(w ^ (0x1a * Ones16)) | zeroUnit(w ^ (0x1c * Ones16))
+            | zeroUnit(w ^ (0x7f * Ones16)))
+           == 0;
+}
+
+// The last partial word of n bytes from p, the bytes beyond it made
+// harmless (plain spaces).
+inline quint64 tailWord(const char *p, qsizetype n)
+{
+    quint64 w = 0x20 * Ones8;
+    std::memcpy(&w, p, size_t(n));
+    return w;
+}
+
+bool asciiBytes(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        if (!plainAsciiWord(w))
             return false;
-    return true;
+    }
+    return n == 0 || plainAsciiWord(tailWord(p, n));
+}
+
+bool asciiText(QStringView text)
+{
+    const char *p = reinterpret_cast<const char *>(text.utf16());
+    qsizetype n = text.size() * 2;
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        if (!plainAsciiUnits(w))
+            return false;
+    }
+    if (n == 0)
+        return true;
+    quint64 w = 0x0020 * Ones16;
+    std::memcpy(&w, p, size_t(n));
+    return plainAsciiUnits(w);
+}
+
+// One converter of each direction for each thread, opened once: opening
+// ICU's converter costs far more than converting a settings line or a name.
+// Each use starts from a fresh state.  resetState() of an ICU converter drops
+// a character cut at the end of the last text, but keeps the count of invalid
+// characters that hasError() looks at; that count is the converter's state
+// too and starts again from zero.
+class Cp932Decoder : public QStringDecoder {
+public:
+    Cp932Decoder() : QStringDecoder("CP932") {}
+    Cp932Decoder &fresh()
+    {
+        resetState();
+        state.invalidChars = 0;
+        state.remainingChars = 0;
+        return *this;
+    }
+};
+
+class Cp932Encoder : public QStringEncoder {
+public:
+    Cp932Encoder() : QStringEncoder("CP932") {}
+    Cp932Encoder &fresh()
+    {
+        resetState();
+        state.invalidChars = 0;
+        state.remainingChars = 0;
+        return *this;
+    }
+};
+
+Cp932Decoder &decoder()
+{
+    thread_local Cp932Decoder dec;
+    return dec.fresh();
+}
+
+Cp932Encoder &encoder()
+{
+    thread_local Cp932Encoder enc;
+    return enc.fresh();
 }
 
 } // namespace
 
-QByteArray ToCp932(const QString &text, bool *ok)
+bool IsAsciiBytes(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        if (w & High8)
+            return false;
+    }
+    return n == 0 || (tailWord(p, n) & High8) == 0;
+}
+
+QByteArray ToCp932(QStringView text, bool *ok)
 {
     if (asciiText(text)) {
         if (ok)
             *ok = true;
         return text.toLatin1();
     }
-    QStringEncoder enc("CP932");
+    Cp932Encoder &enc = encoder();
     QByteArray out = enc.encode(text);
     if (ok) {
         // An exact form only: the text must come back unchanged.
         bool exact = !enc.hasError();
         if (exact) {
-            QStringDecoder dec("CP932");
+            Cp932Decoder &dec = decoder();
             const QString back = dec.decode(out);
             exact = !dec.hasError() && back == text;
         }
@@ -55,14 +161,30 @@ QByteArray ToCp932(const QString &text, bool *ok)
     return out;
 }
 
-QString FromCp932(const QByteArray &bytes, bool *ok)
+void AppendCp932(QByteArray &out, QStringView text)
+{
+    const qsizetype at = out.size();
+    if (asciiText(text)) {
+        // Qt's own Latin-1 encoder: one byte for each character.
+        thread_local QStringEncoder latin1(QStringEncoder::Latin1);
+        out.resize(at + text.size());
+        latin1.appendToBuffer(out.data() + at, text);
+        return;
+    }
+    Cp932Encoder &enc = encoder();
+    out.resize(at + enc.requiredSpace(text.size()));
+    char *end = enc.appendToBuffer(out.data() + at, text);
+    out.truncate(end - out.constData());
+}
+
+QString FromCp932(QByteArrayView bytes, bool *ok)
 {
     if (asciiBytes(bytes)) {
         if (ok)
             *ok = true;
         return QString::fromLatin1(bytes);
     }
-    QStringDecoder dec("CP932");
+    Cp932Decoder &dec = decoder();
     if (!ok)
         return dec.decode(bytes);
     // The decoder keeps a lead byte at the very end for a next call and

@@ -4,16 +4,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace pinora {
 
+// Every byte below 0x80 (ASCII), eight bytes at a time.
+bool IsAsciiBytes(QByteArrayView bytes);
+
 // Unicode to code page 932.  ok (when given) tells whether every character
 // had an exact code page 932 form.
-QByteArray ToCp932(const QString &text, bool *ok = nullptr);
+QByteArray ToCp932(QStringView text, bool *ok = nullptr);
+// ToCp932(text) appended to out.
+void AppendCp932(QByteArray &out, QStringView text);
 // Code page 932 to Unicode.  ok (when given) tells whether every byte
 // sequence was valid.
-QString FromCp932(const QByteArray &bytes, bool *ok = nullptr);
+QString FromCp932(QByteArrayView bytes, bool *ok = nullptr);
 
 // Empty when text can be stored in a month file or the settings file
 // unchanged; otherwise a Japanese message naming the first offending

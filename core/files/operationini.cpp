@@ -2,18 +2,12 @@
 
 #include "core/files/codepage.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace pinora {
 
@@ -28,54 +22,72 @@ constexpr qint64 MaxIniBytes = 1024 * 1024;
 constexpr int MaxIniLines = 20000;
 
 // Spaces (as the profile functions take them) around a name or value are
-// not part of it.
-QByteArrayView trimmed(QByteArrayView b)
+// not part of it: blank, tab, line feed, vertical tab, form feed, carriage
+// return.
+inline bool space(char c)
 {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; };
-    qsizetype from = 0, to = b.size();
-    while (from < to && space(b.at(from)))
-        ++from;
-    while (to > from && space(b.at(to - 1)))
-        --to;
-    return b.sliced(from, to - from);
+    const unsigned u = static_cast<unsigned char>(c);
+    return u <= ' ' && ((0x100003e00ULL >> u) & 1) != 0;
 }
 
-bool isAsciiBytes(QByteArrayView b)
+QByteArrayView trimmed(QByteArrayView b)
 {
-    for (char c : b)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    const char *from = b.data();
+    const char *to = from + b.size();
+    while (from < to && space(*from))
+        ++from;
+    while (to > from && space(to[-1]))
+        --to;
+    return QByteArrayView(from, to - from);
 }
 
 // A UTF-8 byte-order mark before the first line is not part of it.
 QByteArrayView withoutMark(QByteArrayView line)
 {
-    return line.startsWith("\xEF\xBB\xBF") ? line.sliced(3) : line;
+    const char *p = line.data();
+    return line.size() >= 3 && p[0] == '\xEF' && p[1] == '\xBB' && p[2] == '\xBF' ? line.sliced(3) : line;
 }
 
 // [name] -> name; false for other lines.
-bool sectionName(QByteArrayView line, QByteArrayView *name)
+bool headerName(QByteArrayView line, QByteArrayView *name)
 {
+    // Most lines are keys: their first byte tells.
+    if (!line.isEmpty()) {
+        const char c = line.front();
+        if (c != '[' && c != '\xEF' && !space(c))
+            return false;
+    }
     const QByteArrayView t = trimmed(withoutMark(line));
-    if (!t.startsWith('['))
+    if (t.isEmpty() || t.front() != '[')
         return false;
     const qsizetype close = t.indexOf(']');
     *name = trimmed(close < 0 ? t.sliced(1) : t.sliced(1, close - 1));
     return true;
 }
 
-// key=value -> key, value; false for lines without '=' and comments.
+// key=value -> key, value; false for lines without '=' and comments (whose
+// key is given all the same).
 bool keyValue(QByteArrayView line, QByteArrayView *key, QByteArrayView *value)
 {
     const qsizetype eq = line.indexOf('=');
-    if (eq < 0)
-        return false;
-    *key = trimmed(withoutMark(line.first(eq)));
-    if (key->isEmpty() || key->startsWith(';'))
-        return false;
-    QByteArrayView v = trimmed(line.sliced(eq + 1));
-    if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+    if (eq <= 0)
+        return false; // no '=', or no key before it
+    const char *p = line.data();
+    const qsizetype n = line.size();
+    // Most lines have nothing around the key and value to take off.
+    const char first = p[0];
+    if (!space(first) && first != '\xEF' && !space(p[eq - 1])) {
+        *key = QByteArrayView(p, eq);
+        if (first == ';')
+            return false; // a comment, which still tells its key (rewriteValue keeps it)
+    } else {
+        *key = trimmed(withoutMark(line.first(eq)));
+        if (key->isEmpty() || key->front() == ';')
+            return false;
+    }
+    QByteArrayView v = eq + 1 == n || (!space(p[eq + 1]) && !space(p[n - 1])) ? QByteArrayView(p + eq + 1, n - eq - 1)
+                                                                              : trimmed(line.sliced(eq + 1));
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
         v = v.sliced(1, v.size() - 2);
     *value = v;
     return true;
@@ -88,72 +100,74 @@ inline bool isLeadByte(unsigned char c)
 
 // The profile functions return at most 254 bytes, up to the first zero byte;
 // a double-byte character cut in half is dropped.
-// The result refers to the bytes of v, which must outlive it: the value is
-// converted at once, without a copy of its bytes first.
-QByteArray cutValue(QByteArrayView v)
+QByteArrayView cutValue(QByteArrayView v)
 {
-    QByteArrayView b = v;
-    const qsizetype nul = b.indexOf('\0');
+    const qsizetype nul = v.indexOf('\0');
     if (nul >= 0)
-        b = b.first(nul);
-    if (b.size() <= 254)
-        return QByteArray::fromRawData(b.data(), b.size());
+        v = v.first(nul);
+    if (v.size() <= 254)
+        return v;
     int i = 0;
     while (i < 254) {
-        const int w = isLeadByte(static_cast<unsigned char>(b.at(i))) ? 2 : 1;
+        const int w = isLeadByte(static_cast<unsigned char>(v.at(i))) ? 2 : 1;
         if (i + w > 254)
             break;
         i += w;
     }
-    return QByteArray::fromRawData(b.data(), i);
+    return v.first(i);
 }
 
-// The lines of a file: CR LF, LF or CR alone end a line.  At most
-// MaxIniLines lines; *cut tells whether there was more.
-QList<QByteArray> splitLines(const QByteArray &all, bool *cut)
+// Calls line(start, size, crlf) for each line of all: CR LF, LF or CR alone
+// end a line, and crlf tells whether it was CR LF.  At most MaxIniLines
+// lines; returns whether there was more.
+template <typename LineFn> bool forEachLine(QByteArrayView all, LineFn line)
 {
-    QList<QByteArray> lines;
-    *cut = false;
-    const qsizetype n = all.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = all.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        if (lines.size() == MaxIniLines) {
-            *cut = true;
-            return lines;
+    const char *const data = all.data();
+    const char *const end = data + all.size();
+    auto next = [end](char c, const char *from) {
+        return from < end ? static_cast<const char *>(std::memchr(from, c, size_t(end - from))) : nullptr;
+    };
+    // The next CR and the next LF, each found again only once passed.
+    const char *cr = next('\r', data);
+    const char *lf = next('\n', data);
+    int lines = 0;
+    const char *start = data;
+    while (start < end) {
+        if (cr && cr < start)
+            cr = next('\r', start);
+        if (lf && lf < start)
+            lf = next('\n', start);
+        const char *stop = !cr ? lf : !lf ? cr : std::min(cr, lf);
+        if (lines == MaxIniLines)
+            return true;
+        ++lines;
+        if (!stop) {
+            line(start - data, end - start, false);
+            break;
         }
-        lines.append(all.sliced(start, i - start));
-        if (c == '\r' && i + 1 < n && all.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
+        const bool crlf = *stop == '\r' && stop + 1 < end && stop[1] == '\n';
+        line(start - data, stop - start, crlf);
+        start = stop + (crlf ? 2 : 1);
     }
-    if (start < n) {
-        if (lines.size() == MaxIniLines)
-            *cut = true;
-        else
-            lines.append(all.sliced(start));
-    }
-    return lines;
+    return false;
 }
 
-// The lines of a file's bytes as far as the limits allow.  Returns an
-// empty text when they were taken whole, else why not.
-QString linesOf(const QByteArray &all, QList<QByteArray> *lines)
+// Why the bytes of a file cannot be taken whole, or an empty text.
+QString limitProblem(QByteArrayView all)
 {
-    bool cut = false;
-    *lines = splitLines(all.left(MaxIniBytes), &cut);
+    const bool cut
+        = forEachLine(all.first(qMin<qsizetype>(all.size(), MaxIniBytes)), [](qsizetype, qsizetype, bool) {});
     if (cut || all.size() > MaxIniBytes)
         return QStringLiteral("設定ファイルが大きすぎます");
     return QString();
 }
 
-// Reads the file at path as far as the limits allow.  Returns an empty
-// text when it was read whole (or does not exist), else why not.
-QString readLines(const QString &path, QList<QByteArray> *lines)
+// Reads the file at path as far as the limits allow (and a byte more).
+// Returns an empty text when it could be read (or does not exist), else why
+// not.
+QString readFile(const QString &path, QByteArray *all)
 {
-    lines->clear();
+    all->clear();
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return QString();
@@ -163,81 +177,215 @@ QString readLines(const QString &path, QList<QByteArray> *lines)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("設定ファイルを読みこめません：%1").arg(f.errorString());
-    const QByteArray all = f.read(qMin(f.size(), MaxIniBytes) + 1);
-    if (f.error() != QFileDevice::NoError)
+    *all = f.read(qMin(f.size(), MaxIniBytes) + 1);
+    if (f.error() != QFileDevice::NoError) {
+        all->clear();
         return QStringLiteral("設定ファイルを読みこめません：%1").arg(f.errorString());
-    return linesOf(all, lines);
+    }
+    return QString();
 }
 
-// A section or key name as the indexes keep it: decoded only when it is not
-// plain ASCII.  Names are compared without regard to case.
-QString nameText(QByteArrayView raw)
+inline int unit(char c)
 {
-    return isAsciiBytes(raw) ? QString::fromLatin1(raw) : FromCp932(raw.toByteArray());
+    return static_cast<unsigned char>(c);
 }
 
-bool nameLess(const QString &a, const QString &b)
+inline int unit(QChar c)
 {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
+    return c.unicode();
+}
+
+inline QLatin1StringView latin1(QByteArrayView b)
+{
+    return QLatin1StringView(b.data(), b.size());
+}
+
+// The number a key name spells as QString::number writes it (no sign, no
+// leading zero), 0 for any other.  No character but the ASCII digits is
+// equal to one of them without regard to case.
+template <typename C> int decimal(const C *p, qsizetype size)
+{
+    if (size < 1 || size > 9 || unit(*p) == '0')
+        return 0;
+    int n = 0;
+    for (const C *end = p + size; p != end; ++p) {
+        const unsigned d = unsigned(unit(*p)) - '0';
+        if (d > 9)
+            return 0;
+        n = n * 10 + int(d);
+    }
+    return n;
+}
+
+inline int decimal(QByteArrayView s)
+{
+    return decimal(s.data(), s.size());
+}
+
+inline int decimal(QStringView s)
+{
+    return decimal(s.data(), s.size());
+}
+
+// The digits of n >= 1, appended.
+void appendNumber(QByteArray &out, int n)
+{
+    char digits[12];
+    int at = int(sizeof digits);
+    do {
+        digits[--at] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    out.append(digits + at, qsizetype(sizeof digits) - at);
 }
 
 } // namespace
 
 IniFile::IniFile(const QString &path) : m_path(path)
 {
-    m_whole = readLines(path, &m_lines).isEmpty();
+    QByteArray all;
+    const bool read = readFile(path, &all).isEmpty();
+    setBytes(all);
+    m_whole = m_whole && read;
+    m_asRead = m_asRead && read;
 }
 
 IniFile IniFile::FromBytes(const QByteArray &bytes)
 {
     IniFile ini;
-    ini.m_whole = linesOf(bytes, &ini.m_lines).isEmpty();
+    ini.setBytes(bytes);
     return ini;
 }
 
-void IniFile::NameIndex::finish()
+void IniFile::setBytes(const QByteArray &all)
 {
-    std::stable_sort(m_names.begin(), m_names.end(),
-                     [](const auto &a, const auto &b) { return nameLess(a.first, b.first); });
-    m_names.erase(
-        std::unique(m_names.begin(), m_names.end(),
-                    [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) == 0; }),
-        m_names.end());
+    m_bytes = all.size() > MaxIniBytes ? all.first(MaxIniBytes) : all;
+    m_lines.clear();
+    m_lines.reserve(size_t(qMin<qsizetype>(m_bytes.count('\n') + m_bytes.count('\r') + 1, MaxIniLines)));
+    bool crlf = true;
+    const bool cut = forEachLine(m_bytes, [&](qsizetype start, qsizetype size, bool ended) {
+        m_lines.push_back(Line{start, int(size), -1, 0, ended});
+        crlf = crlf && ended;
+    });
+    m_whole = !cut && all.size() <= MaxIniBytes;
+    m_asRead = m_whole && crlf;
 }
 
-void IniFile::NameIndex::insert(QString name, int line)
+IniFile::Line IniFile::endLine(qsizetype from)
 {
-    const auto at = std::lower_bound(m_names.begin(), m_names.end(), name,
-                                     [](const auto &a, const QString &n) { return nameLess(a.first, n); });
-    if (at == m_names.end() || at->first.compare(name, Qt::CaseInsensitive) != 0)
-        m_names.emplace(at, std::move(name), line);
+    const Line l{from, int(m_bytes.size() - from), -1, 0, true};
+    m_bytes.append("\r\n", 2);
+    m_asRead = false;
+    return l;
 }
 
-int IniFile::NameIndex::find(const QString &name) const
+QByteArrayView IniFile::valueOf(int i) const
 {
-    const auto at = std::lower_bound(m_names.begin(), m_names.end(), name,
-                                     [](const auto &a, const QString &n) { return nameLess(a.first, n); });
-    return at != m_names.end() && at->first.compare(name, Qt::CaseInsensitive) == 0 ? at->second : -1;
+    const Line &l = m_lines[size_t(i)];
+    if (l.valueFrom >= 0)
+        return QByteArrayView(m_bytes.constData() + l.start + l.valueFrom, l.valueSize);
+    QByteArrayView k, v;
+    keyValue(line(i), &k, &v);
+    return v;
+}
+
+IniFile::Name IniFile::nameAt(int line, QByteArrayView bytes) const
+{
+    Name n;
+    n.start = bytes.data() - m_bytes.constData();
+    n.size = int(bytes.size());
+    n.line = line;
+    // Decoded only when it is not plain ASCII.
+    if (IsAsciiBytes(bytes)) {
+        n.number = decimal(bytes);
+    } else {
+        n.text = int(m_texts.size());
+        m_texts.append(FromCp932(bytes));
+        n.number = decimal(QStringView(m_texts.constLast()));
+    }
+    return n;
+}
+
+int IniFile::compare(const Name &a, const Name &b) const
+{
+    if (a.text < 0 && b.text < 0)
+        return latin1(bytesOf(a)).compare(latin1(bytesOf(b)), Qt::CaseInsensitive);
+    if (a.text < 0)
+        return -QStringView(m_texts.at(b.text)).compare(latin1(bytesOf(a)), Qt::CaseInsensitive);
+    if (b.text < 0)
+        return QStringView(m_texts.at(a.text)).compare(latin1(bytesOf(b)), Qt::CaseInsensitive);
+    return QStringView(m_texts.at(a.text)).compare(QStringView(m_texts.at(b.text)), Qt::CaseInsensitive);
+}
+
+int IniFile::compare(const Name &a, QStringView b) const
+{
+    if (a.text >= 0)
+        return QStringView(m_texts.at(a.text)).compare(b, Qt::CaseInsensitive);
+    return -b.compare(latin1(bytesOf(a)), Qt::CaseInsensitive);
+}
+
+bool IniFile::equal(const Name &a, QStringView b) const
+{
+    // Names equal without regard to case have as many UTF-16 units.
+    if (a.text >= 0) {
+        const QString &t = m_texts.at(a.text);
+        return t.size() == b.size() && QStringView(t).compare(b, Qt::CaseInsensitive) == 0;
+    }
+    return a.size == b.size() && b.compare(latin1(bytesOf(a)), Qt::CaseInsensitive) == 0;
+}
+
+int IniFile::find(std::vector<Name> &list, Names &names, QStringView name) const
+{
+    const auto begin = list.begin() + names.begin, end = list.begin() + names.end;
+    if (!names.sorted) {
+        // Sorting costs about as much as log2(n) walks through the names.
+        int rounds = 4;
+        for (int n = names.end - names.begin; n > 1; n /= 2)
+            ++rounds;
+        if (names.lookups < rounds) {
+            ++names.lookups;
+            for (auto n = begin; n != end; ++n)
+                if (equal(*n, name))
+                    return n->line;
+            return -1;
+        }
+        // Equal names in the order of their lines, so that the first one
+        // stays.
+        std::sort(begin, end, [this](const Name &a, const Name &b) {
+            const int c = compare(a, b);
+            return c < 0 || (c == 0 && a.line < b.line);
+        });
+        names.end = int(std::unique(begin, end, [this](const Name &a, const Name &b) { return compare(a, b) == 0; })
+                        - list.begin());
+        names.sorted = true;
+    }
+    const auto at = std::lower_bound(list.begin() + names.begin, list.begin() + names.end, name,
+                                     [this](const Name &a, QStringView n) { return compare(a, n) < 0; });
+    return at != list.begin() + names.end && compare(*at, name) == 0 ? at->line : -1;
+}
+
+void IniFile::insert(std::vector<Name> &list, Names &names, const Name &name) const
+{
+    list.resize(size_t(names.end)); // what sorting left behind the names
+    if (!names.sorted) {
+        list.push_back(name);
+    } else {
+        const auto at = std::lower_bound(list.begin() + names.begin, list.end(), name,
+                                         [this](const Name &a, const Name &n) { return compare(a, n) < 0; });
+        list.insert(at, name);
+    }
+    ++names.end;
 }
 
 int IniFile::section(const QString &name) const
 {
-    if (m_known && m_section.compare(name, Qt::CaseInsensitive) == 0)
-        return m_header;
-    // The section left keeps its index while no line moves; the one sought
-    // may have one from before.
-    if (m_known)
-        m_visited.push_back(Visited{m_section, m_header, m_lastContent, std::move(m_keys)});
-    m_known = true;
-    m_section = name;
-    m_keys.clear();
-    for (auto before = m_visited.begin(); before != m_visited.end(); ++before) {
-        if (before->section.compare(name, Qt::CaseInsensitive) == 0) {
-            m_header = before->header;
-            m_lastContent = before->lastContent;
-            m_keys = std::move(before->keys);
-            m_visited.erase(before);
-            return m_header;
+    if (m_current >= 0 && current().name.compare(name, Qt::CaseInsensitive) == 0)
+        return current().header;
+    // A section left before keeps what is known of it while no line moves.
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        if (int(i) != m_current && m_sections[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            m_current = int(i);
+            return current().header;
         }
     }
     if (!m_indexed) {
@@ -245,91 +393,351 @@ int IniFile::section(const QString &name) const
         // and the checks of its files move between a few sections many times.
         m_headers.clear();
         QByteArrayView sec;
-        for (int i = 0; i < m_lines.size(); ++i)
-            if (sectionName(m_lines.at(i), &sec))
-                m_headers.add(nameText(sec), i);
-        m_headers.finish();
+        const char *bytes = m_bytes.constData();
+        const int lines = int(m_lines.size());
+        const Line *lineAt = m_lines.data();
+        for (int i = 0; i < lines; ++i)
+            if (headerName(QByteArrayView(bytes + lineAt[i].start, lineAt[i].size), &sec))
+                m_headers.push_back(nameAt(i, sec));
+        m_headerNames = Names{0, int(m_headers.size())};
         m_indexed = true;
     }
-    m_header = m_headers.find(name);
-    m_lastContent = m_header;
-    if (m_header < 0)
-        return -1;
-    QByteArrayView sec, k, v;
-    for (int i = m_header + 1; i < m_lines.size(); ++i) {
-        const QByteArray &line = m_lines.at(i);
-        if (sectionName(line, &sec))
-            break;
-        if (keyValue(line, &k, &v))
-            m_keys.add(nameText(k), i); // the first of equal keys counts
-        if (!trimmed(line).isEmpty())
-            m_lastContent = i;
+    if (m_sections.empty()) {
+        m_sections.reserve(8);
+        m_keys.reserve(m_lines.size());
     }
-    m_keys.finish();
-    return m_header;
+    Section s;
+    s.name = name;
+    s.header = find(m_headers, m_headerNames, name);
+    s.lastContent = s.header;
+    s.keys.begin = s.keys.end = int(m_keys.size());
+    if (s.header >= 0) {
+        QByteArrayView sec, k, v;
+        const char *bytes = m_bytes.constData();
+        const int lines = int(m_lines.size());
+        Line *lineAt = m_lines.data();
+        for (int i = s.header + 1; i < lines; ++i) {
+            Line &known = lineAt[i];
+            const QByteArrayView l(bytes + known.start, known.size);
+            if (headerName(l, &sec))
+                break;
+            if (keyValue(l, &k, &v)) {
+                m_keys.push_back(nameAt(i, k)); // the first of equal keys counts
+                known.valueFrom = int(v.data() - l.data());
+                known.valueSize = int(v.size());
+                s.lastContent = i;
+            } else if (!trimmed(l).isEmpty()) {
+                s.lastContent = i;
+            }
+        }
+        s.keys.end = int(m_keys.size());
+    }
+    m_sections.push_back(std::move(s));
+    m_current = int(m_sections.size()) - 1;
+    return current().header;
+}
+
+void IniFile::linesMoved() const
+{
+    m_indexed = false;
+    m_headers.clear();
+    if (m_current < 0) {
+        m_sections.clear();
+        m_keys.clear();
+        return;
+    }
+    // The current section alone, its keys first in m_keys.
+    Section s = std::move(current());
+    m_keys.erase(m_keys.begin() + s.keys.end, m_keys.end());
+    m_keys.erase(m_keys.begin(), m_keys.begin() + s.keys.begin);
+    s.keys.end -= s.keys.begin;
+    s.keys.begin = 0;
+    m_sections.clear();
+    m_sections.push_back(std::move(s));
+    m_current = 0;
+    // The texts of names gone go with them, once they make up most of the
+    // list.
+    int kept = 0;
+    for (const Name &n : m_keys)
+        kept += n.text >= 0;
+    if (m_texts.size() <= 64 + 2 * kept)
+        return;
+    QStringList texts;
+    texts.reserve(kept);
+    for (Name &n : m_keys) {
+        if (n.text >= 0) {
+            texts.append(m_texts.at(n.text));
+            n.text = int(texts.size()) - 1;
+        }
+    }
+    m_texts = texts;
+}
+
+void IniFile::linesAdded() const
+{
+    m_sections.clear();
+    m_keys.clear();
+    m_current = -1;
+    if (!m_indexed) {
+        m_texts.clear();
+        return;
+    }
+    // No header moved: the new lines join them as a new read of the file
+    // would find them (a key may read as a header too).
+    QByteArrayView sec;
+    for (int at = int(m_lines.size()) - 2; at < int(m_lines.size()); ++at) {
+        if (!headerName(line(at), &sec))
+            continue;
+        const Name name = nameAt(at, sec);
+        const auto end = m_headers.begin() + m_headerNames.end;
+        if (std::none_of(m_headers.begin(), end, [&](const Name &n) { return compare(n, name) == 0; }))
+            insert(m_headers, m_headerNames, name);
+    }
+}
+
+bool IniFile::numberedLines(int n, std::vector<int> *keyLines) const
+{
+    bool any = false;
+    const Section &s = current();
+    const Name *names = m_keys.data();
+    for (int i = s.keys.begin; i < s.keys.end; ++i) {
+        const int k = names[i].number;
+        if (k < 1 || k > n)
+            continue;
+        if (!any) {
+            keyLines->assign(size_t(n) + 1, -1);
+            any = true;
+        }
+        int &line = (*keyLines)[size_t(k)];
+        if (line < 0)
+            line = names[i].line;
+    }
+    return any;
 }
 
 QString IniFile::Value(const QString &sectionName, const QString &key, const QString &def) const
 {
     if (section(sectionName) < 0)
         return def;
-    const int found = m_keys.find(key);
+    const int found = find(m_keys, current().keys, key);
     if (found < 0)
         return def;
-    QByteArrayView k, v;
-    keyValue(m_lines.at(found), &k, &v);
-    return FromCp932(cutValue(v));
+    return FromCp932(cutValue(valueOf(found)));
 }
 
-void IniFile::SetValue(const QString &sectionName, const QString &key, const QString &value)
+QStringList IniFile::NumberedValues(const QString &sectionName, int n, const QString &def) const
 {
-    const QByteArray encoded = ToCp932(value);
-    const QByteArray line = ToCp932(key) + '=' + encoded;
-    if (section(sectionName) < 0) {
-        m_lines.append('[' + ToCp932(sectionName) + ']');
-        m_lines.append(line);
-        m_known = false;
-        m_indexed = false;
-        m_visited.clear();
+    if (n <= 0)
+        return QStringList();
+    QStringList out(n, def);
+    if (section(sectionName) < 0)
+        return out;
+    // The names in the order of their lines, or sorted with the first of
+    // equal ones left: the first of each number counts.
+    const Section &s = current();
+    const Name *names = m_keys.data();
+    std::vector<char> seen;
+    QString *values = nullptr;
+    // Values written alike (the default names of a long list) are decoded once.
+    QByteArrayView lastBytes;
+    QString last;
+    for (int i = s.keys.begin; i < s.keys.end; ++i) {
+        const int k = names[i].number;
+        if (k < 1 || k > n)
+            continue;
+        if (!values) {
+            seen.resize(size_t(n) + 1);
+            values = out.data();
+        }
+        if (seen[size_t(k)])
+            continue;
+        seen[size_t(k)] = 1;
+        const QByteArrayView bytes = cutValue(valueOf(names[i].line));
+        if (last.isNull() || bytes != lastBytes) {
+            last = FromCp932(bytes);
+            lastBytes = bytes;
+        }
+        values[k - 1] = last;
+    }
+    return out;
+}
+
+void IniFile::rewriteValue(int found, const QString &value)
+{
+    QByteArrayView k, v;
+    keyValue(line(found), &k, &v);
+    // The key keeps its spelling in the file; only the value changes.  Its
+    // bytes lie in the buffer that grows here: append() copies them first.
+    const qsizetype from = m_bytes.size();
+    m_bytes.append(k);
+    m_bytes.append('=');
+    AppendCp932(m_bytes, value);
+    const qsizetype size = m_bytes.size() - from;
+    // Most saves write back what is there already.
+    if (QByteArrayView(m_bytes.constData() + from, size) == line(found)) {
+        m_bytes.truncate(from);
         return;
     }
-    const int found = m_keys.find(key);
+    // Bytes that are not code page 932 read as stand-in characters; written
+    // back unchanged, they keep their bytes.
+    bool valid = true;
+    const QString current = FromCp932(cutValue(valueOf(found)), &valid);
+    if (!valid && current == value) {
+        m_bytes.truncate(from);
+        return;
+    }
+    m_lines[size_t(found)] = endLine(from);
+}
+
+void IniFile::SetValue(const QString &sectionText, const QString &key, const QString &value)
+{
+    if (section(sectionText) < 0) {
+        const qsizetype header = m_bytes.size();
+        m_bytes.append('[');
+        AppendCp932(m_bytes, sectionText);
+        m_bytes.append(']');
+        m_lines.push_back(endLine(header));
+        const qsizetype from = m_bytes.size();
+        AppendCp932(m_bytes, key);
+        m_bytes.append('=');
+        AppendCp932(m_bytes, value);
+        m_lines.push_back(endLine(from));
+        linesAdded(); // the header and its key
+        return;
+    }
+    const int found = find(m_keys, current().keys, key);
     if (found >= 0) {
-        QByteArrayView k, v;
-        keyValue(m_lines.at(found), &k, &v);
-        // The key keeps its spelling in the file; only the value changes.
-        QByteArray rewritten = k.toByteArray() + '=' + encoded;
-        // Most saves write back what is there already.
-        if (rewritten == m_lines.at(found))
-            return;
-        // Bytes that are not code page 932 read as stand-in characters;
-        // written back unchanged, they keep their bytes.
-        bool valid = true;
-        const QString current = FromCp932(cutValue(v), &valid);
-        if (!valid && current == value)
-            return;
-        m_lines[found] = std::move(rewritten);
+        rewriteValue(found, value);
         return;
     }
     // A new key goes after the section's last line, before any blank lines.
-    // Every key of the section lies above it, so the index stays right.
-    m_lines.insert(m_lastContent + 1, line);
-    m_indexed = false; // the headers below have moved, and their keys
-    m_visited.clear();
-    ++m_lastContent;
-    m_keys.insert(key, m_lastContent);
+    // Every key of the section lies above it, so its names stay right.
+    const qsizetype from = m_bytes.size();
+    AppendCp932(m_bytes, key);
+    const qsizetype keySize = m_bytes.size() - from;
+    m_bytes.append('=');
+    AppendCp932(m_bytes, value);
+    const int at = current().lastContent + 1;
+    m_lines.insert(m_lines.begin() + at, endLine(from));
+    linesMoved(); // the headers below have moved, and their keys
+    ++current().lastContent;
+    // The key as given: its bytes when they spell it in plain ASCII.
+    Name name;
+    name.line = at;
+    name.number = decimal(QStringView(key));
+    const QByteArrayView keyBytes(m_bytes.constData() + from, keySize);
+    if (IsAsciiBytes(keyBytes) && latin1(keyBytes) == key) {
+        name.start = from;
+        name.size = int(keySize);
+    } else {
+        name.text = int(m_texts.size());
+        m_texts.append(key);
+    }
+    insert(m_keys, current().keys, name);
+}
+
+void IniFile::SetNumberedValues(const QString &sectionName, const QStringList &values)
+{
+    const int n = int(values.size());
+    int first = 0;
+    if (n > 0 && section(sectionName) < 0) {
+        SetValue(sectionName, QStringLiteral("1"), values.first()); // appends the section
+        first = 1;
+    }
+    if (first >= n)
+        return;
+    if (section(sectionName) < 0) {
+        // A name that reads back as another one (spaces around it): every
+        // key appends a section of its own, as SetValue does.
+        for (int i = first; i < n; ++i)
+            SetValue(sectionName, QString::number(i + 1), values.at(i));
+        return;
+    }
+    std::vector<int> keyLines;
+    const bool any = numberedLines(n, &keyLines);
+    // Keys there get their values in place; the others are new lines, one
+    // after another after the section's last line, as SetValue puts them.
+    const int at = current().lastContent + 1;
+    std::vector<Line> added;
+    std::vector<Name> addedNames;
+    // Values alike (the default names of a long list) are encoded once.
+    const QString *previous = nullptr;
+    QByteArray encoded;
+    bool plain = false; // the value reads back as encoded, without spaces or quotes to take off
+    const QString *value = values.constData() + first;
+    for (int i = first; i < n; ++i, ++value) {
+        const int found = any ? keyLines[size_t(i) + 1] : -1;
+        if (found >= 0) {
+            rewriteValue(found, *value);
+            continue;
+        }
+        if (!previous || *previous != *value) {
+            encoded.truncate(0);
+            AppendCp932(encoded, *value);
+            previous = value;
+            plain = encoded.isEmpty()
+                    || (!space(encoded.front()) && !space(encoded.back())
+                        && !(encoded.size() >= 2 && encoded.front() == '"' && encoded.back() == '"'));
+        }
+        if (added.empty()) {
+            added.reserve(size_t(n - i));
+            addedNames.reserve(size_t(n - i));
+        }
+        Name name;
+        name.start = m_bytes.size();
+        appendNumber(m_bytes, i + 1);
+        name.size = int(m_bytes.size() - name.start);
+        name.line = at + int(added.size());
+        name.number = i + 1;
+        addedNames.push_back(name);
+        m_bytes.append('=');
+        m_bytes.append(encoded);
+        Line l = endLine(name.start);
+        if (plain) {
+            l.valueFrom = name.size + 1;
+            l.valueSize = int(encoded.size());
+        }
+        added.push_back(l);
+    }
+    if (added.empty())
+        return;
+    m_lines.insert(m_lines.begin() + at, added.begin(), added.end());
+    linesMoved();
+    Section &s = current();
+    s.lastContent += int(added.size());
+    // The new keys join the names, each by its digits; they are sorted
+    // again only if lookups ask for it.
+    m_keys.resize(size_t(s.keys.end));
+    m_keys.insert(m_keys.end(), addedNames.begin(), addedNames.end());
+    s.keys.end = int(m_keys.size());
+    s.keys.sorted = false;
+    s.keys.lookups = 0;
 }
 
 QByteArray IniFile::Bytes() const
 {
+    if (m_asRead)
+        return m_bytes;
     qsizetype size = 0;
-    for (const QByteArray &l : m_lines)
-        size += l.size() + 2;
+    for (const Line &l : m_lines)
+        size += l.size + 2;
     QByteArray out;
     out.reserve(size);
-    for (const QByteArray &l : m_lines) {
-        out += l;
-        out += "\r\n";
+    // Lines that follow one another with CR LF go in one piece.
+    const size_t n = m_lines.size();
+    for (size_t i = 0; i < n;) {
+        const Line &l = m_lines[i];
+        if (!l.crlf) {
+            out.append(line(int(i)));
+            out.append("\r\n", 2);
+            ++i;
+            continue;
+        }
+        const qsizetype from = l.start;
+        qsizetype to = l.start + l.size + 2;
+        for (++i; i < n && m_lines[i].crlf && m_lines[i].start == to; ++i)
+            to += m_lines[i].size + 2;
+        out.append(m_bytes.constData() + from, to - from);
     }
     return out;
 }
@@ -342,8 +750,10 @@ bool IniFile::Save(QString *error) const
         return false;
     }
     // A file that could not be read whole is kept as it is.
-    QList<QByteArray> onDisk;
-    const QString problem = readLines(m_path, &onDisk);
+    QByteArray onDisk;
+    QString problem = readFile(m_path, &onDisk);
+    if (problem.isEmpty())
+        problem = limitProblem(onDisk);
     if (!problem.isEmpty()) {
         if (error)
             *error = problem;

@@ -3,12 +3,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
-#include <QList>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include "core/files/filereplace.h"
-#include <utility>
 #include <vector>
 
 namespace pinora {
@@ -27,9 +26,15 @@ public:
     // The value of key in section (names compared without regard to case),
     // cut at 254 bytes of code page 932; def when the section or key is missing.
     QString Value(const QString &section, const QString &key, const QString &def) const;
+    // The values of the keys 1, 2, ... n of section, each as Value gives it,
+    // found in one walk of the section's keys.
+    QStringList NumberedValues(const QString &section, int n, const QString &def) const;
     // Replaces the value, or appends key=value at the end of its section, or
     // appends the section at the end of the file.
     void SetValue(const QString &section, const QString &key, const QString &value);
+    // SetValue of the keys 1, 2, ... to values, one after another, with one
+    // walk of the section for all of them.
+    void SetNumberedValues(const QString &section, const QStringList &values);
     // Replaces the file atomically.  False (with a reason) when it could not
     // be written, or when the file on disk could not be read whole (it is
     // then kept as it is).
@@ -41,47 +46,103 @@ public:
 
 private:
     IniFile() = default;
+    void setBytes(const QByteArray &all);
+
+    // A line without its line end, in m_bytes.  The value of a key=value
+    // line, as keyValue() finds it, is known from the walk of its section:
+    // valueFrom is where it starts in the line, -1 when not known.
+    struct Line {
+        qsizetype start = 0;
+        int size = 0;
+        int valueFrom = -1;
+        int valueSize = 0;
+        bool crlf = false; // CR LF follow it in m_bytes
+    };
+    QByteArrayView line(int i) const
+    {
+        const Line &l = m_lines[size_t(i)];
+        return QByteArrayView(m_bytes.constData() + l.start, l.size);
+    }
+    // The value of the key=value line i, not yet cut.
+    QByteArrayView valueOf(int i) const;
+    // Appends a line made of m_bytes from from on, then CR LF.
+    Line endLine(qsizetype from);
+    // The key=value line at index found gets value (the key keeps its
+    // spelling).
+    void rewriteValue(int found, const QString &value);
+
+    // A section or key name: its bytes when they are plain ASCII, else its
+    // text (decoded from the file, or as given to SetValue) in m_texts.
+    struct Name {
+        qsizetype start = 0;
+        int size = 0;
+        int text = -1; // index into m_texts; -1: the bytes
+        int line = -1;
+        int number = 0; // the n >= 1 it spells as QString::number(n) does, else 0
+    };
+    Name nameAt(int line, QByteArrayView bytes) const;
+    QByteArrayView bytesOf(const Name &n) const { return QByteArrayView(m_bytes.constData() + n.start, n.size); }
+    // Names compared without regard to case, as QString::compare does.
+    int compare(const Name &a, const Name &b) const;
+    int compare(const Name &a, QStringView b) const;
+    bool equal(const Name &a, QStringView b) const;
+
+    // Names and the first line of each, names[begin, end) of a list.  A
+    // section has a few keys, and most are looked up once or not at all
+    // (the class names are found in one walk of the keys): the names stay in
+    // the order of their lines and are searched one after another, until
+    // enough lookups are made to pay for sorting them without regard to
+    // case, so that looking up each of 999 class names stays cheap.
+    struct Names {
+        int begin = 0, end = 0;
+        bool sorted = false; // sorted, and of equal names only the first left
+        int lookups = 0;     // while not sorted
+    };
+    // The line of name, -1 when missing.
+    int find(std::vector<Name> &list, Names &names, QStringView name) const;
+    // Adds a name not yet there, at its place; names ends the list.
+    void insert(std::vector<Name> &list, Names &names, const Name &name) const;
+
+    // What is known of a section asked for: its header line (-1 when it is
+    // missing), its last line that is not blank, and its keys in m_keys.
+    struct Section {
+        QString name; // as asked for
+        int header = -1;
+        int lastContent = -1;
+        Names keys;
+    };
     // Finds section (its header line, or -1) and makes it the one whose
     // keys are known: the settings are read and written one section's keys
     // after another, so each key costs a lookup, not a walk of the file.
+    // The sections left keep what is known of them while no line moves.
     int section(const QString &name) const;
+    Section &current() const { return m_sections[size_t(m_current)]; }
+    // The first line of each key 1..n of the current section, -1 for those
+    // missing; keyLines[0] is unused.  False when none is there.
+    bool numberedLines(int n, std::vector<int> *keyLines) const;
+    // A line was inserted: of what was known only the current section's
+    // keys above it still hold, and they end m_keys.
+    void linesMoved() const;
+    // A section and its key were added at the end: every section is walked
+    // again when next asked for, the headers found stay.
+    void linesAdded() const;
 
-    QString m_path;            // empty: held in memory only
-    QList<QByteArray> m_lines; // without line ends
+    QString m_path; // empty: held in memory only
+    // The file's bytes as read, then those of every line written since.
+    QByteArray m_bytes;
+    mutable std::vector<Line> m_lines; // their values' places are learnt while reading
     bool m_whole = true;
+    // Bytes() is m_bytes itself: every line of it ended with CR LF and none
+    // was changed.
+    bool m_asRead = true;
 
-    mutable bool m_known = false; // the fields below describe m_section
-    mutable QString m_section;
-    mutable int m_header = -1;      // its header line, -1 when missing
-    mutable int m_lastContent = -1; // its last line that is not blank
-    // Names and the first line of each, sorted without regard to case: a
-    // section has a few keys, a file a few sections, and a sorted array is
-    // cheaper to make for them than a hash, yet as quick to search for 999
-    // class names.
-    class NameIndex {
-    public:
-        void clear() { m_names.clear(); }
-        // While building: add every name, then finish (the first line of
-        // equal names counts).
-        void add(QString name, int line) { m_names.emplace_back(std::move(name), line); }
-        void finish();
-        // A name not yet there, at its place.
-        void insert(QString name, int line);
-        int find(const QString &name) const; // -1 when missing
-
-    private:
-        std::vector<std::pair<QString, int>> m_names;
-    };
-
-    mutable NameIndex m_keys;       // of the section's keys
-    mutable bool m_indexed = false; // m_headers is up to date
-    mutable NameIndex m_headers;    // of the section headers
-    struct Visited {
-        QString section;
-        int header = -1, lastContent = -1;
-        NameIndex keys;
-    };
-    mutable std::vector<Visited> m_visited; // sections left, while no line moved
+    mutable QStringList m_texts; // the names that are not plain ASCII
+    mutable std::vector<Section> m_sections;
+    mutable int m_current = -1;       // in m_sections; -1: none
+    mutable std::vector<Name> m_keys; // of the sections in m_sections
+    mutable bool m_indexed = false;   // m_headers is up to date
+    mutable std::vector<Name> m_headers;
+    mutable Names m_headerNames; // all of m_headers
 };
 
 // One read or one write of one key, as the profile functions do it.
