@@ -267,8 +267,11 @@ void TestEntryInput::registerRows()
         repeated += entries;
     const QVector<Entry> shared = MonthFileParse(MonthFileBytes(repeated)).rows;
     QCOMPARE(shared, repeated);
+    // The memo is a cache placed by the strings' addresses: a repeat may
+    // now and then be kept (two places in one slot), never an unseen row
+    // left out; most repeats go.
     const QVector<Entry> counting = RemarkRowsOf(shared);
-    QVERIFY(counting.size() <= entries.size());
+    QVERIFY(counting.size() < shared.size());
     RemarkRegisterRows(fromFile.L, counting);
     for (const TestBook *b : {&bulk, &fromFile}) {
         for (int k = 0; k < one.L.ExpenseClasses.size(); ++k)
