@@ -28,9 +28,7 @@ QString FromCp932(QByteArrayView bytes, bool *ok = nullptr);
 // for it), control characters (line breaks, tabs, NUL) and characters
 // without a code page 932 form.
 QString StorableProblem(const QString &text);
-inline bool IsStorable(const QString &text)
-{
-    return StorableProblem(text).isEmpty();
-}
+// StorableProblem(text).isEmpty(), without making the message.
+bool IsStorable(QStringView text);
 
 } // namespace pinora
