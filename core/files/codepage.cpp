@@ -197,6 +197,24 @@ QString FromCp932(QByteArrayView bytes, bool *ok)
     return out;
 }
 
+qsizetype Cp932DecodedSpace(QByteArrayView bytes)
+{
+    // One unit for each byte: a two-byte character gives one, and the
+    // converter's own measure allows for state kept from before.
+    return decoder().requiredSpace(bytes.size());
+}
+
+char16_t *FromCp932(QByteArrayView bytes, char16_t *out)
+{
+    if (asciiBytes(bytes)) {
+        for (const char c : bytes)
+            *out++ = char16_t(static_cast<unsigned char>(c));
+        return out;
+    }
+    QChar *end = decoder().appendToBuffer(reinterpret_cast<QChar *>(out), bytes);
+    return reinterpret_cast<char16_t *>(end);
+}
+
 namespace {
 
 // text has an exact code page 932 form.

@@ -561,6 +561,7 @@ int IniFile::keyLine(Section &s, QStringView key) const
             ++s.walks;
             int found = -1;
             QByteArrayView k;
+            QVarLengthArray<char16_t, 64> decoded;
             auto candidate = [&](int i) {
                 if (!keyAt(i, &k))
                     return false;
@@ -568,7 +569,7 @@ int IniFile::keyLine(Section &s, QStringView key) const
                     if (k.size() != key.size() || key.compare(latin1(k), Qt::CaseInsensitive) != 0)
                         return false;
                 } else if (key.size() > k.size() || 2 * key.size() + 1 < k.size()
-                           || key.compare(FromCp932(k), Qt::CaseInsensitive) != 0) {
+                           || key.compare(FromCp932(k, decoded), Qt::CaseInsensitive) != 0) {
                     // Code page 932 gives one character for one or two bytes.
                     return false;
                 }
@@ -703,6 +704,7 @@ template <typename Found> void IniFile::numberedKeys(const Section &s, int n, Fo
     const char *firsts = m_firsts.constData();
     Line *lineAt = m_lines.data();
     QByteArrayView k;
+    QVarLengthArray<char16_t, 32> decoded;
     for (int i = s.header + 1; i < s.end; ++i) {
         const char f = firsts[i];
         if (f != 0 && (f < '1' || f > '9'))
@@ -733,7 +735,7 @@ template <typename Found> void IniFile::numberedKeys(const Section &s, int n, Fo
         }
         if (!keyAt(i, &k))
             continue;
-        const int number = IsAsciiBytes(k) ? decimal(k) : k.size() <= 18 ? decimal(QStringView(FromCp932(k))) : 0;
+        const int number = IsAsciiBytes(k) ? decimal(k) : k.size() <= 18 ? decimal(FromCp932(k, decoded)) : 0;
         if (first(number))
             found(number, i, QByteArrayView(p + l.valueFrom, l.valueSize));
     }
