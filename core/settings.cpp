@@ -43,11 +43,13 @@ int readStartDay(const QString &text)
 QVector<ClassItem> readClasses(const IniFile &ini, const QString &section, const QString &defName)
 {
     const int n = readCount(ini.Value(section, QStringLiteral("Num"), QStringLiteral("1")));
-    const QStringList names = ini.NumberedValues(section, n, defName);
-    QVector<ClassItem> list(n);
-    ClassItem *item = list.data();
-    for (const QString &name : names)
-        (item++)->Name = name;
+    QVector<ClassItem> list(n, ClassItem{defName, {}});
+    ClassItem *items = nullptr;
+    ini.EachNumberedValue(section, n, [&](int k, const QString &name) {
+        if (!items)
+            items = list.data();
+        items[k - 1].Name = name;
+    });
     return list;
 }
 

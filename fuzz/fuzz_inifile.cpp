@@ -6,46 +6,53 @@
 // the value, the last n bytes are the value (code page 932) and the bytes in
 // between are the file.  Checked:
 // - values read are cut at 254 bytes or are the default, and the numbered
-//   keys read together are the ones read one by one;
-// - the bytes the writer gives end every line with CR LF and read back to
-//   the same lines (a second pass changes nothing) and the same values (a
-//   file whose lines all end with CR LF already is given back as it is, and
-//   is not read a second time);
+//   keys of the section byte 0 picks, read together, are the ones read one
+//   by one;
 // - after SetValue the key reads back as the value written and no other key
-//   changes, and the bytes of the edited profile read back to the same
-//   values;
-// - the settings read from the file (as SettingsLoad takes them, with 7 as
-//   the first-run answer) have at most 999 classes per kind and a start day
-//   1..31, and writing them as SettingsSave does then reading them again
-//   gives the same settings back.
+//   changes;
+// - the bytes the writer gives for the profile (edited, when the value could
+//   be written) end every line with CR LF and read back to the same lines (a
+//   second pass changes nothing) and the same values (a file whose lines all
+//   end with CR LF already is given back as it is, and is not read a second
+//   time);
+// - the settings read from that profile (as SettingsLoad takes them, with 7
+//   as the first-run answer) have at most 999 classes per kind and a start
+//   day 1..31, and writing them as SettingsSave does then reading the bytes
+//   again gives the same settings back.
 #include "core/files/codepage.h"
 #include "core/files/operationini.h"
 #include "core/settings.h"
 #include "fuzz/fuzzcheck.h"
 
-#include <QVector>
+#include <array>
+#include <optional>
 
 using namespace pinora;
 
 namespace {
 
-const char *const kSections[] = {"Opt", "iClas", "eClas", "New"};
-const char *const kKeys[] = {"RRead", "mStart", "Num", "1", "2", "X"};
+constexpr int kSectionCount = 4, kKeyCount = 6, kProbeCount = kSectionCount * kKeyCount;
 
-struct Probe {
-    QString section, key;
+// The sections and keys looked at, made once; the sections also in capitals.
+struct Names {
+    QString sections[kSectionCount], upperSections[kSectionCount], keys[kKeyCount];
+    Names()
+    {
+        const char *const s[] = {"Opt", "iClas", "eClas", "New"};
+        const char *const k[] = {"RRead", "mStart", "Num", "1", "2", "X"};
+        for (int i = 0; i < kSectionCount; ++i) {
+            sections[i] = QString::fromLatin1(s[i]);
+            upperSections[i] = sections[i].toUpper();
+        }
+        for (int i = 0; i < kKeyCount; ++i)
+            keys[i] = QString::fromLatin1(k[i]);
+    }
 };
 
-const QVector<Probe> &probes()
+const Names &names()
 {
-    static const QVector<Probe> out = [] {
-        QVector<Probe> p;
-        for (const char *s : kSections)
-            for (const char *k : kKeys)
-                p.append({QString::fromLatin1(s), QString::fromLatin1(k)});
-        return p;
-    }();
-    return out;
+    static const Names n;
+    return n;
 }
 
 const QString &defaultValue()
@@ -55,16 +62,22 @@ const QString &defaultValue()
     return d;
 }
 
-QStringList values(const IniFile &ini)
+// The value of every key of every section, section by section.
+using Values = std::array<QString, kProbeCount>;
+
+// numbered: the section whose keys 1 and 2 are also read together.
+Values values(const IniFile &ini, int numbered = -1)
 {
-    QStringList out;
-    out.reserve(probes().size());
-    for (const Probe &p : probes())
-        out.append(ini.Value(p.section, p.key, defaultValue()));
-    // Keys 1 and 2 of each section, read together.
-    for (int s = 0; s < 4; ++s) {
-        const QStringList numbered = ini.NumberedValues(QString::fromLatin1(kSections[s]), 2, defaultValue());
-        FUZZ_CHECK(numbered.size() == 2 && numbered.at(0) == out.at(s * 6 + 3) && numbered.at(1) == out.at(s * 6 + 4));
+    const Names &n = names();
+    Values out;
+    for (int s = 0; s < kSectionCount; ++s) {
+        QString *v = out.data() + s * kKeyCount;
+        for (int k = 0; k < kKeyCount; ++k)
+            v[k] = ini.Value(n.sections[s], n.keys[k], defaultValue());
+        if (s == numbered) {
+            const QStringList both = ini.NumberedValues(n.sections[s], 2, defaultValue());
+            FUZZ_CHECK(both.size() == 2 && both.front() == v[3] && both.back() == v[4]);
+        }
     }
     return out;
 }
@@ -94,20 +107,20 @@ Ledger settingsOf(const IniFile &ini)
 void sameClasses(const QVector<ClassItem> &back, const QVector<ClassItem> &list)
 {
     FUZZ_CHECK(back.size() == list.size());
-    for (int i = 0; i < list.size(); ++i)
-        FUZZ_CHECK(back.at(i).Name == list.at(i).Name || !plainName(list.at(i).Name));
+    const ClassItem *b = back.constData();
+    for (const ClassItem &c : list)
+        FUZZ_CHECK((b++)->Name == c.Name || !plainName(c.Name));
 }
 
-// profile: the file as read, not yet edited.
-void settingsRoundTrip(const IniFile &profile)
+// SettingsLoad then SettingsSave over profile, which ends up holding what
+// the save writes into the file.
+void settingsRoundTrip(IniFile &profile)
 {
     const Ledger L = settingsOf(profile);
     FUZZ_CHECK(L.ExpenseClasses.size() <= 999 && L.IncomeClasses.size() <= 999);
     FUZZ_CHECK(L.MonthStartDay >= 1 && L.MonthStartDay <= 31);
-    // SettingsSave edits the profile as it is in the file.
-    IniFile saved = profile;
-    SettingsToIni(L, saved);
-    const IniFile reread = IniFile::FromBytes(saved.Bytes());
+    SettingsToIni(L, profile);
+    const IniFile reread = IniFile::FromBytes(profile.Bytes());
     FUZZ_CHECK(reread.Whole());
     const Ledger back = settingsOf(reread);
     FUZZ_CHECK(back.RemarksAutoRead == L.RemarksAutoRead);
@@ -122,48 +135,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2)
         return 0;
-    const QByteArray all = FuzzBytes(data, size);
     const int pick = data[0];
     const int n = qMin<int>(data[1] % 64, static_cast<int>(size) - 2);
-    const QByteArray file = all.mid(2, all.size() - 2 - n);
-    QString value = FromCp932(all.right(n)).trimmed();
-    QString section = QString::fromLatin1(kSections[pick % 4]);
-    const QString key = QString::fromLatin1(kKeys[(pick / 4) % 6]);
-    if (pick & 0x80)
-        section = section.toUpper(); // names are compared without regard to case
+    // The file's bytes as the fuzzer gives them: a read past them is caught.
+    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char *>(data) + 2, int(size) - 2 - n);
+    QString value = FromCp932(QByteArrayView(data + size - n, n)).trimmed();
+    const int edited = (pick % kSectionCount) * kKeyCount + (pick / kSectionCount) % kKeyCount;
+    const Names &names = ::names();
+    // Names are compared without regard to case.
+    const QString &section = (pick & 0x80 ? names.upperSections : names.sections)[pick % kSectionCount];
+    const QString &key = names.keys[(pick / kSectionCount) % kKeyCount];
 
     IniFile ini = IniFile::FromBytes(file);
-    const QStringList before = values(ini);
+    const Values before = values(ini, pick % kSectionCount);
     for (const QString &v : before)
         FUZZ_CHECK(v == defaultValue() || v.size() <= 254);
-
-    // A second pass through the writer changes nothing.
-    const QByteArray bytes = ini.Bytes();
-    FUZZ_CHECK(crlfLines(bytes));
-    if (bytes != file) {
-        const IniFile again = IniFile::FromBytes(bytes);
-        FUZZ_CHECK(again.Bytes() == bytes);
-        FUZZ_CHECK(values(again) == before);
-    }
     // Only the file's own place is ever replaced.
     FUZZ_CHECK(!ini.Save());
 
-    // The settings, from the profile as read.
-    settingsRoundTrip(ini);
-
+    Values after = before;
     if (plainName(value) && ToCp932(value).size() <= 254) {
         ini.SetValue(section, key, value);
         FUZZ_CHECK(ini.Value(section, key, defaultValue()) == value);
-        const QVector<Probe> &ps = probes();
-        const QStringList after = values(ini);
-        for (int i = 0; i < ps.size(); ++i) {
-            const bool same = ps.at(i).section.compare(section, Qt::CaseInsensitive) == 0
-                              && ps.at(i).key.compare(key, Qt::CaseInsensitive) == 0;
-            if (!same)
-                FUZZ_CHECK(after.at(i) == before.at(i));
-        }
-        // What the edited profile answers is what a fresh read of its bytes answers.
-        FUZZ_CHECK(values(IniFile::FromBytes(ini.Bytes())) == after);
+        after = values(ini);
+        for (int i = 0; i < kProbeCount; ++i)
+            if (i != edited)
+                FUZZ_CHECK(after[size_t(i)] == before[size_t(i)]);
     }
+
+    // A second pass through the writer changes nothing: the bytes of the
+    // profile (edited or not) read back to the same lines and values.  Bytes
+    // that are the file's own need no second look.
+    IniFile *profile = &ini;
+    std::optional<IniFile> again;
+    const QByteArray bytes = ini.Bytes();
+    FUZZ_CHECK(crlfLines(bytes));
+    if (bytes != file) {
+        again.emplace(IniFile::FromBytes(bytes));
+        FUZZ_CHECK(again->Bytes() == bytes);
+        FUZZ_CHECK(values(*again) == after);
+        profile = &*again;
+    }
+
+    // The settings, from the profile the bytes hold.
+    settingsRoundTrip(*profile);
     return 0;
 }

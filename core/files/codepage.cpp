@@ -197,38 +197,72 @@ QString FromCp932(QByteArrayView bytes, bool *ok)
     return out;
 }
 
+qsizetype Cp932DecodedSpace(QByteArrayView bytes)
+{
+    // One unit for each byte: a two-byte character gives one, and the
+    // converter's own measure allows for state kept from before.
+    return decoder().requiredSpace(bytes.size());
+}
+
+char16_t *FromCp932(QByteArrayView bytes, char16_t *out)
+{
+    if (asciiBytes(bytes)) {
+        for (const char c : bytes)
+            *out++ = char16_t(static_cast<unsigned char>(c));
+        return out;
+    }
+    QChar *end = decoder().appendToBuffer(reinterpret_cast<QChar *>(out), bytes);
+    return reinterpret_cast<char16_t *>(end);
+}
+
+namespace {
+
+// text has an exact code page 932 form.
+bool exactCp932(QStringView text)
+{
+    if (asciiText(text))
+        return true;
+    bool exact = false;
+    ToCp932(text, &exact);
+    return exact;
+}
+
+bool plainText(QStringView text)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool IsStorable(QStringView text)
+{
+    // Code page 932 has one sequence of bytes for each character, and reads
+    // each sequence alone: a text has an exact form exactly when each of its
+    // characters has, which is what StorableProblem asks of them one by one.
+    return plainText(text) && exactCp932(text);
+}
+
 QString StorableProblem(const QString &text)
 {
     // Usually the whole text is fine: one conversion there and back.  The
     // characters are looked at one by one only to name the first problem.
-    bool plain = true;
-    for (const QChar c : text)
-        if (c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            plain = false;
-    if (plain) {
-        bool exact = false;
-        ToCp932(text, &exact);
-        if (exact)
-            return QString();
-    }
+    if (IsStorable(text))
+        return QString();
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        QString shown;
         if (c == QLatin1Char('"')) {
             return QStringLiteral("ダブルクォーテーション（\"）は家計簿ファイルに保存できないため入力できません。");
         }
         if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
             return QStringLiteral("改行やタブなどの制御文字は家計簿ファイルに保存できないため入力できません。");
         }
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            shown = text.mid(i, 2);
-            ++i;
-        } else {
-            shown = QString(c);
-        }
-        bool ok = false;
-        ToCp932(shown, &ok);
-        if (!ok) {
+        const int n = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QStringView shown = QStringView(text).mid(i, n);
+        i += n - 1;
+        if (!exactCp932(shown)) {
             return QStringLiteral(
                        "「%1」はShift_JISで表せない文字のため、家計簿ファイルに保存できません。別の文字で入力してください。")
                 .arg(shown);

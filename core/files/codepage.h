@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 namespace pinora {
 
@@ -21,6 +22,13 @@ void AppendCp932(QByteArray &out, QStringView text);
 // Code page 932 to Unicode.  ok (when given) tells whether every byte
 // sequence was valid.
 QString FromCp932(QByteArrayView bytes, bool *ok = nullptr);
+// FromCp932(bytes) into out (its old contents dropped), for a text that is
+// only looked at: short texts need no memory of their own.
+template <qsizetype N> QStringView FromCp932(QByteArrayView bytes, QVarLengthArray<char16_t, N> &out);
+// The same into a buffer of at least Cp932DecodedSpace(bytes) units; gives
+// the end of the text.
+qsizetype Cp932DecodedSpace(QByteArrayView bytes);
+char16_t *FromCp932(QByteArrayView bytes, char16_t *out);
 
 // Empty when text can be stored in a month file or the settings file
 // unchanged; otherwise a Japanese message naming the first offending
@@ -28,9 +36,13 @@ QString FromCp932(QByteArrayView bytes, bool *ok = nullptr);
 // for it), control characters (line breaks, tabs, NUL) and characters
 // without a code page 932 form.
 QString StorableProblem(const QString &text);
-inline bool IsStorable(const QString &text)
+// StorableProblem(text).isEmpty(), without making the message.
+bool IsStorable(QStringView text);
+
+template <qsizetype N> QStringView FromCp932(QByteArrayView bytes, QVarLengthArray<char16_t, N> &out)
 {
-    return StorableProblem(text).isEmpty();
+    out.resize(Cp932DecodedSpace(bytes));
+    return QStringView(out.data(), FromCp932(bytes, out.data()));
 }
 
 } // namespace pinora

@@ -107,9 +107,12 @@ QByteArrayView cutValue(QByteArrayView v)
         v = v.first(nul);
     if (v.size() <= 254)
         return v;
+    const char *p = v.data();
+    if (IsAsciiBytes(QByteArrayView(p, 254)))
+        return v.first(254);
     int i = 0;
     while (i < 254) {
-        const int w = isLeadByte(static_cast<unsigned char>(v.at(i))) ? 2 : 1;
+        const int w = isLeadByte(static_cast<unsigned char>(p[i])) ? 2 : 1;
         if (i + w > 254)
             break;
         i += w;
@@ -239,6 +242,45 @@ void appendNumber(QByteArray &out, int n)
     out.append(digits + at, qsizetype(sizeof digits) - at);
 }
 
+// What a line's first byte tells of its key: the key's first character,
+// folded as QString::compare folds it, when the byte is that character; 0
+// when the line must be read to know (spaces and the byte-order mark before
+// the key, bytes that code page 932 reads as something else); 0xFF for a
+// comment, which is no key.
+struct FirstBytes {
+    unsigned char folded[256];
+    constexpr FirstBytes() : folded()
+    {
+        for (int c = 1; c < 0x80; ++c)
+            folded[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        for (int c = '\t'; c <= '\r'; ++c)
+            folded[c] = 0;
+        folded[int(' ')] = 0;
+        folded[0x1a] = folded[0x1c] = folded[0x7f] = 0;
+        folded[int(';')] = 0xff;
+    }
+};
+constexpr FirstBytes kFirstBytes;
+
+// The folded first character of key as the first bytes above tell it: 0 when
+// they cannot tell whether a line's key may be it, 0xFE when no line whose
+// first byte tells may be.
+unsigned char firstOf(QStringView key)
+{
+    if (key.isEmpty())
+        return 0;
+    char16_t c = key.front().unicode();
+    if (c >= 0x80) {
+        if (QChar::isSurrogate(c))
+            return 0;
+        c = QChar::toCaseFolded(c);
+        if (c >= 0x80)
+            return 0xfe;
+    }
+    const unsigned char f = kFirstBytes.folded[c];
+    return f == 0xff ? 0 : f;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path) : m_path(path)
@@ -261,19 +303,39 @@ void IniFile::setBytes(const QByteArray &all)
 {
     m_bytes = all.size() > MaxIniBytes ? all.first(MaxIniBytes) : all;
     m_lines.clear();
-    m_lines.reserve(size_t(qMin<qsizetype>(m_bytes.count('\n') + m_bytes.count('\r') + 1, MaxIniLines)));
+    const qsizetype estimate = qMin<qsizetype>(m_bytes.count('\n') + m_bytes.count('\r') + 1, MaxIniLines);
+    // Room for the lines the settings add to a file that lacks them.
+    m_lines.reserve(size_t(estimate) + 8);
+    m_firsts.resize(estimate + 1);
+    char *firsts = m_firsts.data();
+    const char *bytes = m_bytes.constData();
     bool crlf = true;
+    qsizetype count = 0;
     const bool cut = forEachLine(m_bytes, [&](qsizetype start, qsizetype size, bool ended) {
-        m_lines.push_back(Line{start, int(size), -1, 0, ended});
+        Line l;
+        l.start = start;
+        l.size = int(size);
+        l.crlf = ended;
+        m_lines.push_back(l);
+        firsts[count++] = size == 0 ? char(0xff) : char(kFirstBytes.folded[static_cast<unsigned char>(bytes[start])]);
         crlf = crlf && ended;
     });
+    m_firsts.truncate(count);
     m_whole = !cut && all.size() <= MaxIniBytes;
     m_asRead = m_whole && crlf;
 }
 
+unsigned char IniFile::firstOfLine(QByteArrayView text)
+{
+    return text.isEmpty() ? 0xff : kFirstBytes.folded[static_cast<unsigned char>(text.front())];
+}
+
 IniFile::Line IniFile::endLine(qsizetype from)
 {
-    const Line l{from, int(m_bytes.size() - from), -1, 0, true};
+    Line l;
+    l.start = from;
+    l.size = int(m_bytes.size() - from);
+    l.crlf = true;
     m_bytes.append("\r\n", 2);
     m_asRead = false;
     return l;
@@ -281,12 +343,10 @@ IniFile::Line IniFile::endLine(qsizetype from)
 
 QByteArrayView IniFile::valueOf(int i) const
 {
+    QByteArrayView k;
+    keyAt(i, &k);
     const Line &l = m_lines[size_t(i)];
-    if (l.valueFrom >= 0)
-        return QByteArrayView(m_bytes.constData() + l.start + l.valueFrom, l.valueSize);
-    QByteArrayView k, v;
-    keyValue(line(i), &k, &v);
-    return v;
+    return QByteArrayView(m_bytes.constData() + l.start + l.valueFrom, l.valueSize);
 }
 
 IniFile::Name IniFile::nameAt(int line, QByteArrayView bytes) const
@@ -338,11 +398,13 @@ int IniFile::find(std::vector<Name> &list, Names &names, QStringView name) const
 {
     const auto begin = list.begin() + names.begin, end = list.begin() + names.end;
     if (!names.sorted) {
-        // Sorting costs about as much as log2(n) walks through the names.
+        // Sorting costs about as much as log2(n) walks through the names;
+        // a few names are walked through at once anyway.
+        const int count = names.end - names.begin;
         int rounds = 4;
-        for (int n = names.end - names.begin; n > 1; n /= 2)
+        for (int n = count; n > 1; n /= 2)
             ++rounds;
-        if (names.lookups < rounds) {
+        if (names.byLine || count <= 16 || names.lookups < rounds) {
             ++names.lookups;
             for (auto n = begin; n != end; ++n)
                 if (equal(*n, name))
@@ -377,99 +439,219 @@ void IniFile::insert(std::vector<Name> &list, Names &names, const Name &name) co
     ++names.end;
 }
 
-int IniFile::section(const QString &name) const
+IniFile::Section &IniFile::section(const QString &name) const
 {
-    if (m_current >= 0 && current().name.compare(name, Qt::CaseInsensitive) == 0)
-        return current().header;
-    // A section left before keeps what is known of it while no line moves.
-    for (size_t i = 0; i < m_sections.size(); ++i) {
-        if (int(i) != m_current && m_sections[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+    if (m_current >= 0) {
+        Section &s = current();
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return s;
+    }
+    // A section left before keeps what is known of it.
+    for (qsizetype i = 0; i < m_sections.size(); ++i) {
+        Section &other = m_sections.data()[i];
+        if (int(i) != m_current && other.name.compare(name, Qt::CaseInsensitive) == 0) {
             m_current = int(i);
-            return current().header;
+            return other;
         }
     }
     if (!m_indexed) {
         // Every header once, the first of equal names counting: the program
         // and the checks of its files move between a few sections many times.
         m_headers.clear();
+        m_headers.reserve(8);
         QByteArrayView sec;
-        const char *bytes = m_bytes.constData();
-        const int lines = int(m_lines.size());
-        const Line *lineAt = m_lines.data();
-        for (int i = 0; i < lines; ++i)
-            if (headerName(QByteArrayView(bytes + lineAt[i].start, lineAt[i].size), &sec))
+        // A header begins with '[', or with spaces or a mark before it.
+        forLinesStarting('[', 0, int(m_lines.size()), [&](int i) {
+            if (headerName(line(i), &sec)) {
                 m_headers.push_back(nameAt(i, sec));
+            }
+            return false;
+        });
+        // Kept in the order of their lines: a file has a few sections,
+        // each found once.
         m_headerNames = Names{0, int(m_headers.size())};
+        m_headerNames.byLine = true;
         m_indexed = true;
-    }
-    if (m_sections.empty()) {
-        m_sections.reserve(8);
-        m_keys.reserve(m_lines.size());
     }
     Section s;
     s.name = name;
     s.header = find(m_headers, m_headerNames, name);
     s.lastContent = s.header;
-    s.keys.begin = s.keys.end = int(m_keys.size());
     if (s.header >= 0) {
-        QByteArrayView sec, k, v;
-        const char *bytes = m_bytes.constData();
-        const int lines = int(m_lines.size());
-        Line *lineAt = m_lines.data();
-        for (int i = s.header + 1; i < lines; ++i) {
-            Line &known = lineAt[i];
-            const QByteArrayView l(bytes + known.start, known.size);
-            if (headerName(l, &sec))
+        // It ends at the next header.
+        const auto next = std::upper_bound(m_headers.begin(), m_headers.end(), s.header,
+                                           [](int line, const Name &n) { return line < n.line; });
+        s.end = next == m_headers.end() ? int(m_lines.size()) : next->line;
+        // A walk costs a glance at each line; a list of the names costs as
+        // much as a dozen walks, and its lookups are quicker.
+        for (int n = s.end - s.header; n > 1; n /= 2)
+            ++s.walksBeforeIndex;
+        for (int i = s.end - 1; i > s.header; --i) {
+            if (!trimmed(line(i)).isEmpty()) {
+                s.lastContent = i;
                 break;
-            if (keyValue(l, &k, &v)) {
-                m_keys.push_back(nameAt(i, k)); // the first of equal keys counts
-                known.valueFrom = int(v.data() - l.data());
-                known.valueSize = int(v.size());
-                s.lastContent = i;
-            } else if (!trimmed(l).isEmpty()) {
-                s.lastContent = i;
             }
         }
-        s.keys.end = int(m_keys.size());
     }
     m_sections.push_back(std::move(s));
     m_current = int(m_sections.size()) - 1;
-    return current().header;
+    return m_sections.back();
 }
 
-void IniFile::linesMoved() const
+template <typename Visit> void IniFile::forLinesStarting(char first, int from, int to, Visit visit) const
 {
-    m_indexed = false;
-    m_headers.clear();
-    if (m_current < 0) {
-        m_sections.clear();
-        m_keys.clear();
-        return;
+    // The lines whose first byte tells first, and those that must be read
+    // to know, in order: two searches of m_firsts.
+    const char *firsts = m_firsts.constData();
+    auto next = [&](char c, int at) {
+        const void *p = at < to ? std::memchr(firsts + at, c, size_t(to - at)) : nullptr;
+        return p ? int(static_cast<const char *>(p) - firsts) : to;
+    };
+    int told = next(first, from);
+    int unknown = next(0, from);
+    while (told < to || unknown < to) {
+        const int i = qMin(told, unknown);
+        if (visit(i))
+            return;
+        if (i == told)
+            told = next(first, i + 1);
+        if (i == unknown)
+            unknown = next(0, i + 1);
     }
-    // The current section alone, its keys first in m_keys.
-    Section s = std::move(current());
-    m_keys.erase(m_keys.begin() + s.keys.end, m_keys.end());
-    m_keys.erase(m_keys.begin(), m_keys.begin() + s.keys.begin);
-    s.keys.end -= s.keys.begin;
-    s.keys.begin = 0;
-    m_sections.clear();
-    m_sections.push_back(std::move(s));
-    m_current = 0;
+}
+
+bool IniFile::keyAt(int at, QByteArrayView *key) const
+{
+    Line &l = m_lines[size_t(at)];
+    if (l.keyFrom == -2)
+        return false;
+    const char *text = m_bytes.constData() + l.start;
+    if (l.keyFrom < 0) {
+        QByteArrayView k, v;
+        if (!keyValue(QByteArrayView(text, l.size), &k, &v)) {
+            l.keyFrom = -2;
+            return false;
+        }
+        l.keyFrom = int(k.data() - text);
+        l.keySize = int(k.size());
+        l.valueFrom = int(v.data() - text);
+        l.valueSize = int(v.size());
+    }
+    *key = QByteArrayView(text + l.keyFrom, l.keySize);
+    return true;
+}
+
+void IniFile::indexKeys(Section &s) const
+{
+    s.keys.begin = int(m_keys.size());
+    QByteArrayView k;
+    for (int i = s.header + 1; i < s.end; ++i)
+        if (keyAt(i, &k))
+            m_keys.push_back(nameAt(i, k)); // the first of equal keys counts
+    s.keys.end = int(m_keys.size());
+    s.indexed = true;
+}
+
+int IniFile::keyLine(Section &s, QStringView key) const
+{
+    if (!s.indexed) {
+        if (s.walks >= s.walksBeforeIndex) {
+            indexKeys(s);
+        } else {
+            ++s.walks;
+            int found = -1;
+            QByteArrayView k;
+            QVarLengthArray<char16_t, 64> decoded;
+            auto candidate = [&](int i) {
+                if (!keyAt(i, &k))
+                    return false;
+                if (IsAsciiBytes(k)) {
+                    if (k.size() != key.size() || key.compare(latin1(k), Qt::CaseInsensitive) != 0)
+                        return false;
+                } else if (key.size() > k.size() || 2 * key.size() + 1 < k.size()
+                           || key.compare(FromCp932(k, decoded), Qt::CaseInsensitive) != 0) {
+                    // Code page 932 gives one character for one or two bytes.
+                    return false;
+                }
+                found = i;
+                return true;
+            };
+            const unsigned char first = firstOf(key);
+            if (first != 0) {
+                forLinesStarting(char(first), s.header + 1, s.end, candidate);
+            } else {
+                const char *firsts = m_firsts.constData();
+                for (int i = s.header + 1; i < s.end; ++i)
+                    if (firsts[i] != char(0xff) && candidate(i))
+                        break;
+            }
+            return found;
+        }
+    }
+    return find(m_keys, s.keys, key);
+}
+
+void IniFile::linesInserted(int at, int count) const
+{
+    // The headers below moved, and the sections with them; what the other
+    // sections knew of their names is read again.
+    for (Name &n : m_headers)
+        if (n.line >= at)
+            n.line += count;
+    // A section that was current when a header came in is found anew once
+    // left.
+    for (qsizetype i = 0; i < m_sections.size();) {
+        if (int(i) != m_current && m_sections.data()[i].stale) {
+            m_sections.erase(m_sections.begin() + i);
+            if (m_current > int(i))
+                --m_current;
+        } else {
+            ++i;
+        }
+    }
+    for (qsizetype i = 0; i < m_sections.size(); ++i) {
+        Section &s = m_sections.data()[i];
+        if (s.header >= at)
+            s.header += count;
+        if (s.end >= at)
+            s.end += count;
+        if (s.lastContent >= at)
+            s.lastContent += count;
+        if (int(i) != m_current) {
+            s.indexed = false;
+            s.walks = 0;
+            s.keys = Names{};
+        }
+    }
+    // The current section's names alone stay, first in m_keys.
+    Section &s = current();
+    if (!s.indexed) {
+        m_keys.clear();
+    } else {
+        m_keys.erase(m_keys.begin() + s.keys.end, m_keys.end());
+        m_keys.erase(m_keys.begin(), m_keys.begin() + s.keys.begin);
+        s.keys.end -= s.keys.begin;
+        s.keys.begin = 0;
+    }
     // The texts of names gone go with them, once they make up most of the
     // list.
     int kept = 0;
     for (const Name &n : m_keys)
         kept += n.text >= 0;
+    for (const Name &n : m_headers)
+        kept += n.text >= 0;
     if (m_texts.size() <= 64 + 2 * kept)
         return;
     QStringList texts;
     texts.reserve(kept);
-    for (Name &n : m_keys) {
+    auto keep = [&](Name &n) {
         if (n.text >= 0) {
             texts.append(m_texts.at(n.text));
             n.text = int(texts.size()) - 1;
         }
-    }
+    };
+    std::for_each(m_keys.begin(), m_keys.end(), keep);
+    std::for_each(m_headers.begin(), m_headers.end(), keep);
     m_texts = texts;
 }
 
@@ -483,46 +665,98 @@ void IniFile::linesAdded() const
         return;
     }
     // No header moved: the new lines join them as a new read of the file
-    // would find them (a key may read as a header too).
+    // would find them (a key may read as a header too), in the order of
+    // the lines.
     QByteArrayView sec;
     for (int at = int(m_lines.size()) - 2; at < int(m_lines.size()); ++at) {
-        if (!headerName(line(at), &sec))
-            continue;
-        const Name name = nameAt(at, sec);
-        const auto end = m_headers.begin() + m_headerNames.end;
-        if (std::none_of(m_headers.begin(), end, [&](const Name &n) { return compare(n, name) == 0; }))
-            insert(m_headers, m_headerNames, name);
+        if (headerName(line(at), &sec)) {
+            m_headers.push_back(nameAt(at, sec));
+            ++m_headerNames.end;
+        }
     }
 }
 
-bool IniFile::numberedLines(int n, std::vector<int> *keyLines) const
+template <typename Found> void IniFile::numberedKeys(const Section &s, int n, Found found) const
 {
-    bool any = false;
-    const Section &s = current();
-    const Name *names = m_keys.data();
-    for (int i = s.keys.begin; i < s.keys.end; ++i) {
-        const int k = names[i].number;
+    QVarLengthArray<char, 256> seen;
+    auto first = [&](int k) {
         if (k < 1 || k > n)
-            continue;
-        if (!any) {
-            keyLines->assign(size_t(n) + 1, -1);
-            any = true;
+            return false;
+        if (seen.isEmpty()) {
+            seen.resize(n + 1);
+            std::memset(seen.data(), 0, size_t(n) + 1);
         }
-        int &line = (*keyLines)[size_t(k)];
-        if (line < 0)
-            line = names[i].line;
+        char &s = seen.data()[k];
+        if (s)
+            return false;
+        s = 1;
+        return true;
+    };
+    if (s.indexed) {
+        const Name *names = m_keys.data();
+        for (int i = s.keys.begin; i < s.keys.end; ++i)
+            if (first(names[i].number))
+                found(names[i].number, names[i].line, valueOf(names[i].line));
+        return;
     }
-    return any;
+    // The lines whose first byte may begin a number.
+    const char *bytes = m_bytes.constData();
+    const char *firsts = m_firsts.constData();
+    Line *lineAt = m_lines.data();
+    QByteArrayView k;
+    QVarLengthArray<char16_t, 32> decoded;
+    for (int i = s.header + 1; i < s.end; ++i) {
+        const char f = firsts[i];
+        if (f != 0 && (f < '1' || f > '9'))
+            continue;
+        const Line &l = lineAt[i];
+        const char *p = bytes + l.start;
+        // The lines the program writes, "digits=value" with nothing around
+        // the value to take off, are read here as keyValue() reads them.
+        if (f != 0) {
+            // Up to three digits, as the program writes them.
+            int number = f - '0', digits = 1;
+            if (digits < l.size && unsigned(p[digits] - '0') <= 9) {
+                number = number * 10 + (p[digits++] - '0');
+                if (digits < l.size && unsigned(p[digits] - '0') <= 9)
+                    number = number * 10 + (p[digits++] - '0');
+            }
+            if (digits < l.size && p[digits] == '=') {
+                const int from = digits + 1;
+                const int size = l.size - from;
+                if (size == 0
+                    || (!space(p[from]) && !space(p[l.size - 1])
+                        && !(size >= 2 && p[from] == '"' && p[l.size - 1] == '"'))) {
+                    if (first(number))
+                        found(number, i, QByteArrayView(p + from, size));
+                    continue;
+                }
+            }
+        }
+        if (!keyAt(i, &k))
+            continue;
+        const int number = IsAsciiBytes(k) ? decimal(k) : k.size() <= 18 ? decimal(FromCp932(k, decoded)) : 0;
+        if (first(number))
+            found(number, i, QByteArrayView(p + l.valueFrom, l.valueSize));
+    }
 }
 
 QString IniFile::Value(const QString &sectionName, const QString &key, const QString &def) const
 {
-    if (section(sectionName) < 0)
+    Section &s = section(sectionName);
+    if (s.header < 0)
         return def;
-    const int found = find(m_keys, current().keys, key);
+    const int found = keyLine(s, key);
     if (found < 0)
         return def;
-    return FromCp932(cutValue(valueOf(found)));
+    // Each line's value is decoded once: the settings and the checks of
+    // them read the same keys again.
+    Line &l = m_lines[size_t(found)];
+    if (l.text < 0) {
+        l.text = int(m_values.size());
+        m_values.append(FromCp932(cutValue(valueOf(found))));
+    }
+    return m_values.at(l.text);
 }
 
 QStringList IniFile::NumberedValues(const QString &sectionName, int n, const QString &def) const
@@ -530,36 +764,34 @@ QStringList IniFile::NumberedValues(const QString &sectionName, int n, const QSt
     if (n <= 0)
         return QStringList();
     QStringList out(n, def);
-    if (section(sectionName) < 0)
-        return out;
-    // The names in the order of their lines, or sorted with the first of
-    // equal ones left: the first of each number counts.
-    const Section &s = current();
-    const Name *names = m_keys.data();
-    std::vector<char> seen;
     QString *values = nullptr;
+    EachNumberedValue(sectionName, n, [&](int k, const QString &value) {
+        if (!values)
+            values = out.data();
+        values[k - 1] = value;
+    });
+    return out;
+}
+
+void IniFile::EachNumberedValue(const QString &sectionName, int n,
+                                const std::function<void(int, const QString &)> &found) const
+{
+    if (n <= 0)
+        return;
+    const Section &s = section(sectionName);
+    if (s.header < 0)
+        return;
     // Values written alike (the default names of a long list) are decoded once.
     QByteArrayView lastBytes;
     QString last;
-    for (int i = s.keys.begin; i < s.keys.end; ++i) {
-        const int k = names[i].number;
-        if (k < 1 || k > n)
-            continue;
-        if (!values) {
-            seen.resize(size_t(n) + 1);
-            values = out.data();
-        }
-        if (seen[size_t(k)])
-            continue;
-        seen[size_t(k)] = 1;
-        const QByteArrayView bytes = cutValue(valueOf(names[i].line));
+    numberedKeys(s, n, [&](int k, int, QByteArrayView value) {
+        const QByteArrayView bytes = cutValue(value);
         if (last.isNull() || bytes != lastBytes) {
             last = FromCp932(bytes);
             lastBytes = bytes;
         }
-        values[k - 1] = last;
-    }
-    return out;
+        found(k, last);
+    });
 }
 
 void IniFile::rewriteValue(int found, const QString &value)
@@ -579,19 +811,24 @@ void IniFile::rewriteValue(int found, const QString &value)
         return;
     }
     // Bytes that are not code page 932 read as stand-in characters; written
-    // back unchanged, they keep their bytes.
-    bool valid = true;
-    const QString current = FromCp932(cutValue(valueOf(found)), &valid);
-    if (!valid && current == value) {
-        m_bytes.truncate(from);
-        return;
+    // back unchanged, they keep their bytes.  Plain ASCII is always valid.
+    const QByteArrayView old = cutValue(valueOf(found));
+    if (!IsAsciiBytes(old)) {
+        bool valid = true;
+        const QString current = FromCp932(old, &valid);
+        if (!valid && current == value) {
+            m_bytes.truncate(from);
+            return;
+        }
     }
     m_lines[size_t(found)] = endLine(from);
+    m_firsts.data()[found] = char(firstOfLine(line(found)));
 }
 
 void IniFile::SetValue(const QString &sectionText, const QString &key, const QString &value)
 {
-    if (section(sectionText) < 0) {
+    Section *s = &section(sectionText);
+    if (s->header < 0) {
         const qsizetype header = m_bytes.size();
         m_bytes.append('[');
         AppendCp932(m_bytes, sectionText);
@@ -602,14 +839,24 @@ void IniFile::SetValue(const QString &sectionText, const QString &key, const QSt
         m_bytes.append('=');
         AppendCp932(m_bytes, value);
         m_lines.push_back(endLine(from));
+        for (int i = int(m_lines.size()) - 2; i < int(m_lines.size()); ++i)
+            m_firsts.append(char(firstOfLine(line(i))));
         linesAdded(); // the header and its key
         return;
     }
-    const int found = find(m_keys, current().keys, key);
+    const int found = keyLine(*s, key);
     if (found >= 0) {
         rewriteValue(found, value);
         return;
     }
+    // A key the new line reads back as (plain ASCII, nothing to take off
+    // around it, no '=') is found again in the line; any other is kept as
+    // given in the list of the section's names.
+    bool plain = !key.isEmpty() && key.front() != u';' && key.front() != u'[';
+    for (const QChar c : key)
+        plain = plain && c.unicode() > ' ' && c.unicode() < 0x7f && c != u'=';
+    if (!plain && !s->indexed)
+        indexKeys(*s);
     // A new key goes after the section's last line, before any blank lines.
     // Every key of the section lies above it, so its names stay right.
     const qsizetype from = m_bytes.size();
@@ -617,10 +864,26 @@ void IniFile::SetValue(const QString &sectionText, const QString &key, const QSt
     const qsizetype keySize = m_bytes.size() - from;
     m_bytes.append('=');
     AppendCp932(m_bytes, value);
-    const int at = current().lastContent + 1;
+    const int at = s->lastContent + 1;
     m_lines.insert(m_lines.begin() + at, endLine(from));
-    linesMoved(); // the headers below have moved, and their keys
-    ++current().lastContent;
+    m_firsts.insert(at, char(firstOfLine(line(at))));
+    QByteArrayView sec;
+    if (!plain && headerName(line(at), &sec)) {
+        // The new line reads as a header: the other sections are found
+        // anew; the current one keeps its names until a line moves again.
+        m_indexed = false;
+        m_headers.clear();
+        Section keep = std::move(current());
+        keep.stale = true;
+        m_sections.clear();
+        m_sections.push_back(std::move(keep));
+        m_current = 0;
+    }
+    linesInserted(at, 1);
+    s = &current();
+    ++s->lastContent;
+    if (!s->indexed)
+        return;
     // The key as given: its bytes when they spell it in plain ASCII.
     Name name;
     name.line = at;
@@ -633,20 +896,21 @@ void IniFile::SetValue(const QString &sectionText, const QString &key, const QSt
         name.text = int(m_texts.size());
         m_texts.append(key);
     }
-    insert(m_keys, current().keys, name);
+    insert(m_keys, s->keys, name);
 }
 
 void IniFile::SetNumberedValues(const QString &sectionName, const QStringList &values)
 {
     const int n = int(values.size());
     int first = 0;
-    if (n > 0 && section(sectionName) < 0) {
+    if (n > 0 && section(sectionName).header < 0) {
         SetValue(sectionName, QStringLiteral("1"), values.first()); // appends the section
         first = 1;
     }
     if (first >= n)
         return;
-    if (section(sectionName) < 0) {
+    const Section &target = section(sectionName);
+    if (target.header < 0) {
         // A name that reads back as another one (spaces around it): every
         // key appends a section of its own, as SetValue does.
         for (int i = first; i < n; ++i)
@@ -654,12 +918,19 @@ void IniFile::SetNumberedValues(const QString &sectionName, const QStringList &v
         return;
     }
     std::vector<int> keyLines;
-    const bool any = numberedLines(n, &keyLines);
+    bool any = false;
+    numberedKeys(target, n, [&](int k, int line, QByteArrayView) {
+        if (!any)
+            keyLines.assign(size_t(n) + 1, -1);
+        any = true;
+        keyLines[size_t(k)] = line;
+    });
     // Keys there get their values in place; the others are new lines, one
     // after another after the section's last line, as SetValue puts them.
-    const int at = current().lastContent + 1;
+    const int at = target.lastContent + 1;
     std::vector<Line> added;
     std::vector<Name> addedNames;
+    const bool indexed = target.indexed;
     // Values alike (the default names of a long list) are encoded once.
     const QString *previous = nullptr;
     QByteArray encoded;
@@ -681,20 +952,27 @@ void IniFile::SetNumberedValues(const QString &sectionName, const QStringList &v
         }
         if (added.empty()) {
             added.reserve(size_t(n - i));
-            addedNames.reserve(size_t(n - i));
+            if (indexed)
+                addedNames.reserve(size_t(n - i));
         }
-        Name name;
-        name.start = m_bytes.size();
+        const qsizetype from = m_bytes.size();
         appendNumber(m_bytes, i + 1);
-        name.size = int(m_bytes.size() - name.start);
-        name.line = at + int(added.size());
-        name.number = i + 1;
-        addedNames.push_back(name);
+        const int keySize = int(m_bytes.size() - from);
+        if (indexed) {
+            Name name;
+            name.start = from;
+            name.size = keySize;
+            name.line = at + int(added.size());
+            name.number = i + 1;
+            addedNames.push_back(name);
+        }
         m_bytes.append('=');
         m_bytes.append(encoded);
-        Line l = endLine(name.start);
+        Line l = endLine(from);
         if (plain) {
-            l.valueFrom = name.size + 1;
+            l.keyFrom = 0;
+            l.keySize = keySize;
+            l.valueFrom = keySize + 1;
             l.valueSize = int(encoded.size());
         }
         added.push_back(l);
@@ -702,12 +980,19 @@ void IniFile::SetNumberedValues(const QString &sectionName, const QStringList &v
     if (added.empty())
         return;
     m_lines.insert(m_lines.begin() + at, added.begin(), added.end());
-    linesMoved();
+    QByteArray firsts(qsizetype(added.size()), Qt::Uninitialized);
+    char *digit = firsts.data();
+    const char *bytes = m_bytes.constData();
+    for (const Line &l : added)
+        *digit++ = bytes[l.start]; // a digit 1..9
+    m_firsts.insert(at, firsts);
+    linesInserted(at, int(added.size()));
     Section &s = current();
     s.lastContent += int(added.size());
+    if (!indexed)
+        return;
     // The new keys join the names, each by its digits; they are sorted
     // again only if lookups ask for it.
-    m_keys.resize(size_t(s.keys.end));
     m_keys.insert(m_keys.end(), addedNames.begin(), addedNames.end());
     s.keys.end = int(m_keys.size());
     s.keys.sorted = false;

@@ -350,10 +350,24 @@ void TestFastPaths::asciiWithoutTheConverter()
         QCOMPARE(FromCp932(bytes, &ok), text);
         QVERIFY(ok);
         QCOMPARE(FromCp932(bytes), text);
+        QVarLengthArray<char16_t, 4> shortBuffer;
+        QCOMPARE(FromCp932(bytes, shortBuffer), QStringView(text));
         QStringEncoder enc("CP932");
         const QByteArray back = enc.encode(text);
         QCOMPARE(ToCp932(text, &ok), back);
         QCOMPARE(ok, !enc.hasError() && back == bytes);
+    }
+    // Decoded into a buffer, for a look only: the same text as FromCp932,
+    // within the buffer's own room and beyond it, a lead byte cut at the end
+    // dropped alike, and nothing kept from one text to the next.
+    const QByteArray kanji = ToCp932(QStringLiteral("食費 ｶﾚｰ"));
+    for (const QByteArray &bytes : {kanji, kanji.repeated(40), QByteArray("\x81"), kanji + "\x81",
+                                    QByteArray("\xff\xfe"
+                                               "1"),
+                                    QByteArray("\x82\xa0") + QByteArray(100, 'a'), QByteArray()}) {
+        QVarLengthArray<char16_t, 16> buffer;
+        QCOMPARE(FromCp932(bytes, buffer), QStringView(FromCp932(bytes)));
+        QCOMPARE(FromCp932(QByteArray("1"), buffer), u"1");
     }
     // The one-pass check of a text gives what the character by character one gives.
     QCOMPARE(StorableProblem(QStringLiteral("昼食 ｶﾚｰ, 100円")), QString());
