@@ -30,12 +30,12 @@
 #
 # Settings (environment):
 #   PINORA_BENCH_BUILD    build folder (default: build-bench)
-#   PINORA_STARTUP_RUNS   runs of each program (default 21, at least 21)
+#   PINORA_STARTUP_RUNS   runs of each program (default 41, at least 21)
 source "$(dirname "${BASH_SOURCE[0]}")/../bench/tools.sh"
 
 root="$PINORA_ROOT"
 build="${PINORA_BENCH_BUILD:-$root/build-bench}"
-runs="${PINORA_STARTUP_RUNS:-21}"
+runs="${PINORA_STARTUP_RUNS:-41}"
 ((runs >= 21)) || { echo "PINORA_STARTUP_RUNS must be at least 21" >&2; exit 2; }
 
 install_missing cmake ninja-build g++ qt6-base-dev libbenchmark-dev libx11-dev xvfb strace fonts-ipafont-mincho \

@@ -1,8 +1,12 @@
 #include "ui/programicon.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
+#include <QWidget>
 
 namespace ui {
 
@@ -79,6 +83,40 @@ QImage ProgramIconImage(int size)
 QIcon ProgramIcon()
 {
     return QIcon(new ProgramIconEngine);
+}
+
+namespace {
+
+bool iconSet = false;
+
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget *main) : QObject(main) { main->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            // After this paint has reached the screen.
+            QTimer::singleShot(0, qApp, &EnsureProgramIcon);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void EnsureProgramIcon()
+{
+    if (iconSet)
+        return;
+    iconSet = true;
+    QApplication::setWindowIcon(ProgramIcon());
+}
+
+void ProgramIconAfterFirstPaint(QWidget *main)
+{
+    if (!iconSet)
+        new FirstPaint(main);
 }
 
 } // namespace ui

@@ -6,13 +6,22 @@
 #include <QIcon>
 #include <QImage>
 
+class QWidget;
+
 namespace ui {
 
 // The icon drawn into a size x size image (transparent around it).
 QImage ProgramIconImage(int size);
 
-// The icon for windows: drawn only when a window first asks for a size, so
-// that setting it costs nothing at start-up.
+// The icon for windows, drawn when a window asks for a size.
 QIcon ProgramIcon();
+
+// The icon of every window of the program from now on (once).
+void EnsureProgramIcon();
+// The same once main has painted for the first time: a window takes the
+// icon in all its sizes when it is made, and drawing them and handing them
+// to the window manager need not hold up the first look at the window.  A
+// window shown before then calls EnsureProgramIcon() first.
+void ProgramIconAfterFirstPaint(QWidget *main);
 
 } // namespace ui

@@ -9,6 +9,7 @@
 #include "ui/main/frmNums.h"
 #include "ui/main/frmStart.h"
 #include "ui/plan/frmPlan.h"
+#include "ui/programicon.h"
 #include "ui/remarkbox.h"
 #include "ui/reports/frmGraph.h"
 #include "ui/reports/frmPrint.h"
@@ -80,6 +81,7 @@ QString accessible(QWidget *w, QAccessible::Text t)
 class TestDesktop : public QObject {
     Q_OBJECT
 private slots:
+    void programIconAfterTheFirstPaint();
     void digitBoxesTakeNoInputMethodText_data();
     void digitBoxesTakeNoInputMethodText();
     void textBoxesKeepTheInputMethod();
@@ -89,6 +91,43 @@ private slots:
     void editorDeleteOffWhileTheMenuIsOpenOverTheTextBox();
     void aboutAddressOpensOncePerDoubleClick();
 };
+
+void TestDesktop::programIconAfterTheFirstPaint()
+{
+    // The main window is painted before it gets the icon; the icon then
+    // comes for it and for every window after it, in all its sizes.
+    QVERIFY(QApplication::windowIcon().isNull());
+    TestBook b(25);
+    frmMain w(b.L);
+    int paints = 0;
+    bool iconAtFirstPaint = true;
+    struct Watch : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                onPaint();
+            return false;
+        }
+    } watch;
+    watch.onPaint = [&] {
+        if (paints++ == 0)
+            iconAtFirstPaint = !QApplication::windowIcon().isNull();
+    };
+    w.installEventFilter(&watch);
+    ui::ProgramIconAfterFirstPaint(&w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    QVERIFY(paints > 0);
+    QVERIFY(!iconAtFirstPaint);
+    QCOMPARE(w.windowIcon().availableSizes().size(), 6);
+    // Asked for again (a message before the main window), it stays the one.
+    const qint64 key = QApplication::windowIcon().cacheKey();
+    ui::EnsureProgramIcon();
+    ui::ProgramIconAfterFirstPaint(&w);
+    QCOMPARE(QApplication::windowIcon().cacheKey(), key);
+}
 
 void TestDesktop::editorDeleteOffWhileTheMenuIsOpenOverTheTextBox()
 {
