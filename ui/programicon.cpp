@@ -1,12 +1,12 @@
 #include "ui/programicon.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
-#include <QWidget>
 
 namespace ui {
 
@@ -91,12 +91,12 @@ bool iconSet = false;
 
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(QWidget *main) : QObject(main) { main->installEventFilter(this); }
+    explicit FirstPaint(QObject *main) : QObject(main) { main->installEventFilter(this); }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
             // After this paint has reached the screen.
-            QTimer::singleShot(0, qApp, &EnsureProgramIcon);
+            QTimer::singleShot(0, QCoreApplication::instance(), &EnsureProgramIcon);
             deleteLater();
         }
         return false;
@@ -110,10 +110,10 @@ void EnsureProgramIcon()
     if (iconSet)
         return;
     iconSet = true;
-    QApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setWindowIcon(ProgramIcon());
 }
 
-void ProgramIconAfterFirstPaint(QWidget *main)
+void ProgramIconAfterFirstPaint(QObject *main)
 {
     if (!iconSet)
         new FirstPaint(main);

@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <QImage>
 
-class QWidget;
+class QObject;
 
 namespace ui {
 
@@ -22,6 +22,6 @@ void EnsureProgramIcon();
 // icon in all its sizes when it is made, and drawing them and handing them
 // to the window manager need not hold up the first look at the window.  A
 // window shown before then calls EnsureProgramIcon() first.
-void ProgramIconAfterFirstPaint(QWidget *main);
+void ProgramIconAfterFirstPaint(QObject *main);
 
 } // namespace ui
