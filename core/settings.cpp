@@ -44,12 +44,7 @@ QVector<ClassItem> readClasses(const IniFile &ini, const QString &section, const
 {
     const int n = readCount(ini.Value(section, QStringLiteral("Num"), QStringLiteral("1")));
     QVector<ClassItem> list(n, ClassItem{defName, {}});
-    ClassItem *items = nullptr;
-    ini.EachNumberedValue(section, n, [&](int k, const QString &name) {
-        if (!items)
-            items = list.data();
-        items[k - 1].Name = name;
-    });
+    ini.EachNumberedValue(section, n, [&](int k, const QString &name) { list[k - 1].Name = name; });
     return list;
 }
 

@@ -87,8 +87,6 @@ QIcon ProgramIcon()
 
 namespace {
 
-bool iconSet = false;
-
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(QObject *main) : QObject(main) { main->installEventFilter(this); }
@@ -97,6 +95,7 @@ public:
         if (event->type() == QEvent::Paint) {
             // After this paint has reached the screen.
             QTimer::singleShot(0, QCoreApplication::instance(), &EnsureProgramIcon);
+            parent()->removeEventFilter(this);
             deleteLater();
         }
         return false;
@@ -107,15 +106,13 @@ public:
 
 void EnsureProgramIcon()
 {
-    if (iconSet)
-        return;
-    iconSet = true;
-    QGuiApplication::setWindowIcon(ProgramIcon());
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(ProgramIcon());
 }
 
 void ProgramIconAfterFirstPaint(QObject *main)
 {
-    if (!iconSet)
+    if (QGuiApplication::windowIcon().isNull())
         new FirstPaint(main);
 }
 

@@ -764,12 +764,7 @@ QStringList IniFile::NumberedValues(const QString &sectionName, int n, const QSt
     if (n <= 0)
         return QStringList();
     QStringList out(n, def);
-    QString *values = nullptr;
-    EachNumberedValue(sectionName, n, [&](int k, const QString &value) {
-        if (!values)
-            values = out.data();
-        values[k - 1] = value;
-    });
+    EachNumberedValue(sectionName, n, [&](int k, const QString &value) { out[k - 1] = value; });
     return out;
 }
 
