@@ -283,7 +283,7 @@ void BM_MonthListing(benchmark::State &state)
     Book &b = book(rows);
     for (auto _ : state) {
         MonthListing m = MonthListCompute(b.L);
-        benchmark::DoNotOptimize(m.lines.constData());
+        benchmark::DoNotOptimize(m.text.constData());
     }
     perRow(state, rows);
 }

@@ -158,7 +158,7 @@ ClipTable MonthListTable(const Ledger &L)
     ClipTable t;
     for (int k = 0; k < m.rows.size(); ++k) {
         const Entry &e = L.EntryTable.at(m.rows.at(k));
-        t.AddRow(m.lines.at(k));
+        t.AddRow(m.line(k).toString());
         t.AddNumber(e.Day);
         entryCells(t, e.IorE, e.Clas, e.Money, e.Remarks);
     }

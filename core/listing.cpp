@@ -16,16 +16,21 @@ QString ListingCaption(const Ledger &L)
 QString ListingLine(const Entry &e)
 {
     QString line;
-    line.reserve(48 + e.IorE.size() + e.Clas.size() + e.Remarks.size());
-    if (e.Day >= 0 && e.Day <= 99) {
-        line += QLatin1Char(e.Day >= 10 ? char('0' + e.Day / 10) : ' ');
-        line += QLatin1Char(char('0' + e.Day % 10));
-    } else {
-        line += QString::number(e.Day).rightJustified(2, QLatin1Char(' '));
-    }
-    line += QChar(0x65e5); // 日
-    AppendEntryLine(&line, e.IorE, e.Clas, e.Money, e.Remarks);
+    line.reserve(40 + e.IorE.size() + e.Clas.size() + e.Remarks.size());
+    AppendListingLine(&line, e);
     return line;
+}
+
+void AppendListingLine(QString *out, const Entry &e)
+{
+    if (e.Day >= 0 && e.Day <= 99) {
+        *out += QLatin1Char(e.Day >= 10 ? char('0' + e.Day / 10) : ' ');
+        *out += QLatin1Char(char('0' + e.Day % 10));
+    } else {
+        *out += QString::number(e.Day).rightJustified(2, QLatin1Char(' '));
+    }
+    *out += QChar(0x65e5); // 日
+    AppendEntryLine(out, e.IorE, e.Clas, e.Money, e.Remarks);
 }
 
 QVector<int> MonthListRows(const Ledger &L)
@@ -60,9 +65,13 @@ MonthListing MonthListCompute(const Ledger &L)
     MonthListing out;
     out.caption = ListingCaption(L);
     out.rows = MonthListRows(L);
-    out.lines.reserve(out.rows.size());
-    for (int i : out.rows)
-        out.lines.append(ListingLine(L.EntryTable.at(i)));
+    // Most lines are the 37 cells of the columns and a short remark.
+    out.text.reserve(out.rows.size() * 44);
+    out.ends.reserve(out.rows.size());
+    for (int i : out.rows) {
+        AppendListingLine(&out.text, L.EntryTable.at(i));
+        out.ends.append(out.text.size());
+    }
     return out;
 }
 

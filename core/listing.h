@@ -13,11 +13,23 @@ QString ListingCaption(const Ledger &L);
 
 // " 5日" or "25日" followed by the entry's EntryLine.
 QString ListingLine(const Entry &e);
+// The same line appended to out.
+void AppendListingLine(QString *out, const Entry &e);
 
 struct MonthListing {
     QString caption;
-    QStringList lines;
     QVector<int> rows; // EntryTable position of each line
+    // The lines one after another in one text (a large month's lines are
+    // not as many strings of their own); line k ends at ends[k].
+    QString text;
+    QVector<qsizetype> ends;
+
+    qsizetype size() const { return ends.size(); }
+    QStringView line(qsizetype k) const
+    {
+        const qsizetype from = k == 0 ? 0 : ends.at(k - 1);
+        return QStringView(text).mid(from, ends.at(k) - from);
+    }
 };
 
 // Days 1 to 31 in that order whatever day the month starts on, the rows of

@@ -24,6 +24,6 @@ build="${PINORA_BENCH_BUILD:-$PINORA_ROOT/build-bench}"
 install_missing cmake ninja-build g++ qt6-base-dev libicu-dev libbenchmark-dev
 bench_build "$build" pinora_bench
 
-say "Running the benchmarks (five repetitions each, interleaved; the fastest counts)"
-exec "$build/bench/pinora_bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 "$@"
+say "Running the benchmarks (25 short repetitions each, interleaved; the fastest counts)"
+exec "$build/bench/pinora_bench" --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.04 "$@"

@@ -193,13 +193,13 @@ private slots:
             {QStringLiteral("#25"), kIncome, kPay, QStringLiteral("#250000"), QStringLiteral("0123")},
         };
         QCOMPARE(cells(t.Html()), expected);
-        QCOMPARE(t.Text(), testsupport::CrLf(MonthListCompute(L).lines));
+        QCOMPARE(t.Text(), testsupport::CrLf(MonthListCompute(L)));
     }
 
     void htmlOnlyForTheSameLines()
     {
         Ledger L = month();
-        const QString text = testsupport::CrLf(MonthListCompute(L).lines);
+        const QString text = testsupport::CrLf(MonthListCompute(L));
         QCOMPARE(HtmlMatching(text, MonthListTable(L)), MonthListTable(L).Html());
         // The window still shows the lines of before: no table that disagrees.
         L.EntryTable.append(row(5, kExpense, kFood, -1));

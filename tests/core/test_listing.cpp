@@ -59,13 +59,18 @@ private slots:
                         row(0, kIncome, QStringLiteral("給与"), 1000)};                      // 7 plan
         const MonthListing m = MonthListCompute(L);
         QCOMPARE(m.rows, (QVector<int>{6, 2, 5, 4, 1, 3}));
-        QCOMPARE(m.lines.size(), 6);
-        for (int k = 0; k < m.rows.size(); ++k)
-            QCOMPARE(m.lines.at(k), ListingLine(L.EntryTable.at(m.rows.at(k))));
-        QVERIFY(m.lines.at(0).startsWith(QStringLiteral(" 1日")));
-        QVERIFY(m.lines.at(1).endsWith(QStringLiteral("| a")));
-        QVERIFY(m.lines.at(2).endsWith(QStringLiteral("| b")));
-        QVERIFY(m.lines.at(4).startsWith(QStringLiteral("25日収入")));
+        QCOMPARE(m.size(), 6);
+        // The lines lie one after another in the one text, nothing between.
+        QString joined;
+        for (int k = 0; k < m.rows.size(); ++k) {
+            QCOMPARE(m.line(k).toString(), ListingLine(L.EntryTable.at(m.rows.at(k))));
+            joined += m.line(k);
+        }
+        QCOMPARE(joined, m.text);
+        QVERIFY(m.line(0).startsWith(QStringLiteral(" 1日")));
+        QVERIFY(m.line(1).endsWith(QStringLiteral("| a")));
+        QVERIFY(m.line(2).endsWith(QStringLiteral("| b")));
+        QVERIFY(m.line(4).startsWith(QStringLiteral("25日収入")));
         QCOMPARE(m.caption, QStringLiteral("今月分収支一覧 -2023年12月分-"));
     }
 
@@ -76,7 +81,8 @@ private slots:
         L.CurrentDate = QDate(2002, 9, 3);
         L.EntryTable = {row(0, kExpense, QStringLiteral("食費"), -40000)};
         const MonthListing m = MonthListCompute(L);
-        QVERIFY(m.lines.isEmpty());
+        QCOMPARE(m.size(), 0);
+        QVERIFY(m.text.isEmpty());
         QCOMPARE(m.caption, QStringLiteral("今月分収支一覧 -2002年09月分-"));
     }
 };

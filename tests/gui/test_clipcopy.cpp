@@ -80,7 +80,7 @@ private slots:
              PlanListTable(b.L, restDays), QStringLiteral(">a&lt;b</td>")},
             {"summary", &votes, testsupport::CrLf(VotesListCompute(b.L).lines), VotesListTable(b.L),
              QStringLiteral(">-1234</td>")},
-            {"listing", &listing, testsupport::CrLf(MonthListCompute(b.L).lines), MonthListTable(b.L),
+            {"listing", &listing, testsupport::CrLf(MonthListCompute(b.L)), MonthListTable(b.L),
              QStringLiteral(">-1234</td>")},
         };
         for (const auto &c : cases) {
