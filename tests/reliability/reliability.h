@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <grp.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -42,6 +43,21 @@ constexpr bool kOptimised = false;
 constexpr double kTimeFactor = kInstrumented ? 10.0 : kOptimised ? 1.0 : 4.0;
 constexpr double kMemoryFactor = kInstrumented ? 3.0 : 1.0;
 
+// The sanitizer's runtime has it; elsewhere it is null.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
+
+// Gives the memory freed so far back to the system.  A forked child starts
+// with its parent's resident pages and counts them in its peak; after the
+// large cases the allocator (the sanitizer's even more, with its quarantine)
+// would keep hundreds of megabytes resident that belong to no later case.
+inline void ReleaseFreedMemory()
+{
+    if (__sanitizer_purge_allocator)
+        __sanitizer_purge_allocator();
+    else
+        malloc_trim(0);
+}
+
 struct ChildResult {
     bool exited = false; // ended normally (no crash, no signal)
     int status = -1;     // exit status: 0 when every check held
@@ -59,6 +75,7 @@ inline ChildResult RunInChild(const std::function<QString()> &work)
     ChildResult r;
     if (pipe(fds) != 0)
         return r;
+    ReleaseFreedMemory();
     QElapsedTimer t;
     t.start();
     const pid_t pid = fork();
