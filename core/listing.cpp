@@ -65,7 +65,7 @@ MonthListing MonthListCompute(const Ledger &L)
     MonthListing out;
     out.caption = ListingCaption(L);
     out.rows = MonthListRows(L);
-    // Most lines are the 37 cells of the columns and a short remark.
+    // Most lines are the 34 characters of the columns and a short remark.
     out.text.reserve(out.rows.size() * 44);
     out.ends.reserve(out.rows.size());
     for (int i : out.rows) {
