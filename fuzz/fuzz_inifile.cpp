@@ -3,8 +3,11 @@
 // that reads and edits Pinora.ini, so no input waits on a disk.
 //
 // Input: byte 0 picks the section and key to write, byte 1 the length n of
-// the value, the last n bytes are the value (code page 932) and the bytes in
-// between are the file.  Checked:
+// the value (its low six bits) and what is checked (bits 6 and 7), the last
+// n bytes are the value (code page 932) and the bytes in between are the
+// file.
+//
+// The editor (bit 6 clear):
 // - values read are cut at 254 bytes or are the default, and the numbered
 //   keys of the section byte 0 picks, read together, are the ones read one
 //   by one;
@@ -14,18 +17,23 @@
 //   be written) end every line with CR LF and read back to the same lines (a
 //   second pass changes nothing) and the same values (a file whose lines all
 //   end with CR LF already is given back as it is, and is not read a second
-//   time);
-// - the settings read from that profile (as SettingsLoad takes them, with 7
-//   as the first-run answer) have at most 999 classes per kind and a start
-//   day 1..31, and writing them as SettingsSave does then reading the bytes
-//   again gives the same settings back.
+//   time).
+// The settings (bit 6 set), read from the file as SettingsLoad takes them
+// (with 7 as the first-run answer), from a profile just read (bit 7 clear) or
+// from one whose values were all read twice first (bit 7 set, checking that
+// they read the same both times and as the editor's first check says):
+// - at most 999 classes per kind and a start day 1..31;
+// - writing them into the file as SettingsSave does gives bytes whose lines
+//   all end with CR LF, and reading those bytes again gives the same
+//   settings back.
+// Each input takes one of these ways, so that it costs about half of what
+// all of them would; from any input the fuzzer reaches the others by a bit.
 #include "core/files/codepage.h"
 #include "core/files/operationini.h"
 #include "core/settings.h"
 #include "fuzz/fuzzcheck.h"
 
 #include <array>
-#include <optional>
 
 using namespace pinora;
 
@@ -120,7 +128,9 @@ void settingsRoundTrip(IniFile &profile)
     FUZZ_CHECK(L.ExpenseClasses.size() <= 999 && L.IncomeClasses.size() <= 999);
     FUZZ_CHECK(L.MonthStartDay >= 1 && L.MonthStartDay <= 31);
     SettingsToIni(L, profile);
-    const IniFile reread = IniFile::FromBytes(profile.Bytes());
+    const QByteArray bytes = profile.Bytes();
+    FUZZ_CHECK(crlfLines(bytes));
+    const IniFile reread = IniFile::FromBytes(bytes);
     FUZZ_CHECK(reread.Whole());
     const Ledger back = settingsOf(reread);
     FUZZ_CHECK(back.RemarksAutoRead == L.RemarksAutoRead);
@@ -147,11 +157,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString &key = names.keys[(pick / kSectionCount) % kKeyCount];
 
     IniFile ini = IniFile::FromBytes(file);
+    // Only the file's own place is ever replaced.
+    FUZZ_CHECK(!ini.Save());
+    if ((data[1] & 0xc0) == 0x40) {
+        // As SettingsSave does it: a profile just read.
+        settingsRoundTrip(ini);
+        return 0;
+    }
     const Values before = values(ini, pick % kSectionCount);
     for (const QString &v : before)
         FUZZ_CHECK(v == defaultValue() || v.size() <= 254);
-    // Only the file's own place is ever replaced.
-    FUZZ_CHECK(!ini.Save());
+    if (data[1] & 0x40) {
+        // Looked up again, the values are the same; and each section has
+        // now been asked for often enough to keep a list of its keys, which
+        // the settings writer then has to keep up.
+        FUZZ_CHECK(values(ini) == before);
+        settingsRoundTrip(ini);
+        return 0;
+    }
 
     Values after = before;
     if (plainName(value) && ToCp932(value).size() <= 254) {
@@ -166,18 +189,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A second pass through the writer changes nothing: the bytes of the
     // profile (edited or not) read back to the same lines and values.  Bytes
     // that are the file's own need no second look.
-    IniFile *profile = &ini;
-    std::optional<IniFile> again;
     const QByteArray bytes = ini.Bytes();
     FUZZ_CHECK(crlfLines(bytes));
     if (bytes != file) {
-        again.emplace(IniFile::FromBytes(bytes));
-        FUZZ_CHECK(again->Bytes() == bytes);
-        FUZZ_CHECK(values(*again) == after);
-        profile = &*again;
+        const IniFile again = IniFile::FromBytes(bytes);
+        FUZZ_CHECK(again.Bytes() == bytes);
+        FUZZ_CHECK(values(again) == after);
     }
-
-    // The settings, from the profile the bytes hold.
-    settingsRoundTrip(*profile);
     return 0;
 }
