@@ -3,7 +3,7 @@
 // bytes of one input in sixteen are also put in a file in memory (/dev/shm
 // where there is one, else the temporary folder) and read by HelpFileRead,
 // as the help window reads Help.dat: it gives the same topics; a missing
-// file and a folder give none.
+// file and a folder give none.  The file is removed again after each read.
 #include "core/files/helpfile.h"
 #include "fuzz/fuzzcheck.h"
 
@@ -54,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(f.write(bytes) == bytes.size());
     }
     FUZZ_CHECK(HelpFileRead(helpPath(), &read));
+    // Nothing is left behind in memory once the fuzzer ends.
+    FUZZ_CHECK(QFile::remove(helpPath()));
     FUZZ_CHECK(read.size() == topics.size());
     for (int i = 0; i < topics.size(); ++i)
         FUZZ_CHECK(read.at(i).title == topics.at(i).title && read.at(i).text == topics.at(i).text);
