@@ -149,13 +149,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int n = qMin<int>(data[1] % 64, static_cast<int>(size) - 2);
     // The file's bytes as the fuzzer gives them: a read past them is caught.
     const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char *>(data) + 2, int(size) - 2 - n);
-    QString value = FromCp932(QByteArrayView(data + size - n, n)).trimmed();
-    const int edited = (pick % kSectionCount) * kKeyCount + (pick / kSectionCount) % kKeyCount;
-    const Names &names = ::names();
-    // Names are compared without regard to case.
-    const QString &section = (pick & 0x80 ? names.upperSections : names.sections)[pick % kSectionCount];
-    const QString &key = names.keys[(pick / kSectionCount) % kKeyCount];
-
     IniFile ini = IniFile::FromBytes(file);
     // Only the file's own place is ever replaced.
     FUZZ_CHECK(!ini.Save());
@@ -176,6 +169,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
+    // The edit: the value and where it goes.
+    const QString value = FromCp932(QByteArrayView(data + size - n, n)).trimmed();
+    const int edited = (pick % kSectionCount) * kKeyCount + (pick / kSectionCount) % kKeyCount;
+    const Names &names = ::names();
+    // Names are compared without regard to case.
+    const QString &section = (pick & 0x80 ? names.upperSections : names.sections)[pick % kSectionCount];
+    const QString &key = names.keys[(pick / kSectionCount) % kKeyCount];
     Values after = before;
     if (plainName(value) && ToCp932(value).size() <= 254) {
         ini.SetValue(section, key, value);
