@@ -1,8 +1,7 @@
 #include "core/entryedit.h"
 
 #include "core/prompter.h"
-
-#include <utility>
+#include "core/rowedit.h"
 
 namespace pinora {
 
@@ -25,19 +24,14 @@ bool EntryDelete(Ledger &L, const QVector<int> &map, int selectedRow, bool isDay
     const QString question = EntryDeleteQuestion(L.EntryTable.at(i), isDay);
     if (L.prompt->Ask(question, Buttons::YesNo, Icon::Information) != Answer::Yes)
         return false;
-    L.EntryTable.remove(i);
-    L.Modified = true;
-    return true;
+    RowChange del = RowRemoveChange(i);
+    return RowsChange(L, del);
 }
 
 bool EntrySwap(Ledger &L, int a, int b)
 {
-    const int n = L.EntryTable.size();
-    if (a < 0 || b < 0 || a >= n || b >= n || a == b)
-        return false;
-    std::swap(L.EntryTable[a], L.EntryTable[b]);
-    L.Modified = true;
-    return true;
+    RowChange swap = RowSwapChange(a, b);
+    return RowsChange(L, swap);
 }
 
 } // namespace pinora

@@ -3,6 +3,7 @@
 #include "core/files/codepage.h"
 #include "core/kindclassmemo.h"
 #include "core/prompter.h"
+#include "core/rowedit.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -234,9 +235,9 @@ AddResult AddEntry(Ledger &L, int day, const QString &IorE, const QString &Clas,
     e.Clas = Clas;
     e.Money = static_cast<qint32>(v);
     e.Remarks = Remarks;
-    L.EntryTable.append(e);
+    RowChange add = RowAppendChange(L, e);
+    RowsChange(L, add);
     RemarkRegister(L, IorE, Clas, Remarks);
-    L.Modified = true;
     return AddResult::Added;
 }
 
@@ -272,9 +273,9 @@ PlanAddOutcome PlanRowAdd(Ledger &L, const PlanInput &in)
     e.Clas = in.Clas;
     e.Money = static_cast<qint32>(money);
     e.Remarks = in.Remarks;
-    L.EntryTable.append(e);
+    RowChange add = RowAppendChange(L, e);
+    RowsChange(L, add);
     RemarkRegister(L, e.IorE, e.Clas, e.Remarks);
-    L.Modified = true;
     return {AddResult::Added, PlanInputField::None};
 }
 

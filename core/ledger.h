@@ -19,6 +19,8 @@
 namespace pinora {
 
 struct ReadAheads; // monthreadahead.h
+struct RowChange;  // rowedit.h
+enum class RowOrigin : quint8;
 
 inline QString AppTitle()
 {
@@ -97,6 +99,10 @@ struct Ledger {
     QString ProgramDir;
     // The help file to read; empty: Help.dat in ProgramDir.
     QString HelpFile;
+
+    // Told of every change of EntryTable made through RowsChange (rowedit.h),
+    // after it is made.
+    QVector<std::function<void(const RowChange &, RowOrigin)>> RowWatchers;
 
     // Messages and questions: never null, QuietPrompter until the
     // application or a test installs its own.  The main window's controls
