@@ -36,10 +36,6 @@ public:
     void MoveLine(int from, int to);
     void RemoveLine(int r);
 
-    // Without the checks through rowCount() and columnCount() that the base
-    // class makes: the view asks for an index of every row when it lays the
-    // rows out.
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
@@ -51,11 +47,8 @@ private:
     LineOf m_lineOf = nullptr;
 };
 
-// A single-selection list named lstPrint over its own LineListModel, with
-// one fixed row height.  Row r lies at r times that height, so that the
-// view never walks its rows: laying out, scrolling, moving the current row
-// and painting cost the rows in sight, whatever the list holds.  (Hidden
-// rows are not supported.)
+// A single-selection list view named lstPrint over its own LineListModel,
+// every row of the same size.
 QListView *NewLineList(QWidget *parent);
 LineListModel *LinesOf(const QListView *list);
 

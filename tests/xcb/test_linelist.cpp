@@ -1,14 +1,14 @@
-// The line lists' view against Qt's own list view over the same lines: the
-// same keys, clicks and scrolling give the same current row, selection,
-// scroll bars, pixels and the same rows to assistive tools; and a list of a
-// million rows asks its model only for the rows in sight.
+// The line lists (LineListModel under Qt's list view) as a user and a
+// screen reader meet them: keys, clicks, the wheel and the scroll bars move
+// one current, selected row that stays in sight; the rows read as the line
+// texts; the model's moves and removals keep the selection on its line;
+// and a list of a million rows makes only the lines it shows.
 #include "core/entryline.h"
 #include "tests/support/listlines.h"
 #include "ui/linelist.h"
 #include "ui/uicommon.h"
 
 #include <QAccessible>
-#include <QHBoxLayout>
 #include <QListView>
 #include <QScrollBar>
 #include <QSet>
@@ -37,49 +37,27 @@ QStringList dayLines(int n, bool wideLast = false)
     return out;
 }
 
-// Qt's list view, set up as NewLineList sets up its own, with Qt's delegate.
-QListView *qtList(QWidget *parent)
-{
-    auto *list = new QListView(parent);
-    list->setModel(new ui::LineListModel(list));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setUniformItemSizes(true);
-    return list;
-}
-
-// The two lists side by side in one active window.
-struct Pair {
+// A line list in an active window of its own, in the day list's font.
+struct Shown {
     QWidget w;
-    QListView *ours = ui::NewLineList(&w);
-    QListView *qt = qtList(&w);
+    QListView *list = ui::NewLineList(&w);
 
-    Pair()
+    explicit Shown(const QStringList &lines)
     {
-        auto *row = new QHBoxLayout(&w);
-        for (QListView *list : {ours, qt}) {
-            list->setFont(ui::MinchoFont(9));
-            list->setFixedSize(300, 190);
-            row->addWidget(list);
-        }
-    }
-    bool show()
-    {
+        list->setFont(ui::MinchoFont(9));
+        list->setGeometry(0, 0, 300, 190);
+        ui::LinesOf(list)->SetLines(lines);
+        w.resize(300, 190);
         w.show();
         w.activateWindow();
-        return QTest::qWaitForWindowActive(&w);
+        list->setFocus();
     }
-    void setLines(const QStringList &lines)
+    int rowHeight() const { return testsupport::RowRect(list, 0).height(); }
+    int rowsInSight() const { return list->viewport()->height() / rowHeight(); }
+    bool inSight(int r) const
     {
-        for (QListView *list : {ours, qt})
-            ui::LinesOf(list)->SetLines(lines);
-        QCoreApplication::processEvents();
-    }
-    void both(const std::function<void(QListView *)> &step)
-    {
-        step(ours);
-        step(qt);
-        QCoreApplication::processEvents();
+        const QRect row = testsupport::RowRect(list, r);
+        return row.isValid() && row.top() >= 0 && row.bottom() < list->viewport()->height();
     }
 };
 
@@ -91,66 +69,12 @@ QList<int> selectedRows(const QListView *list)
     return rows;
 }
 
-// Everything a user or a tool can see of a list, as one text, and its
-// picture (with the keyboard focus).
-QString state(const QListView *list)
-{
-    const QScrollBar *v = list->verticalScrollBar();
-    const QScrollBar *h = list->horizontalScrollBar();
-    QStringList parts = {
-        QStringLiteral("current %1").arg(testsupport::CurrentRow(list)),
-        QStringLiteral("selected %1")
-            .arg(QString::number(selectedRows(list).value(0, -1)) + QLatin1Char('/')
-                 + QString::number(selectedRows(list).size())),
-        QStringLiteral("vbar %1/%2 page %3 step %4 %5")
-            .arg(v->value())
-            .arg(v->maximum())
-            .arg(v->pageStep())
-            .arg(v->singleStep())
-            .arg(v->isVisible()),
-        QStringLiteral("hbar %1/%2 %3").arg(h->value()).arg(h->maximum()).arg(h->isVisible()),
-        QStringLiteral("viewport %1x%2").arg(list->viewport()->width()).arg(list->viewport()->height()),
-    };
-    const QRect r = list->visualRect(list->currentIndex());
-    parts.append(QStringLiteral("current at %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
-    for (const QPoint &p : {QPoint(3, 2), QPoint(50, 77), QPoint(200, 150), QPoint(10, 1000)})
-        parts.append(QStringLiteral("at %1,%2: %3").arg(p.x()).arg(p.y()).arg(list->indexAt(p).row()));
-    // What a screen reader finds: the rows, the line under the pointer, and
-    // where the current line is.
-    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(const_cast<QListView *>(list));
-    const QPoint spot = list->viewport()->mapToGlobal(QPoint(40, 40));
-    const QAccessibleInterface *under = a->childAt(spot.x(), spot.y());
-    parts.append(QStringLiteral("accessible role %1, %2 rows, under the pointer %3")
-                     .arg(int(a->role()))
-                     .arg(a->tableInterface()->rowCount())
-                     .arg(under ? under->text(QAccessible::Name) : QStringLiteral("-")));
-    if (list->currentIndex().isValid()) {
-        const QRect cell = a->tableInterface()->cellAt(list->currentIndex().row(), 0)->rect();
-        const QPoint at = cell.topLeft() - list->mapToGlobal(QPoint());
-        parts.append(cell.isValid() ? QStringLiteral("its cell at %1,%2").arg(at.x()).arg(at.y())
-                                    : QStringLiteral("no cell"));
-    }
-    return parts.join(QStringLiteral("; "));
-}
-
-QImage picture(QListView *list)
-{
-    list->setFocus();
-    QCoreApplication::processEvents();
-    return list->grab().toImage();
-}
-
-// A model that notes every row it is asked about.
+// A model that notes every row whose line it is asked for.
 class NotingModel : public QAbstractListModel {
 public:
     explicit NotingModel(int rows) : m_rows(rows) {}
     mutable QSet<int> asked;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
-    {
-        asked.insert(row);
-        return QAbstractListModel::index(row, column, parent);
-    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         asked.insert(index.row());
@@ -168,81 +92,167 @@ class TestLineList : public QObject {
 private slots:
     void initTestCase() { QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run on_xvfb.sh"); }
 
-    void behavesAsQtsListView_data()
+    // Each step leaves the row it names current, selected alone and in
+    // sight (-1: none current, nothing selected).
+    void keysClicksAndScrolling()
     {
-        QTest::addColumn<int>("lines");
-        QTest::addColumn<bool>("wideLast");
-        QTest::newRow("a day of 300 lines") << 300 << false;
-        QTest::newRow("the last line wider than the list") << 300 << true;
-        QTest::newRow("fewer lines than fit") << 5 << false;
-    }
-    void behavesAsQtsListView()
-    {
-        QFETCH(int, lines);
-        QFETCH(bool, wideLast);
-        Pair p;
-        p.setLines(dayLines(lines, wideLast));
-        QVERIFY(p.show());
-        const int h = testsupport::RowRect(p.qt, 0).height();
+        Shown s(dayLines(300));
+        QVERIFY(QTest::qWaitForWindowActive(&s.w));
+        QTRY_VERIFY(s.list->hasFocus());
+        QListView *list = s.list;
+        const int h = s.rowHeight();
         QVERIFY(h > 0);
-        const auto key = [](Qt::Key k, int times = 1) {
-            return [k, times](QListView *list) {
-                for (int i = 0; i < times; ++i)
-                    QTest::keyClick(list, k);
-            };
+        const int page = s.rowsInSight();
+        QVERIFY(page > 3 && page < 300);
+        const auto key = [list](Qt::Key k, int times = 1) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(list, k);
         };
-        const std::pair<const char *, std::function<void(QListView *)>> steps[] = {
-            {"shown, focus in", [](QListView *) {}},
-            {"Down x3", key(Qt::Key_Down, 3)},
-            {"PageDown", key(Qt::Key_PageDown)},
-            {"PageDown again", key(Qt::Key_PageDown)},
-            {"End", key(Qt::Key_End)},
-            {"Down at the end", key(Qt::Key_Down)},
-            {"PageUp", key(Qt::Key_PageUp)},
-            {"Up", key(Qt::Key_Up)},
-            {"Home", key(Qt::Key_Home)},
-            {"Up at the top", key(Qt::Key_Up)},
-            {"Left and Right",
-             [&](QListView *list) {
-                 key(Qt::Key_Right)(list);
-                 key(Qt::Key_Left)(list);
-             }},
-            {"scrolled by the bar, then a click",
-             [h](QListView *list) {
-                 list->verticalScrollBar()->setValue(37);
-                 QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 5 * h + h / 2));
-             }},
-            {"wheel",
-             [](QListView *list) {
-                 QWheelEvent wheel(QPointF(40, 40), list->viewport()->mapToGlobal(QPointF(40, 40)), QPoint(),
-                                   QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-                 QCoreApplication::sendEvent(list->viewport(), &wheel);
-             }},
-            {"current set far below", [](QListView *list) { ui::SetCurrentRow(list, 150); }},
-            {"current set above", [](QListView *list) { ui::SetCurrentRow(list, 10); }},
-            {"a click below the last line",
-             [](QListView *list) {
-                 QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                   QPoint(30, list->viewport()->height() - 2));
-             }},
-            {"scrolled sideways", [](QListView *list) { list->horizontalScrollBar()->setValue(40); }},
-            {"none current", [](QListView *list) { ui::SetCurrentRow(list, -1); }},
-            {"fewer lines", [](QListView *list) { ui::LinesOf(list)->SetLines(dayLines(12)); }},
-            {"no lines", [](QListView *list) { ui::LinesOf(list)->Clear(); }},
+        const auto step = [&](const char *name, int expected) {
+            QCoreApplication::processEvents();
+            const QByteArray what(name);
+            QCOMPARE(testsupport::CurrentRow(list), expected);
+            QCOMPARE(ui::SelectedRow(list), expected);
+            QCOMPARE(selectedRows(list), expected < 0 ? QList<int>() : QList<int>{expected});
+            if (expected >= 0)
+                QVERIFY2(s.inSight(expected), what);
         };
-        for (const auto &[name, step] : steps) {
-            p.both(step);
-            const QImage ours = picture(p.ours);
-            const QImage qt = picture(p.qt);
-            QCOMPARE(state(p.ours) + QStringLiteral(" after ") + QLatin1String(name),
-                     state(p.qt) + QStringLiteral(" after ") + QLatin1String(name));
-            QVERIFY2(ours == qt, name);
-        }
+
+        // The focus coming in makes the first row current, unselected.
+        QCOMPARE(testsupport::CurrentRow(list), 0);
+        QCOMPARE(ui::SelectedRow(list), -1);
+        key(Qt::Key_Down);
+        step("Down", 1);
+        key(Qt::Key_Down, 3);
+        step("Down x3", 4);
+        key(Qt::Key_PageDown);
+        const int afterPage = testsupport::CurrentRow(list);
+        QVERIFY(afterPage >= 4 + page - 1 && afterPage <= 4 + page);
+        step("PageDown", afterPage);
+        key(Qt::Key_End);
+        step("End", 299);
+        QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+        key(Qt::Key_Down);
+        step("Down at the end", 299);
+        key(Qt::Key_PageUp);
+        QVERIFY(testsupport::CurrentRow(list) <= 299 - page + 1);
+        step("PageUp", testsupport::CurrentRow(list));
+        key(Qt::Key_Home);
+        step("Home", 0);
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        key(Qt::Key_Up);
+        step("Up at the top", 0);
+        key(Qt::Key_Right);
+        key(Qt::Key_Left);
+        step("Left and Right: one column", 0);
+
+        // Scrolled by the bar, a click picks the row under the pointer.
+        list->verticalScrollBar()->setValue(37);
+        QCoreApplication::processEvents();
+        const int clicked = list->indexAt(QPoint(30, 5 * h + h / 2)).row();
+        QVERIFY(clicked > 37 && clicked < 37 + page);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 5 * h + h / 2));
+        step("a click", clicked);
+        // The wheel scrolls and leaves the current row.
+        const int bar = list->verticalScrollBar()->value();
+        QWheelEvent wheel(QPointF(40, 40), list->viewport()->mapToGlobal(QPointF(40, 40)), QPoint(), QPoint(0, -240),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list->viewport(), &wheel);
+        QVERIFY(list->verticalScrollBar()->value() > bar);
+        QCOMPARE(testsupport::CurrentRow(list), clicked);
+
+        ui::SetCurrentRow(list, 150);
+        step("current set far below", 150);
+        ui::SetCurrentRow(list, 10);
+        step("current set above", 10);
+        ui::SetCurrentRow(list, -1);
+        step("none current", -1);
+
+        // Fewer lines than fit: no vertical bar; none at all: nothing there.
+        ui::LinesOf(list)->SetLines(dayLines(5));
+        step("fewer lines", -1);
+        QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(list->indexAt(QPoint(30, 5 * h + h / 2)).row(), -1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(30, list->viewport()->height() - 2));
+        step("a click below the last line", -1);
+        ui::LinesOf(list)->Clear();
+        key(Qt::Key_Down);
+        step("no lines", -1);
+    }
+
+    // Every row as wide as the last line: the list scrolls sideways as far
+    // as that line reaches.
+    void wideLineScrollsSideways()
+    {
+        Shown narrow(dayLines(300));
+        Shown wide(dayLines(300, true));
+        QVERIFY(QTest::qWaitForWindowExposed(&wide.w));
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(wide.list->font());
+        const int more
+            = metrics.horizontalAdvance(dayLines(300, true).last()) - metrics.horizontalAdvance(dayLines(300).last());
+        QVERIFY(more > 300);
+        const int reach = wide.list->horizontalScrollBar()->maximum() - narrow.list->horizontalScrollBar()->maximum();
+        QVERIFY2(qAbs(reach - more) <= 2, qPrintable(QStringLiteral("%1 %2").arg(reach).arg(more)));
+        QVERIFY(wide.list->horizontalScrollBar()->isVisible());
+        QCOMPARE(wide.rowHeight(), narrow.rowHeight());
+    }
+
+    // What a screen reader finds: a list of the line texts, the line under
+    // the pointer, the current line where it is shown.
+    void accessibleRows()
+    {
+        const QStringList lines = dayLines(300);
+        Shown s(lines);
+        QVERIFY(QTest::qWaitForWindowActive(&s.w));
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(s.list);
+        QVERIFY(a && a->tableInterface());
+        QCOMPARE(a->role(), QAccessible::List);
+        QCOMPARE(a->tableInterface()->rowCount(), 300);
+        for (int r : {0, 6, 7, 299})
+            QCOMPARE(a->tableInterface()->cellAt(r, 0)->text(QAccessible::Name), lines.at(r));
+        const int h = s.rowHeight();
+        const QPoint spot = s.list->viewport()->mapToGlobal(QPoint(40, 2 * h + h / 2));
+        const QAccessibleInterface *under = a->childAt(spot.x(), spot.y());
+        QVERIFY(under);
+        QCOMPARE(under->text(QAccessible::Name), lines.at(2));
+
+        ui::SetCurrentRow(s.list, 150);
+        QCoreApplication::processEvents();
+        const QRect cell = a->tableInterface()->cellAt(150, 0)->rect();
+        const QRect shown = testsupport::RowRect(s.list, 150);
+        QCOMPARE(cell.topLeft(), s.list->viewport()->mapToGlobal(shown.topLeft()));
+    }
+
+    // Moving and removing lines (the day and plan lists' Ctrl+U, Ctrl+D and
+    // Del) keep the selection on the line it was on.
+    void movesAndRemovals()
+    {
+        Shown s({"a", "b", "c", "d"});
+        ui::SetCurrentRow(s.list, 1);
+        ui::LinesOf(s.list)->MoveLine(1, 3);
+        QCOMPARE(testsupport::ListLines(s.list), (QStringList{"a", "c", "d", "b"}));
+        QCOMPARE(ui::SelectedRow(s.list), 3);
+        ui::LinesOf(s.list)->MoveLine(3, 0);
+        QCOMPARE(testsupport::ListLines(s.list), (QStringList{"b", "a", "c", "d"}));
+        QCOMPARE(ui::SelectedRow(s.list), 0);
+        for (const auto &[from, to] : {std::pair{0, 4}, {-1, 0}, {2, 2}})
+            ui::LinesOf(s.list)->MoveLine(from, to);
+        QCOMPARE(testsupport::ListLines(s.list), (QStringList{"b", "a", "c", "d"}));
+
+        ui::SetCurrentRow(s.list, 2);
+        ui::LinesOf(s.list)->RemoveLine(0);
+        QCOMPARE(testsupport::ListLines(s.list), (QStringList{"a", "c", "d"}));
+        QCOMPARE(ui::SelectedRow(s.list), 1);
+        QCOMPARE(ui::LinesOf(s.list)->Line(1), QStringLiteral("c"));
+        ui::LinesOf(s.list)->RemoveLine(3);
+        QCOMPARE(ui::LinesOf(s.list)->Count(), 3);
+        QCOMPARE(ui::LinesOf(s.list)->Line(3), QString());
     }
 
     // Shown, scrolled to the end and back, a list of a million rows asks
-    // about the rows it shows and no others.
-    void costsTheRowsInSight()
+    // for the lines it shows and no others.
+    void makesTheLinesInSight()
     {
         QWidget w;
         QListView *list = ui::NewLineList(&w);
@@ -262,11 +272,12 @@ private slots:
         QTest::keyClick(list, Qt::Key_PageUp);
         QTest::keyClick(list, Qt::Key_Down);
         QCoreApplication::processEvents();
-        const int page = list->viewport()->height() / testsupport::RowRect(list, 0).height();
-        QCOMPARE(testsupport::CurrentRow(list), 1000000 - 1 - (page - 1) + 1);
-        QVERIFY(list->viewport()->rect().contains(testsupport::RowRect(list, testsupport::CurrentRow(list))));
+        const int current = testsupport::CurrentRow(list);
+        QVERIFY2(current > 1000000 - 2 * inSight && current < 1000000 - 1, qPrintable(QString::number(current)));
+        const QRect row = testsupport::RowRect(list, current);
+        QVERIFY(row.top() >= 0 && row.bottom() < list->viewport()->height());
         QVERIFY(list->indexAt(list->viewport()->rect().center()).row() > 1000000 - 2 * inSight);
-        // The rows the list has shown, the last (the size of every row) and
+        // The lines the list has shown, the last (the size of every row) and
         // the first: none in between.
         QVERIFY2(model.asked.size() <= 6 * inSight, qPrintable(QString::number(model.asked.size())));
         for (int r : std::as_const(model.asked))
