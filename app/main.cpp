@@ -61,6 +61,7 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     ui::InstallJapanese(&app);
+    QGuiApplication::setWindowIcon(ui::ProgramIcon());
 
     const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
     pinora::Ledger L;
@@ -104,8 +105,6 @@ int main(int argc, char **argv)
     L.view = &w;
     readAhead.HandTo(L);
     w.Start(cmd.path, &QDate::currentDate);
-    // The icon comes once the window has been painted (programicon.h).
-    ui::ProgramIconAfterFirstPaint(&w);
     w.show();
 
     // From here on a signal or a logout closes the main window as the user

@@ -8,6 +8,7 @@
 #include "core/monthreadahead.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
+#include "ui/programicon.h"
 #include "ui/uicommon.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     ui::InstallJapanese(&app);
+    QGuiApplication::setWindowIcon(ui::ProgramIcon());
     step("QApplication");
 
     pinora::Ledger L;
@@ -76,8 +78,8 @@ int main(int argc, char **argv)
     pinora::MonthReadAhead readAhead;
     readAhead.Start(L.ProgramDir, QDate::currentDate());
     step("reading ahead");
-    frmMain::ConstructionStep = step;
     frmMain w(L);
+    step("window");
     L.view = &w;
     readAhead.HandTo(L);
     step("read ahead");

@@ -1,12 +1,8 @@
 #include "ui/programicon.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 
 namespace ui {
 
@@ -83,37 +79,6 @@ QImage ProgramIconImage(int size)
 QIcon ProgramIcon()
 {
     return QIcon(new ProgramIconEngine);
-}
-
-namespace {
-
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QObject *main) : QObject(main) { main->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            // After this paint has reached the screen.
-            QTimer::singleShot(0, QCoreApplication::instance(), &EnsureProgramIcon);
-            parent()->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-void EnsureProgramIcon()
-{
-    if (QGuiApplication::windowIcon().isNull())
-        QGuiApplication::setWindowIcon(ProgramIcon());
-}
-
-void ProgramIconAfterFirstPaint(QObject *main)
-{
-    if (QGuiApplication::windowIcon().isNull())
-        new FirstPaint(main);
 }
 
 } // namespace ui

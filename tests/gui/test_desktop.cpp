@@ -81,7 +81,7 @@ QString accessible(QWidget *w, QAccessible::Text t)
 class TestDesktop : public QObject {
     Q_OBJECT
 private slots:
-    void programIconAfterTheFirstPaint();
+    void programIconOnEveryWindow();
     void digitBoxesTakeNoInputMethodText_data();
     void digitBoxesTakeNoInputMethodText();
     void textBoxesKeepTheInputMethod();
@@ -92,41 +92,24 @@ private slots:
     void aboutAddressOpensOncePerDoubleClick();
 };
 
-void TestDesktop::programIconAfterTheFirstPaint()
+void TestDesktop::programIconOnEveryWindow()
 {
-    // The main window is painted before it gets the icon; the icon then
-    // comes for it and for every window after it, in all its sizes.
-    QVERIFY(QApplication::windowIcon().isNull());
+    // Set for the application as the program sets it, the icon is every
+    // window's, in all its sizes, drawn (not empty) at each.
+    QGuiApplication::setWindowIcon(ui::ProgramIcon());
     TestBook b(25);
+    b.L.view = nullptr;
     frmMain w(b.L);
-    int paints = 0;
-    bool iconAtFirstPaint = true;
-    struct Watch : QObject {
-        std::function<void()> onPaint;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Paint)
-                onPaint();
-            return false;
-        }
-    } watch;
-    watch.onPaint = [&] {
-        if (paints++ == 0)
-            iconAtFirstPaint = !QApplication::windowIcon().isNull();
-    };
-    w.installEventFilter(&watch);
-    ui::ProgramIconAfterFirstPaint(&w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(!QApplication::windowIcon().isNull());
-    QVERIFY(paints > 0);
-    QVERIFY(!iconAtFirstPaint);
-    QCOMPARE(w.windowIcon().availableSizes().size(), 6);
-    // Asked for again (a message before the main window), it stays the one.
-    const qint64 key = QApplication::windowIcon().cacheKey();
-    ui::EnsureProgramIcon();
-    ui::ProgramIconAfterFirstPaint(&w);
-    QCOMPARE(QApplication::windowIcon().cacheKey(), key);
+    const QList<QSize> sizes = w.windowIcon().availableSizes();
+    QCOMPARE(sizes.size(), 6);
+    for (const QSize &size : sizes) {
+        const QImage image = w.windowIcon().pixmap(size).toImage();
+        QCOMPARE(image.size(), size);
+        QVERIFY(image.pixelColor(size.width() / 3, size.height() / 2).alpha() > 0);
+    }
+    QCOMPARE(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 void TestDesktop::editorDeleteOffWhileTheMenuIsOpenOverTheTextBox()

@@ -24,9 +24,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QStyleFactory>
+#include <QStyle>
 #include <QToolButton>
 #include <QtTest/QtTest>
 
@@ -468,15 +467,11 @@ void TestFrmMain::menuBar()
         if (w->inherits("frmPlan") && w->isVisible())
             ++plans;
     QCOMPARE(plans, 1);
-    // The icon of the menu bar's extension button is read only when drawn,
-    // and then it is the style's own.
+    // The menu bar's extension button carries the style's own icon.
     auto *ext = f.w->menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
     QVERIFY(ext);
-    auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
-    QVERIFY(proxy);
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
-    QVERIFY(plain);
-    const QImage want = plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage();
+    const QImage want
+        = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage();
     QVERIFY(!want.isNull());
     QCOMPARE(ext->icon().pixmap(16).toImage(), want);
 }

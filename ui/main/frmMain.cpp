@@ -14,7 +14,6 @@
 #include "ui/digitedit.h"
 #include "ui/help/frmAbout.h"
 #include "ui/help/frmHelp.h"
-#include "ui/lazyiconstyle.h"
 #include "ui/linelist.h"
 #include "ui/main/frmDate.h"
 #include "ui/main/frmNums.h"
@@ -49,8 +48,6 @@
 
 using namespace pinora;
 
-void (*frmMain::ConstructionStep)(const char *) = nullptr;
-
 frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -58,13 +55,8 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAcceptDrops(true);
-    ui::UseLazyStandardIcons(qApp);
     buildControls();
-    if (ConstructionStep)
-        ConstructionStep("controls");
     buildMenus();
-    if (ConstructionStep)
-        ConstructionStep("menu bar");
     ui::KeepMenuShortcuts(this);
     // A fixed border: the window manager may not stretch the window.
     ui::SetClientSize(centralWidget(), 6915, 5340);
@@ -334,8 +326,6 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
     // read with it; a failure is told by the month load below.
     DataFolderEnsure(L, false);
     mnuEditRRead->setChecked(L.RemarksAutoRead);
-    if (ConstructionStep)
-        ConstructionStep("settings");
     // Read only now: a first-run dialog left open past midnight opens the
     // period of the day it was closed on.  A clock outside the years 1 to
     // 9999 opens the nearest period a file key can name.
@@ -344,19 +334,12 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         PathOpen(L, path);
     else
         MonthFileLoad(L);
-    if (ConstructionStep)
-        ConstructionStep("month");
-    if (L.RemarksAutoRead) {
+    if (L.RemarksAutoRead)
         PrevRemarksRead(L);
-        if (ConstructionStep)
-            ConstructionStep("last month's remarks");
-    }
     DropReadAhead(L);
     m_starting = false;
     cmbIorE_Click(0);
     L.Modified = false;
-    if (ConstructionStep)
-        ConstructionStep("input row");
 }
 
 void frmMain::closeEvent(QCloseEvent *e)

@@ -32,11 +32,6 @@ public:
     explicit frmMain(pinora::Ledger &L, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // Told the name of each step of the construction and of Start as it
-    // ends; the start-up benchmark sets it to time them, the program leaves
-    // it unset.
-    static void (*ConstructionStep)(const char *step);
-
     // Start-up after the single-instance check: settings, today's month (or
     // the month named by path), remarks of the previous month, input row.
     // today is asked for the date once the settings (and a first-run dialog)

@@ -2,7 +2,6 @@
 
 #include "core/ledger.h"
 #include "ui/main/frmStart.h"
-#include "ui/programicon.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -26,7 +25,6 @@ pinora::Answer QtPrompter::Ask(const QString &text, pinora::Buttons buttons, pin
 pinora::Answer QtPrompter::AskDefault(const QString &text, pinora::Buttons buttons, pinora::Icon icon,
                                       pinora::Answer defaultButton)
 {
-    ui::EnsureProgramIcon();
     QMessageBox::Icon qi = QMessageBox::NoIcon;
     switch (icon) {
     case pinora::Icon::None: qi = QMessageBox::NoIcon; break;
@@ -82,7 +80,6 @@ pinora::Answer QtPrompter::AskDefault(const QString &text, pinora::Buttons butto
 
 int QtPrompter::ChooseStartDay()
 {
-    ui::EnsureProgramIcon();
     frmStart dlg;
     dlg.exec();
     return dlg.StartDay();
