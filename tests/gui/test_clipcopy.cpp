@@ -4,7 +4,9 @@
 #include "core/listing.h"
 #include "core/plan.h"
 #include "core/summary.h"
+#include "tests/support/child.h"
 #include "tests/support/listlines.h"
+#include "tests/support/mainwindow.h"
 #include "tests/support/scripted.h"
 #include "tests/support/text.h"
 #include "ui/main/frmMain.h"
@@ -32,7 +34,7 @@ struct Copied {
 Copied copy(QWidget *w)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    auto *a = w->findChild<QAction *>(QStringLiteral("mnuClipCopy"));
+    auto *a = testsupport::Child<QAction>(w, "mnuClipCopy");
     if (!a)
         return {};
     a->trigger();
@@ -50,10 +52,7 @@ private slots:
         TestBook b(25);
         b.writeFile("Pinora.ini", sjis("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=食費\r\n"
                                        "[eClas]\r\nNum=1\r\n1=給与\r\n"));
-        b.L.view = nullptr;
-        frmMain main(b.L);
-        b.L.view = &main;
-        main.Start(QString(), QDate(2024, 2, 10));
+        testsupport::MainWindow main(b, QDate(2024, 2, 10));
         b.L.EntryTable = {row(0, KindExpense(), QStringLiteral("食費"), -40000, QStringLiteral("a<b")),
                           row(10, KindExpense(), QStringLiteral("食費"), -1234, QStringLiteral("R&D \"x\" <y>")),
                           row(25, KindIncome(), QStringLiteral("給与"), 250000)};
@@ -62,7 +61,7 @@ private slots:
         frmPlan plan(b.L);
         frmVotes votes(b.L);
         frmPrint listing(b.L);
-        const QString restDays = plan.findChild<QLineEdit *>(QStringLiteral("txtRestDay"))->text();
+        const QString restDays = testsupport::Child<QLineEdit>(&plan, "txtRestDay")->text();
         QVector<int> map;
         const DayView day = DayListCompute(b.L, 10, &map);
         const PlanVotes pv = PlanVotesCompute(b.L, restDays);
@@ -73,7 +72,7 @@ private slots:
             ClipTable table;
             QString cell; // one cell the table must hold
         } cases[] = {
-            {"day list", &main, testsupport::CrLf(day.lines + QStringList{day.dayLine, day.monthLine}),
+            {"day list", main.get(), testsupport::CrLf(day.lines + QStringList{day.dayLine, day.monthLine}),
              DayListTable(b.L, 10), QStringLiteral(">R&amp;D &quot;x&quot; &lt;y&gt;</td>")},
             {"plan", &plan,
              testsupport::CrLf(PlanListCompute(b.L).lines + QStringList{pv.planLine, pv.projectedLine, pv.perDayLine}),
@@ -98,9 +97,8 @@ private slots:
         const Copied stale = copy(&votes);
         QCOMPARE(stale.text, shown);
         QVERIFY(!stale.hasHtml);
-        votes.findChild<QAction *>(QStringLiteral("mnuReLoad"))->trigger();
+        testsupport::Child<QAction>(&votes, "mnuReLoad")->trigger();
         QVERIFY(copy(&votes).hasHtml);
-        b.L.view = nullptr;
     }
 };
 

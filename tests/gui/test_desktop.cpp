@@ -1,5 +1,7 @@
 // What a Linux desktop adds to the windows: input methods, screen readers,
 // window managers that stretch windows.
+#include "tests/support/child.h"
+#include "tests/support/mainwindow.h"
 #include "tests/support/scripted.h"
 #include "ui/digitedit.h"
 #include "ui/help/frmAbout.h"
@@ -37,18 +39,11 @@ using namespace pinora;
 
 namespace {
 
+// The main window started and shown.
 struct MainWindow {
     TestBook b{25};
-    std::unique_ptr<frmMain> w;
-    MainWindow()
-    {
-        b.L.view = nullptr;
-        w = std::make_unique<frmMain>(b.L);
-        b.L.view = w.get();
-        w->Start(QString(), QDate(2024, 2, 10));
-        w->show();
-    }
-    ~MainWindow() { b.L.view = nullptr; }
+    testsupport::MainWindow w{b, QDate(2024, 2, 10)};
+    MainWindow() { w->show(); }
 };
 
 void commit(QWidget *w, const QString &preedit, const QString &commitText)
@@ -98,18 +93,17 @@ void TestDesktop::programIconOnEveryWindow()
     // window's, in all its sizes, drawn (not empty) at each.
     QGuiApplication::setWindowIcon(ui::ProgramIcon());
     TestBook b(25);
-    b.L.view = nullptr;
-    frmMain w(b.L);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const QList<QSize> sizes = w.windowIcon().availableSizes();
+    testsupport::MainWindow w(b);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QList<QSize> sizes = w->windowIcon().availableSizes();
     QCOMPARE(sizes.size(), 6);
     for (const QSize &size : sizes) {
-        const QImage image = w.windowIcon().pixmap(size).toImage();
+        const QImage image = w->windowIcon().pixmap(size).toImage();
         QCOMPARE(image.size(), size);
         QVERIFY(image.pixelColor(size.width() / 3, size.height() / 2).alpha() > 0);
     }
-    QCOMPARE(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QCOMPARE(w->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 void TestDesktop::editorDeleteOffWhileTheMenuIsOpenOverTheTextBox()
@@ -120,9 +114,9 @@ void TestDesktop::editorDeleteOffWhileTheMenuIsOpenOverTheTextBox()
     dlg.show();
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    auto *input = dlg.findChild<QLineEdit *>(QStringLiteral("txtInput"));
-    auto *menu = dlg.findChild<QMenu *>(QStringLiteral("mnuEdit"));
-    auto *del = dlg.findChild<QAction *>(QStringLiteral("mnuEditDel"));
+    auto *input = testsupport::Child<QLineEdit>(&dlg, "txtInput");
+    auto *menu = testsupport::Child<QMenu>(&dlg, "mnuEdit");
+    auto *del = testsupport::Child<QAction>(&dlg, "mnuEditDel");
     auto *bar = dlg.findChild<QMenuBar *>();
     input->setFocus();
     QTRY_VERIFY(input->hasFocus());
@@ -134,7 +128,7 @@ void TestDesktop::editorDeleteOffWhileTheMenuIsOpenOverTheTextBox()
     menu->close();
     QTRY_VERIFY(input->hasFocus());
     QVERIFY(!del->isEnabled());
-    dlg.findChild<QWidget *>(QStringLiteral("lstPrint"))->setFocus();
+    testsupport::Child<QWidget>(&dlg, "lstPrint")->setFocus();
     QTRY_VERIFY(del->isEnabled());
 }
 
@@ -146,7 +140,7 @@ void TestDesktop::aboutAddressOpensOncePerDoubleClick()
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         for (const char *name : {"txtUrl", "txtMail"}) {
-            auto *e = dlg.findChild<QLineEdit *>(QLatin1String(name));
+            auto *e = testsupport::Child<QLineEdit>(&dlg, name);
             // A double click as the window system delivers it: press,
             // release, press with the double click, release.
             const QPoint c = e->rect().center();
@@ -236,7 +230,7 @@ void TestDesktop::digitBoxesTakeNoInputMethodText()
     } else if (how == QLatin1String("typed")) {
         typeChars(e, input);
     } else {
-        m.w->findChild<QPushButton *>(QStringLiteral("comNums"))->click();
+        testsupport::Child<QPushButton>(m.w.get(), "comNums")->click();
         auto *pad = m.w->findChild<frmNums *>();
         QVERIFY(pad);
         QTest::keyClicks(pad, input);
@@ -249,12 +243,12 @@ void TestDesktop::textBoxesKeepTheInputMethod()
     MainWindow m;
     m.w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
-    auto *remark = m.w->findChild<QLineEdit *>(QStringLiteral("cmbRemarksEdit"));
+    auto *remark = testsupport::Child<QLineEdit>(m.w.get(), "cmbRemarksEdit");
     QVERIFY(remark->inputMethodQuery(Qt::ImEnabled).toBool());
     remark->setFocus();
     commit(remark, QStringLiteral("ひる"), QString());
     // Return while composing commits the preedit, it adds nothing.
-    m.w->findChild<QLineEdit *>(QStringLiteral("txtMoney"))->setText(QStringLiteral("300"));
+    testsupport::Child<QLineEdit>(m.w.get(), "txtMoney")->setText(QStringLiteral("300"));
     const int rows = m.b.L.EntryTable.size();
     QTest::keyClick(remark, Qt::Key_Return);
     QCOMPARE(m.b.L.EntryTable.size(), rows);
@@ -265,7 +259,7 @@ void TestDesktop::textBoxesKeepTheInputMethod()
     QCOMPARE(m.b.L.EntryTable.last().Remarks, QStringLiteral("昼食"));
 
     frmClas clas(m.b.L);
-    QVERIFY(clas.findChild<QLineEdit *>(QStringLiteral("txtInput"))->inputMethodQuery(Qt::ImEnabled).toBool());
+    QVERIFY(testsupport::Child<QLineEdit>(&clas, "txtInput")->inputMethodQuery(Qt::ImEnabled).toBool());
 }
 
 void TestDesktop::namesForScreenReaders()
@@ -320,7 +314,7 @@ void TestDesktop::namesForScreenReaders()
     };
     for (const auto &c : cases) {
         const QString what = c.window->objectName() + QLatin1Char('/') + QLatin1String(c.child);
-        QWidget *w = c.window->findChild<QWidget *>(QLatin1String(c.child));
+        QWidget *w = testsupport::Child<QWidget>(c.window, c.child);
         QVERIFY2(w, qPrintable(what));
         if (c.name)
             QVERIFY2(accessible(w, QAccessible::Name) == QString::fromUtf8(c.name), qPrintable(what));
@@ -340,7 +334,7 @@ void TestDesktop::everyControlInsideItsFixedWindow()
 {
     MainWindow m;
     TestBook &b = m.b;
-    m.w->findChild<QPushButton *>(QStringLiteral("comNums"))->click();
+    testsupport::Child<QPushButton>(m.w.get(), "comNums")->click();
     QWidget *pad = m.w->findChild<frmNums *>();
     std::vector<std::unique_ptr<QWidget>> windows;
     windows.emplace_back(new frmPlan(b.L));

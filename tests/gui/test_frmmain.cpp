@@ -18,6 +18,7 @@
 
 #include "tests/support/child.h"
 #include "tests/support/listlines.h"
+#include "tests/support/mainwindow.h"
 #include "ui/remarkbox.h"
 #include "ui/uicommon.h"
 #include <QMenu>
@@ -34,23 +35,17 @@ using namespace pinora;
 // The main window over a ledger in a temporary program folder.
 struct MainFixture {
     TestBook b{25};
+    std::unique_ptr<testsupport::MainWindow> main;
     frmMain *w = nullptr;
 
     explicit MainFixture(const QDate &today = QDate(2024, 2, 10), const QString &path = QString())
     {
         b.writeFile("Pinora.ini", sjis("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=2\r\n1=食費\r\n2=交通費\r\n"
                                        "[eClas]\r\nNum=1\r\n1=給与\r\n"));
-        b.L.view = nullptr;
-        w = new frmMain(b.L);
-        b.L.view = w;
-        w->Start(path, today);
+        main = std::make_unique<testsupport::MainWindow>(b, today, path);
+        w = main->get();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-    }
-    ~MainFixture()
-    {
-        b.L.view = nullptr;
-        delete w;
     }
     template <class T> T *get(const char *name) { return testsupport::Child<T>(w, name); }
     QAction *action(const char *name) { return get<QAction>(name); }
@@ -102,27 +97,24 @@ void TestFrmMain::firstStart()
 {
     TestBook b(999, false);
     b.prompt.startDays = {25};
-    frmMain w(b.L);
-    b.L.view = &w;
-    w.Start(QString(), QDate(2024, 2, 10));
+    testsupport::MainWindow w(b, QDate(2024, 2, 10));
     QCOMPARE(b.prompt.startDialogs, 1);
     QVERIFY(b.readFile("Pinora.ini").contains("mStart=25"));
     QVERIFY(QFileInfo(b.L.DataDir()).isDir());
     QCOMPARE(b.prompt.texts(), QStringList{"2024年01月分のファイルが見つかりませんでした。新規作成します。"});
-    QCOMPARE(w.windowTitle(), QStringLiteral("ピノラ-2024年01月分-"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("ピノラ-2024年01月分-"));
     QVERIFY(!b.L.Modified);
     QVERIFY(QDir(b.L.DataDir()).entryList(QDir::Files).isEmpty());
-    b.L.view = nullptr;
 
     // The first-run dialog offers 1..31, starts on 1 and cannot be dismissed without OK.
     frmStart s;
-    auto *days = s.findChild<QComboBox *>("cmbDay");
+    auto *days = testsupport::Child<QComboBox>(&s, "cmbDay");
     QCOMPARE(days->count(), 31);
     QCOMPARE(days->currentText(), QStringLiteral("1"));
     s.reject();
     QCOMPARE(s.result(), 0);
     days->setCurrentIndex(24);
-    QTest::mouseClick(s.findChild<QPushButton *>("comOK"), Qt::LeftButton);
+    QTest::mouseClick(testsupport::Child<QPushButton>(&s, "comOK"), Qt::LeftButton);
     QCOMPARE(s.StartDay(), 25);
 }
 
@@ -253,7 +245,7 @@ void TestFrmMain::keypad()
     QCOMPARE(m->text(), QStringLiteral("120039999"));
     QTest::mouseClick(byIndex[11], Qt::LeftButton);
     QCOMPARE(m->text(), QStringLiteral("0"));
-    nums->findChild<QAction *>("mnuClose")->trigger();
+    testsupport::Child<QAction>(nums, "mnuClose")->trigger();
     QVERIFY(!nums->isVisible());
 }
 
@@ -360,8 +352,8 @@ void TestFrmMain::monthPicker()
 {
     MainFixture f(QDate(2024, 1, 10));
     frmDate d(f.b.L, f.w);
-    auto *year = d.findChild<QComboBox *>("cmbYear");
-    auto *month = d.findChild<QComboBox *>("cmbMonth");
+    auto *year = testsupport::Child<QComboBox>(&d, "cmbYear");
+    auto *month = testsupport::Child<QComboBox>(&d, "cmbMonth");
     QCOMPARE(year->count(), 5);
     QCOMPARE(year->itemText(0), QStringLiteral("2021"));
     QCOMPARE(year->currentText(), QStringLiteral("2024"));
@@ -369,7 +361,7 @@ void TestFrmMain::monthPicker()
     QCOMPARE(d.windowTitle(), QStringLiteral("作成年月の指定"));
     year->setCurrentIndex(2);
     month->setCurrentIndex(5);
-    QTest::mouseClick(d.findChild<QPushButton *>("comOK"), Qt::LeftButton);
+    QTest::mouseClick(testsupport::Child<QPushButton>(&d, "comOK"), Qt::LeftButton);
     QCOMPARE(f.b.L.CurrentDate, QDate(2023, 6, 25));
     QCOMPARE(f.w->windowTitle(), QStringLiteral("ピノラ-2023年06月分-"));
 }
@@ -468,7 +460,7 @@ void TestFrmMain::menuBar()
             ++plans;
     QCOMPARE(plans, 1);
     // The menu bar's extension button carries the style's own icon.
-    auto *ext = f.w->menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+    auto *ext = testsupport::Child<QToolButton>(f.w->menuBar(), "qt_menubar_ext_button");
     QVERIFY(ext);
     const QImage want
         = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage();

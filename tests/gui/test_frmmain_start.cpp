@@ -1,7 +1,9 @@
 // The main window's start: when the date is read, what a missing data folder
 // asks, and the day box of a period that begins after the day it is named by.
 #include "core/monthfile.h"
+#include "tests/support/child.h"
 #include "tests/support/listlines.h"
+#include "tests/support/mainwindow.h"
 #include "tests/support/scripted.h"
 #include "ui/main/frmDate.h"
 #include "ui/main/frmMain.h"
@@ -70,13 +72,10 @@ void TestFrmMainStart::todayIsReadAfterTheDialog()
     b.L.prompt = &p;
     if (!ini.isEmpty())
         b.writeFile("Pinora.ini", ini);
-    b.L.view = nullptr;
-    frmMain w(b.L);
-    b.L.view = &w;
-    w.Start(path.isEmpty() ? QString() : b.dir.path() + path, [&p] { return p.now; });
-    b.L.view = nullptr;
+    testsupport::MainWindow w(
+        b, [&p] { return p.now; }, path.isEmpty() ? QString() : b.dir.path() + path);
     QCOMPARE(p.startDialogs, 1);
-    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(w->windowTitle(), caption);
     QCOMPARE(b.L.CurrentDate, current);
     QVERIFY(QFileInfo(b.L.DataDir()).isDir());
     QVERIFY(!b.L.Modified);
@@ -89,22 +88,18 @@ void TestFrmMainStart::dayBoxOnFirstOfMarch()
     TestBook b(31);
     b.writeFile("Pinora.ini",
                 sjis("[Opt]\r\nmStart=31\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
-    b.L.view = nullptr;
-    frmMain w(b.L);
-    b.L.view = &w;
-    w.Start(QString(), QDate(2024, 3, 1));
-    auto *day = w.findChild<QComboBox *>(QStringLiteral("cmbDay"));
+    testsupport::MainWindow w(b, QDate(2024, 3, 1));
+    auto *day = testsupport::Child<QComboBox>(w.get(), "cmbDay");
     QCOMPARE(day->itemText(0), QStringLiteral("2"));
     QCOMPARE(day->currentText(), QStringLiteral("2"));
     QCOMPARE(b.L.CurrentDate, QDate(2024, 3, 2));
-    QCOMPARE(w.windowTitle(), QStringLiteral("ピノラ-2024年02月分-"));
-    auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("ピノラ-2024年02月分-"));
+    auto *money = testsupport::Child<QLineEdit>(w.get(), "txtMoney");
     money->setText(QStringLiteral("300"));
-    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("comAdd")), Qt::LeftButton);
+    QTest::mouseClick(testsupport::Child<QPushButton>(w.get(), "comAdd"), Qt::LeftButton);
     QCOMPARE(b.L.EntryTable.size(), 1);
     QCOMPARE(b.L.EntryTable.at(0).Day, 2);
-    QCOMPARE(testsupport::ListCount(w.findChild<QAbstractItemView *>(QStringLiteral("lstPrint"))), 1);
-    b.L.view = nullptr;
+    QCOMPARE(testsupport::ListCount(testsupport::Child<QAbstractItemView>(w.get(), "lstPrint")), 1);
 }
 
 void TestFrmMainStart::monthPickerNearYearOne()
@@ -112,32 +107,28 @@ void TestFrmMainStart::monthPickerNearYearOne()
     TestBook b(1);
     b.writeFile("Pinora.ini",
                 sjis("[Opt]\r\nmStart=1\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
-    b.L.view = nullptr;
-    frmMain w(b.L);
-    b.L.view = &w;
-    w.Start(QString(), QDate(2, 2, 10));
+    testsupport::MainWindow w(b, QDate(2, 2, 10));
     {
-        frmDate d(b.L, &w);
-        auto *year = d.findChild<QComboBox *>(QStringLiteral("cmbYear"));
+        frmDate d(b.L, w.get());
+        auto *year = testsupport::Child<QComboBox>(&d, "cmbYear");
         QCOMPARE(testsupport::ListLines(year), (QStringList{"1", "2", "3"}));
         QCOMPARE(year->currentText(), QStringLiteral("2"));
         year->setCurrentIndex(0);
-        d.findChild<QComboBox *>(QStringLiteral("cmbMonth"))->setCurrentIndex(0);
-        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("comOK")), Qt::LeftButton);
+        testsupport::Child<QComboBox>(&d, "cmbMonth")->setCurrentIndex(0);
+        QTest::mouseClick(testsupport::Child<QPushButton>(&d, "comOK"), Qt::LeftButton);
     }
     QCOMPARE(b.L.CurrentDate, QDate(1, 1, 1));
-    QCOMPARE(w.windowTitle(), QStringLiteral("ピノラ-0001年01月分-"));
-    w.findChild<QLineEdit *>(QStringLiteral("txtMoney"))->setText(QStringLiteral("300"));
-    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("comAdd")), Qt::LeftButton);
+    QCOMPARE(w->windowTitle(), QStringLiteral("ピノラ-0001年01月分-"));
+    testsupport::Child<QLineEdit>(w.get(), "txtMoney")->setText(QStringLiteral("300"));
+    QTest::mouseClick(testsupport::Child<QPushButton>(w.get(), "comAdd"), Qt::LeftButton);
     QCOMPARE(b.L.EntryTable.size(), 1);
     QCOMPARE(b.L.EntryTable.at(0).Day, 1);
     // 先月分を表示 from the first month does nothing.
-    w.findChild<QAction *>(QStringLiteral("mnuFileBack"))->trigger();
+    testsupport::Child<QAction>(w.get(), "mnuFileBack")->trigger();
     QCOMPARE(b.L.CurrentDate, QDate(1, 1, 1));
     QVERIFY(b.L.Modified);
-    w.findChild<QAction *>(QStringLiteral("mnuFileSave"))->trigger();
+    testsupport::Child<QAction>(w.get(), "mnuFileSave")->trigger();
     QCOMPARE(QDir(b.L.DataDir()).entryList(QDir::Files), QStringList{"000101.dat"});
-    b.L.view = nullptr;
 }
 
 QTEST_MAIN(TestFrmMainStart)

@@ -1,6 +1,7 @@
 #include "core/entryedit.h"
 #include "core/entryline.h"
 #include "core/plan.h"
+#include "tests/support/child.h"
 #include "tests/support/scripted.h"
 #include "ui/plan/frmPlan.h"
 #include "ui/remarkbox.h"
@@ -52,20 +53,20 @@ struct Plan {
 
     explicit Plan(Ledger &L) : w(L)
     {
-        kind = w.findChild<QComboBox *>("cmbIorE");
-        clas = w.findChild<QComboBox *>("cmbClas");
-        money = w.findChild<QLineEdit *>("txtMoney");
-        restDay = w.findChild<QLineEdit *>("txtRestDay");
-        plan = w.findChild<QLineEdit *>("txtPlan");
-        planV = w.findChild<QLineEdit *>("txtPlanV");
-        planDay = w.findChild<QLineEdit *>("txtPlanDay");
-        remarks = w.findChild<RemarkBox *>("cmbRemarks");
-        list = w.findChild<QListView *>("lstPrint");
-        del = w.findChild<QAction *>("mnuEditDel");
-        up = w.findChild<QAction *>("mnuEditUp");
-        down = w.findChild<QAction *>("mnuEditDown");
-        ref = w.findChild<QAction *>("mnuEditEdit");
-        edit = w.findChild<QMenu *>("mnuEdit");
+        kind = testsupport::Child<QComboBox>(&w, "cmbIorE");
+        clas = testsupport::Child<QComboBox>(&w, "cmbClas");
+        money = testsupport::Child<QLineEdit>(&w, "txtMoney");
+        restDay = testsupport::Child<QLineEdit>(&w, "txtRestDay");
+        plan = testsupport::Child<QLineEdit>(&w, "txtPlan");
+        planV = testsupport::Child<QLineEdit>(&w, "txtPlanV");
+        planDay = testsupport::Child<QLineEdit>(&w, "txtPlanDay");
+        remarks = testsupport::Child<RemarkBox>(&w, "cmbRemarks");
+        list = testsupport::Child<QListView>(&w, "lstPrint");
+        del = testsupport::Child<QAction>(&w, "mnuEditDel");
+        up = testsupport::Child<QAction>(&w, "mnuEditUp");
+        down = testsupport::Child<QAction>(&w, "mnuEditDown");
+        ref = testsupport::Child<QAction>(&w, "mnuEditEdit");
+        edit = testsupport::Child<QMenu>(&w, "mnuEdit");
     }
     bool show()
     {
@@ -432,7 +433,7 @@ void TestFrmPlan::reloadAndRestDays()
     b.L.EntryTable.append({21, KindIncome(), kPay, 100, QString()});
     b.L.CurrentDate = QDate(2002, 9, 27);
     QCOMPARE(p.plan->text(), total("予定金", "-1000"));
-    p.w.findChild<QAction *>("mnuReLoad")->trigger();
+    testsupport::Child<QAction>(&p.w, "mnuReLoad")->trigger();
     QCOMPARE(p.restDay->text(), QStringLiteral("4"));
     QCOMPARE(p.lines(), QStringList{EntryLine(KindExpense(), kFood, "-600", QString())});
     QCOMPARE(p.plan->text(), total("予定金", "-600"));
@@ -450,7 +451,7 @@ void TestFrmPlan::clipboard()
 {
     PlanBook b;
     Plan p(b.L);
-    p.w.findChild<QAction *>("mnuClipCopy")->trigger();
+    testsupport::Child<QAction>(&p.w, "mnuClipCopy")->trigger();
     const QString crlf = QStringLiteral("\r\n");
     QCOMPARE(QGuiApplication::clipboard()->text(),
              p.plan->text() + crlf + p.planV->text() + crlf + p.planDay->text() + crlf);

@@ -1,4 +1,5 @@
 // The graph on a screen of twice the pixel density (QT_SCALE_FACTOR=2).
+#include "tests/support/child.h"
 #include "tests/support/scripted.h"
 #include "ui/reports/frmGraph.h"
 
@@ -28,7 +29,7 @@ private slots:
         const QImage &screen = w.ScreenCanvas();
         QCOMPARE(screen.devicePixelRatio(), 2.0);
         QCOMPARE(screen.size(), w.Canvas().size() * 2);
-        const QPixmap shown = w.findChild<QLabel *>(QStringLiteral("picGraph"))->pixmap();
+        const QPixmap shown = testsupport::Child<QLabel>(&w, "picGraph")->pixmap();
         QCOMPARE(shown.devicePixelRatio(), 2.0);
         QCOMPARE(shown.size(), screen.size());
         const QColor red(255, 0, 0);
@@ -46,7 +47,7 @@ private slots:
         QCOMPARE(frame, 2);
 
         // The clipboard picture keeps the design's pixel size.
-        QAction *copy = w.findChild<QAction *>(QStringLiteral("mnuClipCopy"));
+        QAction *copy = testsupport::Child<QAction>(&w, "mnuClipCopy");
         QVERIFY(copy);
         copy->trigger();
         const QImage clip = QGuiApplication::clipboard()->image();

@@ -3,6 +3,7 @@
 #include "core/graph.h"
 #include "core/listing.h"
 #include "core/summary.h"
+#include "tests/support/child.h"
 #include "tests/support/scripted.h"
 #include "tests/support/text.h"
 #include "ui/reports/frmGraph.h"
@@ -55,7 +56,7 @@ QStringList accessibleRows(QAbstractItemView *list)
 
 void trigger(QWidget *w, const char *name)
 {
-    auto *a = w->findChild<QAction *>(QLatin1String(name));
+    auto *a = testsupport::Child<QAction>(w, name);
     QVERIFY2(a, name);
     a->trigger();
 }
@@ -82,17 +83,16 @@ private slots:
         frmVotes v(b.L);
         frmPrint p(b.L);
         for (QWidget *w : {static_cast<QWidget *>(&v), static_cast<QWidget *>(&p)}) {
-            QCOMPARE(w->findChild<QAction *>(QStringLiteral("mnuExit"))->text(), QStringLiteral("閉じる(&E)"));
-            QCOMPARE(w->findChild<QAction *>(QStringLiteral("mnuReLoad"))->text(), QStringLiteral("再読み込み(&R)"));
-            QCOMPARE(w->findChild<QAction *>(QStringLiteral("mnuClipCopy"))->text(),
-                     QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)"));
+            QCOMPARE(testsupport::Child<QAction>(w, "mnuExit")->text(), QStringLiteral("閉じる(&E)"));
+            QCOMPARE(testsupport::Child<QAction>(w, "mnuReLoad")->text(), QStringLiteral("再読み込み(&R)"));
+            QCOMPARE(testsupport::Child<QAction>(w, "mnuClipCopy")->text(), QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)"));
             QCOMPARE(w->minimumSize(), w->maximumSize());
         }
         frmGraph g(b.L);
-        QCOMPARE(g.findChild<QAction *>(QStringLiteral("mnuExit"))->text(), QStringLiteral("閉じる(&E)"));
-        QCOMPARE(g.findChild<QAction *>(QStringLiteral("mnuClipCopy"))->text(), QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)"));
+        QCOMPARE(testsupport::Child<QAction>(&g, "mnuExit")->text(), QStringLiteral("閉じる(&E)"));
+        QCOMPARE(testsupport::Child<QAction>(&g, "mnuClipCopy")->text(), QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)"));
         QVERIFY(!g.findChild<QAction *>(QStringLiteral("mnuReLoad")));
-        QCOMPARE(g.findChild<QWidget *>(QStringLiteral("picGraph"))->size(), QSize(445, 333));
+        QCOMPARE(testsupport::Child<QWidget>(&g, "picGraph")->size(), QSize(445, 333));
         QCOMPARE(g.minimumSize(), g.maximumSize());
     }
 
@@ -102,7 +102,7 @@ private slots:
         fillMonth(b);
         frmVotes w(b.L);
         QCOMPARE(w.windowTitle(), QStringLiteral("集計 -2023年12月分-"));
-        auto *list = w.findChild<QListWidget *>(QStringLiteral("lstPrint"));
+        auto *list = testsupport::Child<QListWidget>(&w, "lstPrint");
         QVERIFY(list);
         QCOMPARE(testsupport::ListLines(list), VotesListCompute(b.L).lines);
         QCOMPARE(list->count(), 1 + 2 + 10);
@@ -131,7 +131,7 @@ private slots:
         fillMonth(b);
         frmPrint w(b.L);
         QCOMPARE(w.windowTitle(), QStringLiteral("今月分収支一覧 -2023年12月分-"));
-        auto *list = w.findChild<QListView *>(QStringLiteral("lstPrint"));
+        auto *list = testsupport::Child<QListView>(&w, "lstPrint");
         QVERIFY(list);
         const QStringList expected = {
             QStringLiteral(" 3日支出　 | 娯楽費　　　　 |       -2,500 | 映画"),
@@ -179,9 +179,9 @@ private slots:
         fillMonth(b);
         frmGraph w(b.L);
         QCOMPARE(w.windowTitle(), QStringLiteral("グラフ -2023年12月分-"));
-        auto *iore = w.findChild<QComboBox *>(QStringLiteral("cmbIorE"));
-        auto *clas = w.findChild<QComboBox *>(QStringLiteral("cmbClas"));
-        auto *kind = w.findChild<QComboBox *>(QStringLiteral("cmbGraph"));
+        auto *iore = testsupport::Child<QComboBox>(&w, "cmbIorE");
+        auto *clas = testsupport::Child<QComboBox>(&w, "cmbClas");
+        auto *kind = testsupport::Child<QComboBox>(&w, "cmbGraph");
         QVERIFY(iore && clas && kind);
         QCOMPARE(iore->count(), 3);
         QCOMPARE(kind->itemText(3), QStringLiteral("収支グラフ（棒）"));
@@ -238,9 +238,9 @@ private slots:
         b.L.IncomeClasses.clear();
         b.L.EntryTable = {row(1, QStringLiteral("支出"), QStringLiteral("食費"), -3000)};
         frmGraph w(b.L);
-        auto *iore = w.findChild<QComboBox *>(QStringLiteral("cmbIorE"));
-        auto *clas = w.findChild<QComboBox *>(QStringLiteral("cmbClas"));
-        auto *kind = w.findChild<QComboBox *>(QStringLiteral("cmbGraph"));
+        auto *iore = testsupport::Child<QComboBox>(&w, "cmbIorE");
+        auto *clas = testsupport::Child<QComboBox>(&w, "cmbClas");
+        auto *kind = testsupport::Child<QComboBox>(&w, "cmbGraph");
         iore->setCurrentIndex(2);
         QCOMPARE(clas->count(), 0);
         // The frame is there, the series lies on the zero line.

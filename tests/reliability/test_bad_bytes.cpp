@@ -8,11 +8,13 @@
 #include "core/settings.h"
 #include "core/switching.h"
 #include "tests/reliability/reliability.h"
+#include "tests/support/mainwindow.h"
 #include "tests/support/scripted.h"
 #include "ui/main/frmMain.h"
 
 #include <QtTest/QtTest>
 
+#include <memory>
 #include <sys/stat.h>
 
 using namespace pinora;
@@ -113,9 +115,8 @@ void TestBadBytes::damagedMonthThroughTheWindow()
         sjis("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eClas]\r\nNum=1\r\n1=給与\r\n"));
     const QByteArray damaged("3\r\n" + kRow + "\r\n4,\"\xff\",\"x\",1,\"\"\r\n"); // one row missing, one bad byte
     b.writeFile("data/202402.dat", damaged);
-    b.L.view = nullptr;
-    auto *w = new frmMain(b.L);
-    b.L.view = w;
+    auto main = std::make_unique<testsupport::MainWindow>(b);
+    frmMain *w = main->get();
     w->Start(QString(), QDate(2024, 3, 1));
     w->show();
     QVERIFY(b.prompt.texts().value(0).contains(QStringLiteral("正しく読みこめませんでした")));
@@ -141,8 +142,7 @@ void TestBadBytes::damagedMonthThroughTheWindow()
     w->close();
     QVERIFY(!w->isVisible());
     QCOMPARE(b.readFile("data/202402.dat"), damaged);
-    b.L.view = nullptr;
-    delete w;
+    main.reset();
 }
 
 void TestBadBytes::settingsFiles_data()

@@ -9,12 +9,14 @@
 #include "core/settings.h"
 #include "core/switching.h"
 #include "tests/reliability/reliability.h"
+#include "tests/support/mainwindow.h"
 #include "tests/support/scripted.h"
 #include "ui/main/frmMain.h"
 
 #include <QtTest/QtTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace pinora;
@@ -297,19 +299,15 @@ void TestFaults::readOnlyProgramFolder()
     const QByteArray month = MonthFileBytes({spend(26, -300, "昼食")});
     b.writeFile("data/202402.dat", month);
     const QStringList before = rely::Snapshot(b.dir.path());
-    b.L.view = nullptr;
-    auto *w = new frmMain(b.L);
-    b.L.view = w;
+    auto main = std::make_unique<testsupport::MainWindow>(b);
+    frmMain *w = main->get();
 
     bool visibleAfterFailedClose = false, modifiedAfterFailedClose = false, visibleAtEnd = true;
     AddResult added = AddResult::Ignored;
     {
         rely::AsUser user(b.dir.path());
-        if (!user.ok()) {
-            b.L.view = nullptr;
-            delete w;
+        if (!user.ok())
             QSKIP("cannot run as an unprivileged user");
-        }
         setMode(b.L.DataDir(), 0555);
         setMode(b.dir.path(), 0555);
         w->Start(QString(), QDate(2024, 3, 1));
@@ -327,8 +325,7 @@ void TestFaults::readOnlyProgramFolder()
         setMode(b.dir.path(), 0755);
         setMode(b.L.DataDir(), 0755);
     }
-    b.L.view = nullptr;
-    delete w;
+    main.reset();
 
     QCOMPARE(added, AddResult::Added);
     const QStringList texts = b.prompt.texts();
@@ -345,17 +342,13 @@ void TestFaults::firstStartInReadOnlyFolder()
 {
     TestBook b(999, false);
     b.prompt.startDays = {25};
-    b.L.view = nullptr;
-    auto *w = new frmMain(b.L);
-    b.L.view = w;
+    auto main = std::make_unique<testsupport::MainWindow>(b);
+    frmMain *w = main->get();
     bool visible = true;
     {
         rely::AsUser user(b.dir.path());
-        if (!user.ok()) {
-            b.L.view = nullptr;
-            delete w;
+        if (!user.ok())
             QSKIP("cannot run as an unprivileged user");
-        }
         setMode(b.dir.path(), 0555);
         w->Start(QString(), QDate(2024, 3, 1));
         w->show();
@@ -364,8 +357,7 @@ void TestFaults::firstStartInReadOnlyFolder()
         setMode(b.dir.path(), 0755);
     }
     const QString caption = w->windowTitle();
-    b.L.view = nullptr;
-    delete w;
+    main.reset();
 
     // One start-day question, and the month of today works in memory.
     QCOMPARE(b.prompt.startDialogs, 1);

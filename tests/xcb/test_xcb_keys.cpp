@@ -4,6 +4,7 @@
 #include "core/entryinput.h"
 #include "tests/support/child.h"
 #include "tests/support/listlines.h"
+#include "tests/support/mainwindow.h"
 #include "tests/support/scripted.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmNums.h"
@@ -18,6 +19,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 using namespace pinora;
 
@@ -42,6 +45,23 @@ bool activate(QWidget *w)
     return QTest::qWaitForWindowActive(w);
 }
 
+// Two expense rows of one day, A then B.
+QVector<Entry> rowsAB(int day)
+{
+    return {row(day, KindExpense(), QStringLiteral("食費"), -100, QStringLiteral("A")),
+            row(day, KindExpense(), QStringLiteral("食費"), -200, QStringLiteral("B"))};
+}
+
+// The main window started on 10 February 2024 with rows A and B on the
+// day list of the 10th.
+std::unique_ptr<testsupport::MainWindow> startedWithRowsAB(TestBook &b)
+{
+    auto w = std::make_unique<testsupport::MainWindow>(b, QDate(2024, 2, 10));
+    b.L.EntryTable = rowsAB(10);
+    DayListPrint(b.L, 10);
+    return w;
+}
+
 // Ctrl+key with the focus in field, the way the X server delivers it.
 void ctrl(QWidget *field, Qt::Key key)
 {
@@ -57,41 +77,71 @@ class TestXcbKeys : public QObject {
 private slots:
     void initTestCase() { QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run on_xvfb.sh"); }
 
-    void mainWindowShortcutsFromEveryField()
+    // Ctrl+U moves the selected row B to the top and Ctrl+D back down, with
+    // the focus in any field of the main or the plan window; the moved row
+    // stays selected, nothing is asked and what the fields hold stays.
+    void shortcutsFromEveryField_data()
+    {
+        QTest::addColumn<bool>("plan");
+        QTest::addColumn<QString>("field");
+        for (const char *field : {"txtMoney", "cmbRemarksEdit", "txtDVotes", "txtMVotes"})
+            QTest::addRow("main window, %s", field) << false << QString::fromLatin1(field);
+        for (const char *field : {"txtMoney", "cmbRemarksEdit", "txtRestDay", "txtPlan"})
+            QTest::addRow("plan window, %s", field) << true << QString::fromLatin1(field);
+    }
+    void shortcutsFromEveryField()
+    {
+        QFETCH(bool, plan);
+        QFETCH(QString, field);
+        TestBook b(25);
+        std::unique_ptr<testsupport::MainWindow> main;
+        std::unique_ptr<frmPlan> planWindow;
+        QWidget *w = nullptr;
+        if (plan) {
+            b.L.CurrentDate = QDate(2024, 2, 10);
+            b.L.EntryTable = rowsAB(0);
+            planWindow = std::make_unique<frmPlan>(b.L);
+            w = planWindow.get();
+        } else {
+            main = startedWithRowsAB(b);
+            w = main->get();
+        }
+        const int asked = b.prompt.shown.size(); // the start-up's own questions
+        QVERIFY(activate(w));
+        testsupport::Child<QLineEdit>(w, "txtMoney")->setText(QStringLiteral("56"));
+        testsupport::Child<QLineEdit>(w, "cmbRemarksEdit")->setText(QStringLiteral("昼食"));
+        const QStringList names = plan ? QStringList{"txtMoney", "cmbRemarksEdit", "txtRestDay", "txtPlan"}
+                                       : QStringList{"txtMoney", "cmbRemarksEdit", "txtDVotes", "txtMVotes"};
+        const auto texts = [&] {
+            QStringList out;
+            for (const QString &name : names)
+                out.append(testsupport::Child<QLineEdit>(w, qPrintable(name))->text());
+            return out;
+        };
+        const QStringList before = texts();
+        auto *in = testsupport::Child<QLineEdit>(w, qPrintable(field));
+
+        testsupport::SetCurrentRow(list(w), 1);
+        ctrl(in, Qt::Key_U);
+        QCOMPARE(b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
+        QCOMPARE(selectedRow(list(w)), 0);
+        ctrl(in, Qt::Key_D);
+        QCOMPARE(b.L.EntryTable.at(0).Remarks, QStringLiteral("A"));
+        QCOMPARE(selectedRow(list(w)), 1);
+        QCOMPARE(texts(), before);
+        QCOMPARE(b.prompt.shown.size(), asked);
+    }
+
+    // The text fields keep the keys that are the text's.
+    void mainWindowTextKeys()
     {
         TestBook b(25);
-        b.L.view = nullptr;
-        frmMain w(b.L);
-        b.L.view = &w;
-        w.Start(QString(), QDate(2024, 2, 10));
-        b.L.EntryTable = {row(10, KindExpense(), QStringLiteral("食費"), -100, QStringLiteral("A")),
-                          row(10, KindExpense(), QStringLiteral("食費"), -200, QStringLiteral("B"))};
-        DayListPrint(b.L, 10);
-        const int asked = b.prompt.shown.size(); // the start-up's own questions
-        QVERIFY(activate(&w));
-        auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
-        auto *remark = w.findChild<QLineEdit *>(QStringLiteral("cmbRemarksEdit"));
-        auto *day = w.findChild<QLineEdit *>(QStringLiteral("txtDVotes"));
-        auto *month = w.findChild<QLineEdit *>(QStringLiteral("txtMVotes"));
+        const auto w = startedWithRowsAB(b);
+        const int asked = b.prompt.shown.size();
+        QVERIFY(activate(w->get()));
+        auto *money = testsupport::Child<QLineEdit>(w->get(), "txtMoney");
+        auto *month = testsupport::Child<QLineEdit>(w->get(), "txtMVotes");
         money->setText(QStringLiteral("56"));
-        remark->setText(QStringLiteral("昼食"));
-        const QString dayLine = day->text();
-
-        // Ctrl+U moves B to the top, Ctrl+D back down, wherever the focus is;
-        // what was typed stays.
-        for (QLineEdit *field : {money, remark, day, month}) {
-            const QByteArray what = field->objectName().toLatin1();
-            testsupport::SetCurrentRow(list(&w), 1);
-            ctrl(field, Qt::Key_U);
-            QVERIFY2(b.L.EntryTable.at(0).Remarks == QLatin1String("B"), what);
-            QCOMPARE(selectedRow(list(&w)), 0);
-            ctrl(field, Qt::Key_D);
-            QVERIFY2(b.L.EntryTable.at(0).Remarks == QLatin1String("A"), what);
-            QCOMPARE(selectedRow(list(&w)), 1);
-        }
-        QCOMPARE(money->text(), QStringLiteral("56"));
-        QCOMPARE(remark->text(), QStringLiteral("昼食"));
-        QCOMPARE(day->text(), dayLine);
 
         // Del is the text's: it deletes a character, not the entry.
         money->setFocus();
@@ -103,25 +153,20 @@ private slots:
 
         // Ctrl+A in a read-only totals line opens the month listing.
         ctrl(month, Qt::Key_A);
-        QTRY_VERIFY(w.findChild<frmPrint *>() && w.findChild<frmPrint *>()->isVisible());
+        QTRY_VERIFY((*w)->findChild<frmPrint *>() && (*w)->findChild<frmPrint *>()->isVisible());
         QCOMPARE(month->selectedText(), QString());
     }
 
     void keypadKeepsItsKeys()
     {
         TestBook b(25);
-        b.L.view = nullptr;
-        frmMain w(b.L);
-        b.L.view = &w;
-        w.Start(QString(), QDate(2024, 2, 10));
-        b.L.EntryTable = {row(10, KindExpense(), QStringLiteral("食費"), -100, QStringLiteral("A")),
-                          row(10, KindExpense(), QStringLiteral("食費"), -200, QStringLiteral("B"))};
-        DayListPrint(b.L, 10);
+        const auto main = startedWithRowsAB(b);
+        frmMain &w = **main;
         b.L.Modified = false;
         const int asked = b.prompt.shown.size();
         QVERIFY(activate(&w));
         testsupport::SetCurrentRow(list(&w), 1);
-        w.findChild<QPushButton *>(QStringLiteral("comNums"))->click();
+        testsupport::Child<QPushButton>(&w, "comNums")->click();
         auto *pad = w.findChild<frmNums *>();
         QVERIFY(pad);
         QVERIFY(activate(pad));
@@ -134,7 +179,7 @@ private slots:
         QTest::keyClick(target, Qt::Key_Backspace);
         QTest::keyClicks(target, QStringLiteral("7"));
         QApplication::processEvents();
-        auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
+        auto *money = testsupport::Child<QLineEdit>(&w, "txtMoney");
         QCOMPARE(money->text(), QStringLiteral("507"));
         QCOMPARE(b.prompt.shown.size(), asked);                      // no delete question, no save message
         QCOMPARE(b.L.EntryTable.size(), 2);                          // nothing added
@@ -145,34 +190,6 @@ private slots:
             QVERIFY2(!tl->isVisible() || tl == &w || tl == pad, tl->metaObject()->className());
     }
 
-    void planWindowShortcutsFromEveryField()
-    {
-        TestBook b(25);
-        b.L.CurrentDate = QDate(2024, 2, 10);
-        b.L.EntryTable = {row(0, KindExpense(), QStringLiteral("食費"), -100, QStringLiteral("A")),
-                          row(0, KindExpense(), QStringLiteral("食費"), -200, QStringLiteral("B"))};
-        frmPlan w(b.L);
-        QVERIFY(activate(&w));
-        auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
-        auto *remark = w.findChild<QLineEdit *>(QStringLiteral("cmbRemarksEdit"));
-        auto *rest = w.findChild<QLineEdit *>(QStringLiteral("txtRestDay"));
-        auto *total = w.findChild<QLineEdit *>(QStringLiteral("txtPlan"));
-        money->setText(QStringLiteral("56"));
-        remark->setText(QStringLiteral("家賃"));
-        const QString restText = rest->text();
-        for (QLineEdit *field : {money, remark, rest, total}) {
-            const QByteArray what = field->objectName().toLatin1();
-            testsupport::SetCurrentRow(list(&w), 1);
-            ctrl(field, Qt::Key_U);
-            QVERIFY2(b.L.EntryTable.at(0).Remarks == QLatin1String("B"), what);
-            ctrl(field, Qt::Key_D);
-            QVERIFY2(b.L.EntryTable.at(0).Remarks == QLatin1String("A"), what);
-        }
-        QCOMPARE(money->text(), QStringLiteral("56"));
-        QCOMPARE(remark->text(), QStringLiteral("家賃"));
-        QCOMPARE(rest->text(), restText);
-    }
-
     void planWindowReachesBothItemsOfAltE()
     {
         TestBook b(25);
@@ -180,9 +197,9 @@ private slots:
         frmPlan w(b.L);
         QVERIFY(activate(&w));
         auto *bar = w.findChild<QMenuBar *>();
-        auto *close = w.findChild<QAction *>(QStringLiteral("mnuExit"));
-        auto *edit = w.findChild<QMenu *>(QStringLiteral("mnuEdit"));
-        auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
+        auto *close = testsupport::Child<QAction>(&w, "mnuExit");
+        auto *edit = testsupport::Child<QMenu>(&w, "mnuEdit");
+        auto *money = testsupport::Child<QLineEdit>(&w, "txtMoney");
         money->setFocus();
         QTRY_VERIFY(money->hasFocus());
 
@@ -220,7 +237,7 @@ private slots:
         b.L.ExpenseClasses = {{QStringLiteral("食費"), {}}, {QStringLiteral("交通費"), {}}};
         frmClas dlg(b.L);
         QVERIFY(activate(&dlg));
-        auto *input = dlg.findChild<QLineEdit *>(QStringLiteral("txtInput"));
+        auto *input = testsupport::Child<QLineEdit>(&dlg, "txtInput");
         input->setText(QStringLiteral("ab"));
         testsupport::SetCurrentRow(list(&dlg), 1);
         ctrl(input, Qt::Key_U);
