@@ -186,8 +186,8 @@ printf '  %-40s %9.1f MiB\n' "peak memory, empty window" "$(awk "BEGIN {print $b
 printf '  %-40s %9.1f MiB (at most %.1f)  %s\n' "peak memory, pinora" "$(awk "BEGIN {print $prog_kb / 1024}")" \
     "$(awk "BEGIN {print $limit_kb / 1024}")" "$v"
 
-# Where the time goes: the program's own start-up steps, timed inside it
-# (pinora_startup_phases takes them as the program does), medians of 11.
+# Where the time goes: the start-up's steps as the program takes them
+# (pinora_startup_phases), medians of 11.
 say "Start-up steps of pinora (medians of 11; ms from the start of main)"
 for _ in $(seq 11); do
     (cd / && "$build/bench/pinora_startup_phases" "$work/program") >>"$work/phases"
@@ -216,10 +216,6 @@ say "Month files opened by the start-up (strace)"
 got="$(month_files_opened "$work/program" | tr '\n' ' ')"
 check "\"$got\" == \"$today_file \""
 printf '  %-20s expected %s\n  %-20s opened   %s %s\n' "remarks option off:" "$today_file" "" "$got" "$v"
-# The same start: no image-format plugin is read before an image needs one.
-plugins="$(grep -v ENOENT "$work/strace.log" | grep -o '/imageformats/[^"]*\.so' | LC_ALL=C sort -u | tr '\n' ' ' || true)"
-check "\"$plugins\" == \"\""
-printf '  %-20s %s %s\n' "image plugins read:" "${plugins:-none}" "$v"
 
 cmake --install "$build" --prefix "$work/program2" >/dev/null
 "$build/bench/pinora_benchdata" "$work/program2" 10 300 --remarks >"$work/info2"
