@@ -62,6 +62,7 @@ printf '[Opt]\r\nRRead=False\r\nmStart=1\r\n[iClas]\r\nNum=1\r\n1=食費\r\n[eCl
     | iconv -f UTF-8 -t CP932 >"$home/.local/share/pinora/Pinora.ini"
 printf '2\r\n0,"収入","給与",250000,""\r\n1,"支出","食費",-1234,"昼食, 駅前"\r\n' \
     | iconv -f UTF-8 -t CP932 >"$home/.local/share/pinora/data/$ym.dat"
+chmod 755 "$work"
 chown -R "$user" "$home"
 as_user=(setpriv --reuid="$user" --regid=nogroup --init-groups env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8)
 
