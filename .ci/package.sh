@@ -24,6 +24,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+[[ -n "${PINORA_KEEP_PACKAGE:-}" ]] && trap - EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 version="$(dpkg-parsechangelog -l "$PINORA_ROOT/debian/changelog" -S Version)"

@@ -25,6 +25,15 @@ usr="$stage/usr"
 cmp -s "$SOURCE/Help.dat" "$usr/share/pinora/Help.dat" || fail "share/pinora/Help.dat missing or changed"
 [[ -f "$usr/share/man/man1/pinora.1" && -f "$usr/share/man/ja/man1/pinora.1" ]] || fail "a manual page is missing"
 
+# The manual pages name every option the usage names, and the reverse.
+env -u DISPLAY "$usr/bin/pinora" --help >"$work/usage" || fail "--help"
+opts() { grep -o -- '--[a-z][a-z-]*' | LC_ALL=C sort -u; }
+opts <"$work/usage" >"$work/usage-opts"
+for page in "$usr/share/man/man1/pinora.1" "$usr/share/man/ja/man1/pinora.1"; do
+    sed 's/\\-/-/g' "$page" | opts | grep -vx -- '--' >"$work/page-opts" || true
+    diff -u "$work/usage-opts" "$work/page-opts" || fail "${page#"$usr"/} and --help name other options"
+done
+
 # The program folder is writable here and holds a stray settings file and
 # data folder: none of it may be used.
 printf '[Opt]\r\nmStart=7\r\n' >"$usr/bin/Pinora.ini"
