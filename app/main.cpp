@@ -22,6 +22,12 @@
 
 namespace {
 
+#ifdef PINORA_SYSTEM_LAYOUT
+constexpr pinora::Layout layout = pinora::Layout::System;
+#else
+constexpr pinora::Layout layout = pinora::Layout::ProgramFolder;
+#endif
+
 void print(std::FILE *to, const QString &text)
 {
     const QByteArray b = text.toLocal8Bit();
@@ -50,7 +56,7 @@ int main(int argc, char **argv)
     case pinora::CommandLine::Action::ExportCsv: {
         int qtArgc = 1;
         QCoreApplication core(qtArgc, argv);
-        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
+        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath(), QString(), layout);
         return pinora::CsvExportCommand(dirs.dataRoot, cmd.path);
     }
     case pinora::CommandLine::Action::Run: break;
@@ -63,7 +69,7 @@ int main(int argc, char **argv)
     ui::InstallJapanese(&app);
     QGuiApplication::setWindowIcon(ui::ProgramIcon());
 
-    const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
+    const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath(), QString(), layout);
     pinora::Ledger L;
     L.ProgramDir = dirs.dataRoot;
     L.HelpFile = dirs.helpPath;
@@ -95,7 +101,7 @@ int main(int argc, char **argv)
         return 1;
     }
     if (firstInUserFolder)
-        prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot), pinora::Buttons::Ok, pinora::Icon::Information);
+        prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot, layout), pinora::Buttons::Ok, pinora::Icon::Information);
 
     // Today's month is read while the window is built (monthreadahead.h).
     pinora::MonthReadAhead readAhead;

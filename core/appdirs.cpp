@@ -19,7 +19,7 @@ bool writableFolder(const QString &dir)
 
 } // namespace
 
-AppDirs ChooseAppDirs(const QString &programDir, const QString &userDataHome)
+AppDirs ChooseAppDirs(const QString &programDir, const QString &userDataHome, Layout layout)
 {
     AppDirs dirs;
     const QString beside = programDir + QStringLiteral("/Help.dat");
@@ -28,7 +28,7 @@ AppDirs ChooseAppDirs(const QString &programDir, const QString &userDataHome)
 
     const bool usersFiles = QFileInfo::exists(programDir + QStringLiteral("/Pinora.ini"))
                             || QFileInfo::exists(programDir + QStringLiteral("/data"));
-    if (usersFiles || writableFolder(programDir)) {
+    if (layout == Layout::ProgramFolder && (usersFiles || writableFolder(programDir))) {
         dirs.dataRoot = programDir;
         return dirs;
     }
@@ -42,10 +42,10 @@ AppDirs ChooseAppDirs(const QString &programDir, const QString &userDataHome)
     return dirs;
 }
 
-QString UserFolderNotice(const QString &dataRoot)
+QString UserFolderNotice(const QString &dataRoot, Layout layout)
 {
-    return QStringLiteral("ピノラのフォルダには書きこめないため、設定と家計簿は次のフォルダに保存します。\r\n")
-           + QDir::toNativeSeparators(dataRoot);
+    const QString why = layout == Layout::System ? QString() : QStringLiteral("ピノラのフォルダには書きこめないため、");
+    return why + QStringLiteral("設定と家計簿は次のフォルダに保存します。\r\n") + QDir::toNativeSeparators(dataRoot);
 }
 
 } // namespace pinora

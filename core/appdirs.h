@@ -3,7 +3,10 @@
 // beside the program file.  An installed program (its folder read-only and
 // empty of the user's files) keeps them in the user's data folder instead,
 // $XDG_DATA_HOME/pinora, and finds the help file beside the program file or
-// in the installed share/pinora.
+// in the installed share/pinora.  A program built for a system install
+// (bin/ beside share/) never keeps anything beside itself: whoever runs it,
+// root or a user with --prefix ~/.local, its files are in the user's data
+// folder.
 #pragma once
 
 #include <QString>
@@ -16,11 +19,14 @@ struct AppDirs {
     bool userFolder = false; // dataRoot is the user's data folder
 };
 
+enum class Layout : bool { ProgramFolder, System };
+
 // userDataHome: the folder for user data ($XDG_DATA_HOME, else
 // ~/.local/share); empty asks QStandardPaths.
-AppDirs ChooseAppDirs(const QString &programDir, const QString &userDataHome = QString());
+AppDirs ChooseAppDirs(const QString &programDir, const QString &userDataHome = QString(),
+                      Layout layout = Layout::ProgramFolder);
 
 // The one-time note shown on the first start in the user's data folder.
-QString UserFolderNotice(const QString &dataRoot);
+QString UserFolderNotice(const QString &dataRoot, Layout layout = Layout::ProgramFolder);
 
 } // namespace pinora

@@ -88,6 +88,17 @@ private slots:
         QCOMPARE(d.dataRoot, prog);
         QVERIFY(!d.userFolder);
         QCOMPARE(d.helpPath, prog + "/Help.dat");
+        // Built for a system install, never beside the program: not even
+        // a writable folder (root in /usr/bin, a user's ~/.local/bin) nor
+        // one that already holds settings or data.
+        writeFile(prog + "/Pinora.ini", "x");
+        QVERIFY(QDir().mkpath(prog + "/data"));
+        d = ChooseAppDirs(prog, home, Layout::System);
+        QCOMPARE(d.dataRoot, home + "/pinora");
+        QVERIFY(d.userFolder);
+        QVERIFY(!UserFolderNotice(d.dataRoot, Layout::System).contains("書きこめない"));
+        QVERIFY(QFile::remove(prog + "/Pinora.ini"));
+        QVERIFY(QDir(prog + "/data").removeRecursively());
 
         if (::geteuid() == 0)
             QSKIP("root writes into any folder; the read-only cases run in the smoke test");
