@@ -6,6 +6,7 @@
 #include "core/entryinput.h"
 #include "core/entryline.h"
 #include "core/files/codepage.h"
+#include "core/journal.h"
 #include "core/monthfile.h"
 #include "core/monthreadahead.h"
 #include "core/period.h"
@@ -279,7 +280,11 @@ void frmMain::buildMenus()
     mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber3"));
     mnuEditRRead = addItem(mnuEdit, "mnuEditRRead", QStringLiteral("先月分の備考を読みこむ(&R)"));
     mnuEditRRead->setCheckable(true);
-    connect(mnuEditRRead, &QAction::triggered, this, [this](bool checked) { L.RemarksAutoRead = checked; });
+    // Kept in the settings file at once, so that a crash keeps it too.
+    connect(mnuEditRRead, &QAction::triggered, this, [this](bool checked) {
+        L.RemarksAutoRead = checked;
+        SettingsSave(L);
+    });
 
     QMenu *help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -366,6 +371,8 @@ void frmMain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    // Saved, nothing changed, or the changes dropped: nothing to recover.
+    JournalLeave(L);
     e->accept();
     // Every other window goes with the main window.
     for (QWidget *w : QApplication::topLevelWidgets())
