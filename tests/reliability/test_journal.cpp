@@ -11,9 +11,11 @@
 #include "core/journal.h"
 #include "core/monthfile.h"
 #include "core/rowedit.h"
+#include "core/settings.h"
 #include "core/switching.h"
 #include "tests/reliability/reliability.h"
 #include "tests/support/scripted.h"
+#include "ui/main/frmMain.h"
 
 #include <QtTest/QtTest>
 
@@ -41,6 +43,7 @@ private slots:
     void cutInItsLastChange();
     void monthFileChangedUnderIt();
     void removedWhenChangesEnd();
+    void recoveredAtStart();
     void fullDisk();
     void readOnlyDataFolder();
 };
@@ -355,6 +358,35 @@ void TestJournal::removedWhenChangesEnd()
     QCOMPARE(QDir(b.L.DataDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"202405.dat"});
 }
 
+// The main window's start: the question before the window, the month
+// modified after はい; the end with いいえ to the save question drops the
+// changes and their journal.
+void TestJournal::recoveredAtStart()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const QByteArray month = MonthFileBytes({spend(1, -100), spend(3, -300)});
+    QVERIFY(runKilled(dir, Case{month, {}, false, "a3 p s01"}));
+    const QByteArray expected = rely::ReadBytes(dir + QStringLiteral("/expected.3"));
+    Book b(dir);
+    QVERIFY(SettingsSave(b.L));
+    b.prompt.answers = {Answer::Yes};
+    auto *w = new frmMain(b.L);
+    b.L.view = w;
+    w->Start(QString(), kToday);
+    QCOMPARE(b.prompt.texts(), QStringList{kAsk.arg(3)});
+    QVERIFY(b.L.Modified);
+    QCOMPARE(MonthFileBytes(b.L.EntryTable), expected);
+    w->show();
+    b.prompt.answers = {Answer::No};
+    QVERIFY(w->close());
+    b.L.view = nullptr;
+    delete w;
+    QVERIFY(b.prompt.texts().last().endsWith(QStringLiteral("保存しますか？")));
+    QVERIFY(!QFileInfo::exists(journalPath(dir)));
+    QCOMPARE(rely::ReadBytes(monthPath(dir)), month);
+}
+
 void TestJournal::fullDisk()
 {
     QTemporaryDir tmp;
@@ -438,5 +470,5 @@ void TestJournal::readOnlyDataFolder()
     QCOMPARE(b.prompt.shown.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestJournal)
+QTEST_MAIN(TestJournal)
 #include "test_journal.moc"

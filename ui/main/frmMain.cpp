@@ -349,6 +349,8 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         PathOpen(L, path);
     else
         MonthFileLoad(L);
+    // Only changes given back from the recovery journal leave it modified.
+    const bool recovered = L.Modified;
     if (ConstructionStep)
         ConstructionStep("month");
     if (L.RemarksAutoRead) {
@@ -359,7 +361,7 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
     DropReadAhead(L);
     m_starting = false;
     cmbIorE_Click(0);
-    L.Modified = false;
+    L.Modified = recovered;
     if (ConstructionStep)
         ConstructionStep("input row");
 }
