@@ -561,49 +561,55 @@ QVector<int> JournalReplayOnto(QVector<Entry> &rows, const QVector<RowChange> &c
     QVector<int> left;
     for (int i = 0; i < changes.size(); ++i) {
         const RowChange &c = changes.at(i);
-        QVector<Entry> work = rows; // a change goes in whole or not at all
+        // A change goes in whole or not at all: the steps done are taken
+        // back, last first, when one does not fit.
+        QVector<RowStep> done;
         bool fits = true;
         for (const RowStep &s : c.steps) {
-            const int n = work.size();
+            const int n = rows.size();
+            RowStep d = s;
             switch (s.op) {
             case RowStep::Insert:
-                if (s.at < 0)
-                    work.append(s.row);
-                else if (s.at <= n)
-                    work.insert(s.at, s.row);
-                else
-                    fits = false;
+                d.at = s.at < 0 ? n : s.at;
+                fits = d.at <= n;
+                if (fits)
+                    rows.insert(d.at, s.row);
                 break;
             case RowStep::Remove:
-                if (s.at >= 0 && s.at < n && work.at(s.at) == s.row)
-                    work.removeAt(s.at);
-                else
-                    fits = false;
+                fits = s.at >= 0 && s.at < n && rows.at(s.at) == s.row;
+                if (fits)
+                    rows.removeAt(s.at);
                 break;
             case RowStep::Replace:
-                if (s.at >= 0 && s.at < n && work.at(s.at) == s.old)
-                    work[s.at] = s.row;
-                else
-                    fits = false;
+                fits = s.at >= 0 && s.at < n && rows.at(s.at) == s.old;
+                if (fits)
+                    rows[s.at] = s.row;
                 break;
             case RowStep::Swap:
-                if (s.at >= 0 && s.at < n && s.other >= 0 && s.other < n && s.at != s.other
-                    && (s.row.Day < 0 || (work.at(s.at) == s.row && work.at(s.other) == s.old)))
-                    std::swap(work[s.at], work[s.other]);
-                else
-                    fits = false;
+                fits = s.at >= 0 && s.at < n && s.other >= 0 && s.other < n && s.at != s.other
+                       && (s.row.Day < 0 || (rows.at(s.at) == s.row && rows.at(s.other) == s.old));
+                if (fits)
+                    std::swap(rows[s.at], rows[s.other]);
                 break;
             }
             if (!fits)
                 break;
+            done.append(d);
         }
         if (fits) {
-            rows = std::move(work);
             if (applied)
                 applied->append(i);
-        } else {
-            left.append(i + 1);
+            continue;
         }
+        for (auto d = done.crbegin(); d != done.crend(); ++d) {
+            switch (d->op) {
+            case RowStep::Insert: rows.removeAt(d->at); break;
+            case RowStep::Remove: rows.insert(d->at, d->row); break;
+            case RowStep::Replace: rows[d->at] = d->old; break;
+            case RowStep::Swap: std::swap(rows[d->at], rows[d->other]); break;
+            }
+        }
+        left.append(i + 1);
     }
     return left;
 }

@@ -312,6 +312,21 @@ void TestJournal::monthFileChangedUnderIt()
     QCOMPARE(b.L.EntryTable.at(0), c);
     QCOMPARE(rely::ReadBytes(monthPath(dir)), now);
 
+    // A change of several steps whose last does not fit leaves no step of it.
+    {
+        const QString other = dir + QStringLiteral("/other");
+        QVERIFY(runKilled(other, Case{MonthFileBytes({a, bRow, c}), {}, false, "m a6"}));
+        const QVector<Entry> changed{spend(1, -1, QStringLiteral("not A")), bRow, c};
+        QVERIFY(rely::WriteBytes(monthPath(other), MonthFileBytes(changed)));
+        Book o(other);
+        o.prompt.answers = {Answer::Yes};
+        MonthFileLoad(o.L);
+        QVERIFY(o.prompt.texts().value(1).contains(QStringLiteral("2件のうち1件")));
+        QCOMPARE(o.L.EntryTable.size(), 4);
+        QCOMPARE(o.L.EntryTable.mid(0, 3), changed);
+        QCOMPARE(o.L.EntryTable.at(3).Day, 6);
+    }
+
     // A file removed since: its changes go onto an empty month.
     QVERIFY(QFile::remove(monthPath(dir)));
     Book gone(dir);
