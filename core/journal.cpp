@@ -431,6 +431,15 @@ bool moveAside(Ledger &L, const QString &journal, const QString &monthPath, QStr
     return QFile::remove(journal);
 }
 
+// The month file is still the one the changes were made on.
+bool sameBase(const JournalData &d, const FileIdentity &now)
+{
+    return d.header && now.exists == d.base.exists
+           && (!d.base.exists
+               || (now.size == d.base.size && now.mtimeNs == d.base.mtimeNs && now.device == d.base.device
+                   && now.inode == d.base.inode));
+}
+
 QString changeText(const RowChange &c)
 {
     if (c.steps.isEmpty())
@@ -661,23 +670,20 @@ JournalOffer JournalAsk(Ledger &L)
             s.inUse = true;
         return offer;
     }
-    const bool same = d.header && offer.now.exists == d.base.exists
-                      && (!d.base.exists
-                          || (offer.now.size == d.base.size && offer.now.mtimeNs == d.base.mtimeNs
-                              && offer.now.device == d.base.device && offer.now.inode == d.base.inode));
+    const bool same = sameBase(d, offer.now);
     QString text;
     if (same) {
         text = QStringLiteral("前回保存されなかった変更が%1件あります。復元しますか？").arg(n);
     } else {
-        const QString why = !offer.now.exists ? QStringLiteral("分のファイルは、その後に削除されています。")
-                            : !d.base.exists ? QStringLiteral("分のファイルは、その後にほかで作成されています。")
-                                             : QStringLiteral("分のファイルは、その後にほかで変更されています。");
-        text = month + QStringLiteral("分には前回保存されなかった変更が%1件ありますが、").arg(n) + month + why
-               + QStringLiteral("\r\n今のファイルの内容に復元しますか？当てはまらない変更は復元せずにお知らせします。");
+        const QString why = !offer.now.exists ? QStringLiteral("削除されています。")
+                            : !d.base.exists  ? QStringLiteral("作成されています。")
+                                              : QStringLiteral("変更されています。");
+        text = month + QStringLiteral("分のファイルは、変更の記録の後に、ほかで") + why
+               + QStringLiteral("\r\n前回保存されなかった変更が%1件あります。今のファイルに復元しますか？").arg(n)
+               + QStringLiteral("\r\n（今のファイルに当てはまらない変更は、復元せずにお知らせします。）");
     }
     if (d.cut)
-        text += QStringLiteral("\r\n（変更の記録は最後が途中で切れていました。切れていない%1件までを復元します。）")
-                    .arg(n);
+        text += QStringLiteral("\r\n（記録の最後が途中で切れていたため、切れていない%1件までを復元します。）").arg(n);
     const Answer a = L.prompt->AskDefault(text, Buttons::YesNo, Icon::Exclamation, Answer::Yes);
     if (a == Answer::Yes) {
         offer.replay = true;
@@ -703,10 +709,7 @@ void JournalReplay(Ledger &L, JournalOffer &offer)
     JournalState &s = stateOf(L);
     const JournalData &d = offer.data;
     const QString monthPath = openMonthPath(L);
-    const bool same = d.header && offer.now.exists == d.base.exists
-                      && (!d.base.exists
-                          || (offer.now.size == d.base.size && offer.now.mtimeNs == d.base.mtimeNs
-                              && offer.now.device == d.base.device && offer.now.inode == d.base.inode));
+    const bool same = sameBase(d, offer.now);
     if (offer.newMonth) {
         L.EntryTable = same ? d.startRows : QVector<Entry>();
         L.LoadedFileDamaged = false;

@@ -255,7 +255,7 @@ void TestJournal::cutInItsLastChange()
         MonthFileLoad(b.L);
         const QString asked = b.prompt.texts().value(0);
         QVERIFY2(asked.startsWith(kAsk.arg(n - 1)), qPrintable(asked));
-        QCOMPARE(asked.contains(QStringLiteral("途中で切れていました")), cut > last);
+        QCOMPARE(asked.contains(QStringLiteral("途中で切れていた")), cut > last);
         QCOMPARE(MonthFileBytes(b.L.EntryTable), before);
         QCOMPARE(rely::ReadBytes(monthPath(dir)), monthBefore);
         // What the next start finds is whole again.
