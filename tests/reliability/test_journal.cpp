@@ -17,6 +17,7 @@
 #include "tests/support/scripted.h"
 #include "ui/main/frmMain.h"
 
+#include <QRandomGenerator>
 #include <QtTest/QtTest>
 
 #include <csignal>
@@ -263,6 +264,23 @@ void TestJournal::cutInItsLastChange()
         QCOMPARE(JournalParse(rely::ReadBytes(journalPath(dir))).cut, false);
         QCOMPARE(JournalParse(rely::ReadBytes(journalPath(dir))).changes.size(), n - 1);
     }
+    // Any bytes changed anywhere: read and replayed without a crash, never
+    // more changes than the whole journal holds.
+    QRandomGenerator rng(26);
+    const JournalData wholeData = JournalParse(whole);
+    QVector<Entry> base = MonthFileParse(monthBefore).rows;
+    for (int round = 0; round < 1000; ++round) {
+        QByteArray mutated = whole;
+        for (int k = 1 + int(rng.bounded(4)); k > 0; --k)
+            mutated[int(rng.bounded(int(mutated.size())))] = char(rng.bounded(256));
+        if (round % 3 == 0)
+            mutated.truncate(int(rng.bounded(int(mutated.size()))));
+        const JournalData d = JournalParse(mutated);
+        QVERIFY(d.changes.size() <= wholeData.changes.size());
+        QVector<Entry> rows = base;
+        JournalReplayOnto(rows, d.changes);
+    }
+
     // A byte changed inside a change ends the journal before it.
     QByteArray bad = whole;
     bad[last + 4] = bad[last + 4] == '1' ? '2' : '1';
