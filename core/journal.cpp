@@ -392,8 +392,13 @@ void onChange(Ledger &L, const RowChange &change)
     if (!ok) {
         // What was written of this change is taken back where it can be: the
         // journal keeps the whole changes before it.
-        if (was >= 0 && ::ftruncate(s.fd, was) == 0)
+        if (fresh) {
+            // A journal that never got its first change holds nothing.
+            s.closeFd();
+            QFile::remove(s.path);
+        } else if (was >= 0 && ::ftruncate(s.fd, was) == 0) {
             ::fdatasync(s.fd);
+        }
         tellFailure(L, s,
                     err == ENOSPC || err == EFBIG || err == EDQUOT
                         ? QStringLiteral("ディスクの空きが足りません（%1）").arg(systemError(err))

@@ -474,6 +474,17 @@ void TestJournal::fullDisk()
         QVERIFY(QFile::remove(dir + QStringLiteral("/fill")));
         QVERIFY(MonthFileSave(b.L));
         QVERIFY(!QFileInfo::exists(journalPath(dir)));
+        // Full before the first change: told, and no empty journal is left.
+        QFile fill(dir + QStringLiteral("/fill"));
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+        fill.close();
+        QCOMPARE(applyWord(b.L, QStringLiteral("a4"), 1), 1);
+        QCOMPARE(b.prompt.texts().size(), 2);
+        QVERIFY(b.prompt.texts().last().contains(kLost));
+        QVERIFY(!QFileInfo::exists(journalPath(dir)));
     }
 }
 
