@@ -18,8 +18,9 @@
 
 namespace pinora {
 
-struct ReadAheads; // monthreadahead.h
-struct RowChange;  // rowedit.h
+struct ReadAheads;   // monthreadahead.h
+struct JournalState; // journal.h
+struct RowChange;    // rowedit.h
 enum class RowOrigin : quint8;
 
 inline QString AppTitle()
@@ -103,6 +104,8 @@ struct Ledger {
     // Told of every change of EntryTable made through RowsChange (rowedit.h),
     // after it is made.
     QVector<std::function<void(const RowChange &, RowOrigin)>> RowWatchers;
+    // The recovery journal of the open month's changes (journal.h).
+    std::shared_ptr<JournalState> Journal;
 
     // Messages and questions: never null, QuietPrompter until the
     // application or a test installs its own.  The main window's controls

@@ -6,6 +6,7 @@
 #include "core/files/backup.h"
 #include "core/files/filereplace.h"
 #include "core/files/operationini.h"
+#include "core/journal.h"
 #include "core/monthreadahead.h"
 #include "core/period.h"
 #include "core/prompter.h"
@@ -106,6 +107,7 @@ bool MonthFileSave(Ledger &L)
     L.MonthFileSeen = FileIdentityOf(path);
     L.Modified = false;
     L.LoadedFileDamaged = false;
+    JournalSaved(L);
     return true;
 }
 
@@ -113,6 +115,7 @@ void MonthFileLoad(Ledger &L)
 {
     DataFolderEnsure(L);
     DayBoxFill(L);
+    JournalOffer journal = JournalAsk(L);
     const QString path = L.MonthPath(FileKey(L.CurrentDate, L.MonthStartDay));
     // Taken before the reading: a change made while it reads shows as a
     // change at the next save.
@@ -126,7 +129,7 @@ void MonthFileLoad(Ledger &L)
         L.LoadedFileDamaged = data.damaged;
         if (data.damaged)
             tellDamaged(L, path, data);
-    } else {
+    } else if (!journal.newMonth) {
         L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
                           + QStringLiteral("分のファイルが見つかりませんでした。新規作成します。"),
                       Buttons::Ok, Icon::None);
@@ -134,6 +137,7 @@ void MonthFileLoad(Ledger &L)
     }
     DayListPrint(L, L.CurrentDate.day());
     L.Modified = false;
+    JournalReplay(L, journal);
 }
 
 void PrevRemarksRead(Ledger &L)

@@ -2,6 +2,7 @@
 
 #include "core/carryover.h"
 #include "core/daylist.h"
+#include "core/journal.h"
 #include "core/monthfile.h"
 #include "core/period.h"
 #include "core/prompter.h"
@@ -35,9 +36,13 @@ bool MonthOpen(Ledger &L, const QDate &date)
         return true;
     }
     DayBoxFill(L);
-    L.prompt->Ask(period.text + QStringLiteral("分ファイルが見つかりませんでした。新規作成します。"), Buttons::Ok,
-                  Icon::None);
-    CarryOverOffer(L);
+    JournalOffer journal = JournalAsk(L);
+    if (!journal.newMonth) {
+        L.prompt->Ask(period.text + QStringLiteral("分ファイルが見つかりませんでした。新規作成します。"), Buttons::Ok,
+                      Icon::None);
+        CarryOverOffer(L);
+    }
+    JournalReplay(L, journal);
     return true;
 }
 

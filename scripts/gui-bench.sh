@@ -185,6 +185,32 @@ eval "a=\$start_$last; b=\$start_$first"
 check "$a <= 1.3 * $b"
 printf '  %-44s %8.2f    (at most 1.30) %s\n' "start-up $last rows / $first rows" "$(awk "BEGIN {print $a / $b}")" "$v"
 
+
+# An entry added with Return, each change written to the recovery journal
+# and put on the disk (fsync) before the window shows it: from the key to
+# the day list repainted, on the smallest month (the size of a household's).
+journal_runs="${PINORA_GUI_JOURNAL_RUNS:-200}"
+say "Adding an entry with the journal written and flushed, $journal_runs runs, $first rows"
+p="${pid[$first]}"
+win="$(xdotool search --onlyvisible --pid "$p" --name "^ピノラ-" | head -1)"
+# The programs' windows lie on top of each other: this one to the top.
+xdotool windowraise "$win" sleep 0.2
+for i in $(seq "$journal_runs"); do
+    # Into the amount box (not timed), an amount; Return adds the entry.
+    xdotool mousemove --window "$win" 195 63 click 1 sleep 0.05 type 1
+    "$probe" press "$p" "ピノラ-" Return 100 | cut -d' ' -f1 >>"$work/add$first"
+done
+month_file="$(sed -n 's/^today=//p' "$work/info$first")"
+journal="$(dirname "$month_file")/.$(basename "$month_file").pinora-journal"
+changes="$(grep -c '^C ' "$journal" 2>/dev/null || echo 0)"
+# Saved, so that the program ends without the save question.
+"$probe" press "$p" "ピノラ-" ctrl+s 100 "$month_file" >/dev/null
+add_median="$(median <"$work/add$first")"
+add_p99="$(sort -n "$work/add$first" | awk '{v[NR] = $1} END {i = int(NR * 0.99 + 0.999); print v[i < 1 ? 1 : i]}')"
+printf '  %-44s %8.2f ms median, %.2f ms at the 99th percentile (%s changes journaled)\n' \
+    "entry added (Return), journal flushed" "$add_median" "$add_p99" "$changes"
+check "$add_p99 <= 16 && $changes >= $journal_runs"
+printf '  %-44s %8.2f ms (at most 16)   %s\n' "entry on screen, 99th percentile" "$add_p99" "$v"
 if ((missed)); then
     say "$missed target(s) missed"
     exit 1

@@ -447,10 +447,13 @@ void TestFrmMain::menuBar()
     }
     QAction *rread = f.action("mnuEditRRead");
     QVERIFY(rread->isCheckable() && !rread->isChecked());
+    // The option is in the settings file at once, so that a crash keeps it.
     rread->trigger();
     QVERIFY(rread->isChecked() && f.b.L.RemarksAutoRead);
+    QVERIFY(f.b.readFile("Pinora.ini").contains("RRead=True"));
     rread->trigger();
     QVERIFY(!rread->isChecked() && !f.b.L.RemarksAutoRead);
+    QVERIFY(f.b.readFile("Pinora.ini").contains("RRead=False"));
     // A modeless window opens once.
     f.action("mnuViewPlan")->trigger();
     f.action("mnuViewPlan")->trigger();

@@ -9,7 +9,8 @@
 #    the settings are written, the month file is not.
 # 2. With an entry added and not saved, SIGTERM asks the save question
 #    instead of ending; a SIGHUP while it is open asks no second one; Cancel
-#    keeps the program running with the month file untouched.
+#    keeps the program running with the month file untouched (the entry is
+#    in the recovery journal beside it).
 # 3. Under a file-size limit smaller than the month (ulimit -f), Ctrl+S shows
 #    the failed-save message instead of ending the program by SIGXFSZ, and
 #    the month file stays as it was.
@@ -72,11 +73,15 @@ sleep 1
 wait_windows "SIGHUP while the save question is open" "$pid" "$log" "$main_title" "ピノラ"
 xdotool key Escape
 wait_windows "after Cancel" "$pid" "$log" "$main_title"
-snapshot "$prog" data >"$work/data-after"
+journal="$prog/data/.$(date +%Y%m).dat.pinora-journal"
+[[ -s "$journal" ]] || fail "the unsaved entry is not in the recovery journal"
+snapshot "$prog" data | grep -v 'pinora-journal' >"$work/data-after"
 diff -u "$work/data-before" "$work/data-after" || fail "the data folder changed without a Yes"
 no_sanitizer_report "$log"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
+# The next start would offer the entry back; that is smoke_journal's.
+rm -f "$journal"
 
 # --- 3. a save beyond the file-size limit ----------------------------------
 month="$prog/data/$(date +%Y%m).dat"

@@ -6,6 +6,7 @@
 #include "core/entryinput.h"
 #include "core/entryline.h"
 #include "core/files/codepage.h"
+#include "core/journal.h"
 #include "core/monthfile.h"
 #include "core/monthreadahead.h"
 #include "core/period.h"
@@ -271,7 +272,11 @@ void frmMain::buildMenus()
     mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber3"));
     mnuEditRRead = addItem(mnuEdit, "mnuEditRRead", QStringLiteral("先月分の備考を読みこむ(&R)"));
     mnuEditRRead->setCheckable(true);
-    connect(mnuEditRRead, &QAction::triggered, this, [this](bool checked) { L.RemarksAutoRead = checked; });
+    // Kept in the settings file at once, so that a crash keeps it too.
+    connect(mnuEditRRead, &QAction::triggered, this, [this](bool checked) {
+        L.RemarksAutoRead = checked;
+        SettingsSave(L);
+    });
 
     QMenu *help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -334,12 +339,14 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         PathOpen(L, path);
     else
         MonthFileLoad(L);
+    // Only changes given back from the recovery journal leave it modified.
+    const bool recovered = L.Modified;
     if (L.RemarksAutoRead)
         PrevRemarksRead(L);
     DropReadAhead(L);
     m_starting = false;
     cmbIorE_Click(0);
-    L.Modified = false;
+    L.Modified = recovered;
 }
 
 void frmMain::closeEvent(QCloseEvent *e)
@@ -349,6 +356,8 @@ void frmMain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    // Saved, nothing changed, or the changes dropped: nothing to recover.
+    JournalLeave(L);
     e->accept();
     // Every other window goes with the main window.
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -1,0 +1,518 @@
+// The recovery journal: changes typed since the last save survive the
+// process being killed.  A child process makes the changes through the
+// ledger and is killed with SIGKILL after the last one; the next opening of
+// the month offers them back, and はい gives exactly the rows the child had
+// (a save then writes the file a save before the kill would have written).
+// いいえ leaves the month file as it was and the journal in backup/.  A
+// journal cut anywhere in its last change gives the changes before it; a
+// month file changed under the journal takes what still fits and tells the
+// rest; a full disk or a read-only folder is told once and typing goes on.
+#include "core/entryinput.h"
+#include "core/journal.h"
+#include "core/monthfile.h"
+#include "core/rowedit.h"
+#include "core/settings.h"
+#include "core/switching.h"
+#include "tests/reliability/reliability.h"
+#include "tests/support/scripted.h"
+#include "ui/main/frmMain.h"
+
+#include <QRandomGenerator>
+#include <QtTest/QtTest>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+using namespace pinora;
+
+// A case of the kill table: the month file (empty: none), the month before
+// it (empty: none), the answer to the carry-over question, the changes.
+struct Case {
+    QByteArray month;
+    QByteArray prev;
+    bool carryOver = false;
+    QString words;
+};
+Q_DECLARE_METATYPE(Case)
+
+class TestJournal : public QObject {
+    Q_OBJECT
+private slots:
+    void killedAndRecovered_data();
+    void killedAndRecovered();
+    void cutInItsLastChange();
+    void monthFileChangedUnderIt();
+    void removedWhenChangesEnd();
+    void recoveredAtStart();
+    void fullDisk();
+    void readOnlyDataFolder();
+};
+
+namespace {
+
+const QDate kToday(2024, 5, 3);
+const QString kAsk = QStringLiteral("前回保存されなかった変更が%1件あります。復元しますか？");
+const QString kLost = QStringLiteral("保存するまで、変更は失われる可能性があります");
+
+QString monthPath(const QString &dir)
+{
+    return dir + QStringLiteral("/data/202405.dat");
+}
+QString journalPath(const QString &dir)
+{
+    return dir + QStringLiteral("/data/.202405.dat.pinora-journal");
+}
+
+struct Book {
+    ScriptedPrompter prompt;
+    RecordingView view;
+    Ledger L;
+    explicit Book(const QString &dir)
+    {
+        L.ProgramDir = dir;
+        L.prompt = &prompt;
+        L.view = &view;
+        L.MonthStartDay = 1;
+        L.ExpenseClasses = {{QStringLiteral("食費"), {}}};
+        L.IncomeClasses = {{QStringLiteral("給与"), {}}};
+        L.CurrentDate = kToday;
+    }
+};
+
+// A sequence of changes, one letter and its arguments a word:
+//   aD     a day-D expense (through the add button's rule)
+//   p      a plan row
+//   dI     delete the row at table index I
+//   sIJ    exchange the rows at I and J
+//   rI     the row at I changed in place (day 9, another amount)
+//   m      one change of three steps: two rows in, the first row out
+//   S      save (the month file is written; the table keeps its order)
+int applyWord(Ledger &L, const QString &w, int serial)
+{
+    const QChar op = w.at(0);
+    const QString rest = w.mid(1);
+    const QString remark = QStringLiteral("備考 %1, 「メモ」").arg(serial);
+    if (op == QLatin1Char('a'))
+        return AddEntry(L, rest.toInt(), KindExpense(), QStringLiteral("食費"), QString::number(100 + serial), remark)
+               == AddResult::Added;
+    if (op == QLatin1Char('p')) {
+        PlanInput in{KindIncome(), QStringLiteral("給与"), true, true, QString::number(5000 + serial), remark};
+        return PlanRowAdd(L, in).result == AddResult::Added;
+    }
+    RowChange c;
+    if (op == QLatin1Char('d'))
+        c = RowRemoveChange(rest.toInt());
+    else if (op == QLatin1Char('s'))
+        c = RowSwapChange(rest.left(1).toInt(), rest.mid(1).toInt());
+    else if (op == QLatin1Char('r'))
+        c = RowReplaceChange(rest.toInt(), row(9, KindExpense(), QStringLiteral("食費"), -7 - serial, remark));
+    else if (op == QLatin1Char('m')) {
+        RowStep a, b, d;
+        a.op = b.op = RowStep::Insert;
+        a.at = 0;
+        a.row = spend(2, -20 - serial, QStringLiteral("先頭へ"));
+        b.at = L.EntryTable.size() + 1;
+        b.row = spend(4, -40 - serial);
+        d.op = RowStep::Remove;
+        d.at = 1;
+        c.steps = {a, b, d};
+    } else if (op == QLatin1Char('S'))
+        return MonthFileSave(L) ? 2 : 0;
+    return RowsChange(L, c);
+}
+
+// The child: opens the month, makes the changes, writes the bytes a save
+// would write after each change to expected.N beside the program folder,
+// and is killed.  Never returns.
+[[noreturn]] void childRun(const QString &dir, const Case &c)
+{
+    Book b(dir);
+    if (c.month.isEmpty())
+        b.prompt.answers = {Answer::Ok, c.carryOver ? Answer::Yes : Answer::No};
+    MonthFileLoad(b.L);
+    int changes = 0;
+    int serial = 0;
+    for (const QString &w : c.words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int r = applyWord(b.L, w, ++serial);
+        if (r == 0)
+            _exit(3);
+        changes = r == 2 ? 0 : changes + 1;
+        rely::WriteBytes(dir + QStringLiteral("/expected.%1").arg(changes), MonthFileBytes(b.L.EntryTable));
+    }
+    rely::WriteBytes(dir + QStringLiteral("/count"), QByteArray::number(changes));
+    ::raise(SIGKILL);
+    _exit(4);
+}
+
+// Sets up the program folder, runs the child and waits for its kill.
+bool runKilled(const QString &dir, const Case &c)
+{
+    QDir().mkpath(dir + QStringLiteral("/data"));
+    if (!c.month.isEmpty())
+        rely::WriteBytes(monthPath(dir), c.month);
+    if (!c.prev.isEmpty())
+        rely::WriteBytes(dir + QStringLiteral("/data/202404.dat"), c.prev);
+    rely::ReleaseFreedMemory();
+    const pid_t pid = fork();
+    if (pid == 0)
+        childRun(dir, c);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+QStringList backupJournals(const QString &dir)
+{
+    return QDir(dir + QStringLiteral("/backup")).entryList({QStringLiteral("202405.dat.*.pinora-journal")});
+}
+
+} // namespace
+
+void TestJournal::killedAndRecovered_data()
+{
+    QTest::addColumn<Case>("c");
+    const QByteArray three = MonthFileBytes(
+        {spend(1, -100, QStringLiteral("一")), spend(3, -300), row(0, KindIncome(), QStringLiteral("給与"), 250000)});
+    const QByteArray prev = MonthFileBytes({row(1, KindIncome(), QStringLiteral("給与"), 300000), spend(2, -1234)});
+    QTest::newRow("adds") << Case{three, {}, false, "a3 a1 a31"};
+    QTest::newRow("delete, exchange, add") << Case{three, {}, false, "d1 s01 a5 d0"};
+    QTest::newRow("plan rows") << Case{three, {}, false, "p a2 p s03 d2 p"};
+    QTest::newRow("change in place, three steps in one") << Case{three, {}, false, "r0 m a7 r2"};
+    QTest::newRow("after a save out of day order") << Case{three, {}, false, "a5 a2 p S a1 s04 d2 r1"};
+    QTest::newRow("one change") << Case{three, {}, false, "s12"};
+    QTest::newRow("new month") << Case{{}, {}, false, "a3 p a1 d0"};
+    QTest::newRow("new month, carry-over") << Case{{}, prev, true, "a3 s01 p"};
+    QTest::newRow("new month, carry-over refused") << Case{{}, prev, false, "a4 a2 s01"};
+    QTest::newRow("new month, carry-over, saved, more") << Case{{}, prev, true, "a8 S d0 a9"};
+    QTest::newRow("empty month file") << Case{MonthFileBytes({}), {}, false, "p a1"};
+}
+
+void TestJournal::killedAndRecovered()
+{
+    QFETCH(Case, c);
+    QTemporaryDir tmp;
+    const QString yes = tmp.path() + QStringLiteral("/yes"), no = tmp.path() + QStringLiteral("/no");
+    QVERIFY(runKilled(yes, c));
+    QVERIFY(runKilled(no, c));
+    const int n = rely::ReadBytes(yes + QStringLiteral("/count")).toInt();
+    const QByteArray expected = rely::ReadBytes(yes + QStringLiteral("/expected.%1").arg(n));
+    QVERIFY(n > 0);
+    QVERIFY(QFileInfo::exists(journalPath(yes)));
+
+    // はい: the rows as they were, modified, nothing written yet.
+    {
+        const QByteArray monthBefore = rely::ReadBytes(monthPath(yes));
+        Book b(yes);
+        b.prompt.answers = {Answer::Yes};
+        MonthFileLoad(b.L);
+        QCOMPARE(b.prompt.texts(), QStringList{kAsk.arg(n)});
+        QCOMPARE(b.prompt.shown.first().defaultButton, Answer::Yes);
+        QVERIFY(b.L.Modified);
+        QCOMPARE(rely::ReadBytes(monthPath(yes)), monthBefore);
+        QCOMPARE(MonthFileBytes(b.L.EntryTable), expected);
+        QCOMPARE(b.view.day.caption.isEmpty(), false);
+        QVERIFY(MonthFileSave(b.L));
+        QCOMPARE(rely::ReadBytes(monthPath(yes)), expected);
+        QVERIFY(!QFileInfo::exists(journalPath(yes)));
+    }
+    // いいえ: the month as it is on disk; the journal kept in backup/.
+    {
+        const QByteArray monthBefore = rely::ReadBytes(monthPath(no));
+        const QByteArray journal = rely::ReadBytes(journalPath(no));
+        Book b(no);
+        b.prompt.answers = {Answer::No};
+        MonthFileLoad(b.L);
+        QCOMPARE(b.prompt.texts().first(), kAsk.arg(n));
+        QVERIFY(!b.L.Modified);
+        QCOMPARE(rely::ReadBytes(monthPath(no)), monthBefore);
+        QVERIFY(!QFileInfo::exists(journalPath(no)));
+        const QStringList kept = backupJournals(no);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(rely::ReadBytes(no + QStringLiteral("/backup/") + kept.first()), journal);
+        if (monthBefore.isEmpty()) // a new month: not found, and the carry-over asked again when there is one
+            QVERIFY(b.prompt.texts().at(1).endsWith(QStringLiteral("新規作成します。")));
+        else
+            QCOMPARE(MonthFileBytes(b.L.EntryTable), monthBefore);
+    }
+}
+
+void TestJournal::cutInItsLastChange()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const Case c{MonthFileBytes({spend(1, -100), spend(2, -200)}), {}, false, "a5 a2 p S a1 s02 d1 a4"};
+    QVERIFY(runKilled(dir, c));
+    const int n = rely::ReadBytes(dir + QStringLiteral("/count")).toInt();
+    const QByteArray whole = rely::ReadBytes(journalPath(dir));
+    const QByteArray before = rely::ReadBytes(dir + QStringLiteral("/expected.%1").arg(n - 1));
+    const QByteArray monthBefore = rely::ReadBytes(monthPath(dir));
+    const qsizetype last = whole.lastIndexOf('\n', whole.size() - 2) + 1;
+    QVERIFY(last > 0);
+    for (qsizetype cut = last; cut < whole.size(); ++cut) {
+        QVERIFY(rely::WriteBytes(journalPath(dir), whole.left(cut)));
+        Book b(dir);
+        b.prompt.answers = {Answer::Yes};
+        MonthFileLoad(b.L);
+        const QString asked = b.prompt.texts().value(0);
+        QVERIFY2(asked.startsWith(kAsk.arg(n - 1)), qPrintable(asked));
+        QCOMPARE(asked.contains(QStringLiteral("途中で切れていた")), cut > last);
+        QCOMPARE(MonthFileBytes(b.L.EntryTable), before);
+        QCOMPARE(rely::ReadBytes(monthPath(dir)), monthBefore);
+        // What the next start finds is whole again.
+        QVERIFY(!rely::ReadBytes(journalPath(dir)).isEmpty());
+        QCOMPARE(JournalParse(rely::ReadBytes(journalPath(dir))).cut, false);
+        QCOMPARE(JournalParse(rely::ReadBytes(journalPath(dir))).changes.size(), n - 1);
+    }
+    // Any bytes changed anywhere: read and replayed without a crash, never
+    // more changes than the whole journal holds.
+    QRandomGenerator rng(26);
+    const JournalData wholeData = JournalParse(whole);
+    QVector<Entry> base = MonthFileParse(monthBefore).rows;
+    for (int round = 0; round < 1000; ++round) {
+        QByteArray mutated = whole;
+        for (int k = 1 + int(rng.bounded(4)); k > 0; --k)
+            mutated[int(rng.bounded(int(mutated.size())))] = char(rng.bounded(256));
+        if (round % 3 == 0)
+            mutated.truncate(int(rng.bounded(int(mutated.size()))));
+        const JournalData d = JournalParse(mutated);
+        QVERIFY(d.changes.size() <= wholeData.changes.size());
+        QVector<Entry> rows = base;
+        JournalReplayOnto(rows, d.changes);
+    }
+
+    // A byte changed inside a change ends the journal before it.
+    QByteArray bad = whole;
+    bad[last + 4] = bad[last + 4] == '1' ? '2' : '1';
+    QVERIFY(rely::WriteBytes(journalPath(dir), bad));
+    Book b(dir);
+    b.prompt.answers = {Answer::Yes};
+    MonthFileLoad(b.L);
+    QCOMPARE(MonthFileBytes(b.L.EntryTable), before);
+}
+
+void TestJournal::monthFileChangedUnderIt()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const Entry a = spend(1, -100, QStringLiteral("A")), bRow = spend(2, -200, QStringLiteral("B")),
+                c = spend(3, -300, QStringLiteral("C"));
+    // Delete B, then add, then exchange the first two.
+    QVERIFY(runKilled(dir, Case{MonthFileBytes({a, bRow, c}), {}, false, "d1 a7 s01"}));
+    // Meanwhile another copy of the book put X where B was.
+    const Entry x = spend(3, -999, QStringLiteral("X"));
+    QVERIFY(rely::WriteBytes(monthPath(dir), MonthFileBytes({a, c, x})));
+    {
+        Book b(dir);
+        b.prompt.answers = {Answer::Yes};
+        MonthFileLoad(b.L);
+        const QStringList t = b.prompt.texts();
+        QCOMPARE(t.size(), 2);
+        QVERIFY2(t.at(0).contains(QStringLiteral("ほかで変更されています")), qPrintable(t.at(0)));
+        QVERIFY(t.at(0).contains(QStringLiteral("変更が3件")));
+        // The deletion of B does not fit; the add and the exchange do.
+        QVERIFY2(t.at(1).contains(QStringLiteral("3件のうち1件")), qPrintable(t.at(1)));
+        QVERIFY(t.at(1).contains(QStringLiteral("1件目　削除：2日 支出 食費 -200 B")));
+        QCOMPARE(b.L.EntryTable.size(), 4);
+        QCOMPARE(b.L.EntryTable.at(0), c);
+        QCOMPARE(b.L.EntryTable.at(1), a);
+        QCOMPARE(b.L.EntryTable.at(2), x);
+        QCOMPARE(b.L.EntryTable.at(3).Day, 7);
+        QVERIFY(b.L.Modified);
+    }
+    // The journal now holds what was replayed, on the file as it is now.
+    const QByteArray now = rely::ReadBytes(monthPath(dir));
+    Book b(dir);
+    b.prompt.answers = {Answer::Yes};
+    MonthFileLoad(b.L);
+    QCOMPARE(b.prompt.texts(), QStringList{kAsk.arg(2)});
+    QCOMPARE(b.L.EntryTable.size(), 4);
+    QCOMPARE(b.L.EntryTable.at(0), c);
+    QCOMPARE(rely::ReadBytes(monthPath(dir)), now);
+
+    // A change of several steps whose last does not fit leaves no step of it.
+    {
+        const QString other = dir + QStringLiteral("/other");
+        QVERIFY(runKilled(other, Case{MonthFileBytes({a, bRow, c}), {}, false, "m a6"}));
+        const QVector<Entry> changed{spend(1, -1, QStringLiteral("not A")), bRow, c};
+        QVERIFY(rely::WriteBytes(monthPath(other), MonthFileBytes(changed)));
+        Book o(other);
+        o.prompt.answers = {Answer::Yes};
+        MonthFileLoad(o.L);
+        QVERIFY(o.prompt.texts().value(1).contains(QStringLiteral("2件のうち1件")));
+        QCOMPARE(o.L.EntryTable.size(), 4);
+        QCOMPARE(o.L.EntryTable.mid(0, 3), changed);
+        QCOMPARE(o.L.EntryTable.at(3).Day, 6);
+    }
+
+    // A file removed since: its changes go onto an empty month.
+    QVERIFY(QFile::remove(monthPath(dir)));
+    Book gone(dir);
+    gone.prompt.answers = {Answer::Yes};
+    MonthFileLoad(gone.L);
+    QVERIFY(gone.prompt.texts().value(0).contains(QStringLiteral("削除されています")));
+    QVERIFY(!gone.prompt.texts().join(QString()).contains(QStringLiteral("新規作成します")));
+    QCOMPARE(gone.L.EntryTable.size(), 1); // the added row; the exchange found no second row
+    QCOMPARE(gone.L.EntryTable.at(0).Day, 7);
+}
+
+void TestJournal::removedWhenChangesEnd()
+{
+    TestBook b(1);
+    b.L.CurrentDate = kToday;
+    b.writeFile("data/202405.dat", MonthFileBytes({spend(1, -100)}));
+    const QString journal = journalPath(b.dir.path());
+    MonthFileLoad(b.L);
+    QVERIFY(!QFileInfo::exists(journal));
+    AddEntry(b.L, 2, KindExpense(), QStringLiteral("食費"), QStringLiteral("5"), QString());
+    QVERIFY(QFileInfo::exists(journal));
+    // The reload question answered いいえ keeps the changes, and their journal.
+    b.prompt.answers = {Answer::No, Answer::No};
+    MonthReload(b.L);
+    QVERIFY(b.L.Modified);
+    QVERIFY(QFileInfo::exists(journal));
+    // A save removes it; the next change makes it again.
+    QVERIFY(MonthFileSave(b.L));
+    QVERIFY(!QFileInfo::exists(journal));
+    AddEntry(b.L, 3, KindExpense(), QStringLiteral("食費"), QStringLiteral("6"), QString());
+    QVERIFY(QFileInfo::exists(journal));
+    // Leaving the month with いいえ drops the changes and the journal.
+    b.prompt.answers = {Answer::No, Answer::Ok};
+    QVERIFY(MonthOpen(b.L, kToday.addMonths(1)));
+    QVERIFY(!QFileInfo::exists(journal));
+    const QString next = b.dir.path() + QStringLiteral("/data/.202406.dat.pinora-journal");
+    AddEntry(b.L, 3, KindExpense(), QStringLiteral("食費"), QStringLiteral("7"), QString());
+    QVERIFY(QFileInfo::exists(next));
+    // The end with いいえ, as the main window's closing does.
+    b.prompt.answers = {Answer::No};
+    QVERIFY(SaveConfirm(b.L));
+    JournalLeave(b.L);
+    QVERIFY(!QFileInfo::exists(next));
+    QCOMPARE(QDir(b.L.DataDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"202405.dat"});
+}
+
+// The main window's start: the question before the window, the month
+// modified after はい; the end with いいえ to the save question drops the
+// changes and their journal.
+void TestJournal::recoveredAtStart()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const QByteArray month = MonthFileBytes({spend(1, -100), spend(3, -300)});
+    QVERIFY(runKilled(dir, Case{month, {}, false, "a3 p s01"}));
+    const QByteArray expected = rely::ReadBytes(dir + QStringLiteral("/expected.3"));
+    Book b(dir);
+    QVERIFY(SettingsSave(b.L));
+    b.prompt.answers = {Answer::Yes};
+    auto *w = new frmMain(b.L);
+    b.L.view = w;
+    w->Start(QString(), kToday);
+    QCOMPARE(b.prompt.texts(), QStringList{kAsk.arg(3)});
+    QVERIFY(b.L.Modified);
+    QCOMPARE(MonthFileBytes(b.L.EntryTable), expected);
+    w->show();
+    b.prompt.answers = {Answer::No};
+    QVERIFY(w->close());
+    b.L.view = nullptr;
+    delete w;
+    QVERIFY(b.prompt.texts().last().endsWith(QStringLiteral("保存しますか？")));
+    QVERIFY(!QFileInfo::exists(journalPath(dir)));
+    QCOMPARE(rely::ReadBytes(monthPath(dir)), month);
+}
+
+void TestJournal::fullDisk()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + QStringLiteral("/small");
+    QDir().mkpath(dir);
+    if (::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("cannot mount a small tmpfs here (needs root)");
+    struct Unmount {
+        QByteArray d;
+        ~Unmount() { ::umount2(d.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(dir)};
+    QDir().mkpath(dir + QStringLiteral("/data"));
+    const QByteArray month = MonthFileBytes({spend(1, -100)});
+    QVERIFY(rely::WriteBytes(monthPath(dir), month));
+    QVector<QByteArray> expected;
+    int journaled = 0;
+    {
+        Book b(dir);
+        MonthFileLoad(b.L);
+        expected.append(MonthFileBytes(b.L.EntryTable));
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(applyWord(b.L, QStringLiteral("a2"), i), 1);
+            expected.append(MonthFileBytes(b.L.EntryTable));
+        }
+        // The disk is full now; the journal fills the rest of its last page.
+        QFile fill(dir + QStringLiteral("/fill"));
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+        fill.close();
+        for (int i = 2; i < 80; ++i) {
+            QCOMPARE(applyWord(b.L, QStringLiteral("a3"), i), 1);
+            expected.append(MonthFileBytes(b.L.EntryTable));
+        }
+        QCOMPARE(b.L.EntryTable.size(), 81);
+        QCOMPARE(b.prompt.shown.size(), 1);
+        QVERIFY2(b.prompt.texts().first().contains(kLost), qPrintable(b.prompt.texts().first()));
+        QVERIFY(b.prompt.texts().first().contains(QStringLiteral("ディスクの空きが足りません")));
+        const JournalData d = JournalParse(rely::ReadBytes(journalPath(dir)));
+        QVERIFY(!d.cut);
+        journaled = d.changes.size();
+        QVERIFY(journaled >= 2 && journaled < 80);
+        // Killed here: the journal holds the whole changes before the disk filled.
+    }
+    {
+        Book b(dir);
+        b.prompt.answers = {Answer::Yes};
+        MonthFileLoad(b.L);
+        QCOMPARE(b.prompt.texts().value(0), kAsk.arg(journaled));
+        QCOMPARE(MonthFileBytes(b.L.EntryTable), expected.at(journaled));
+        QVERIFY(QFile::remove(dir + QStringLiteral("/fill")));
+        QVERIFY(MonthFileSave(b.L));
+        QVERIFY(!QFileInfo::exists(journalPath(dir)));
+        // Full before the first change: told, and no empty journal is left.
+        QFile fill(dir + QStringLiteral("/fill"));
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+        fill.close();
+        QCOMPARE(applyWord(b.L, QStringLiteral("a4"), 1), 1);
+        QCOMPARE(b.prompt.texts().size(), 2);
+        QVERIFY(b.prompt.texts().last().contains(kLost));
+        QVERIFY(!QFileInfo::exists(journalPath(dir)));
+    }
+}
+
+void TestJournal::readOnlyDataFolder()
+{
+    TestBook b(1);
+    b.L.CurrentDate = kToday;
+    b.writeFile("data/202405.dat", MonthFileBytes({spend(1, -100)}));
+    MonthFileLoad(b.L);
+    {
+        rely::AsUser user(b.dir.path());
+        if (!user.ok())
+            QSKIP("cannot run as an unprivileged user");
+        QVERIFY(chmod(QFile::encodeName(b.L.DataDir()).constData(), 0555) == 0);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(applyWord(b.L, QStringLiteral("a2"), i), 1);
+        QVERIFY(chmod(QFile::encodeName(b.L.DataDir()).constData(), 0755) == 0);
+    }
+    QCOMPARE(b.L.EntryTable.size(), 4);
+    QCOMPARE(b.prompt.shown.size(), 1);
+    QVERIFY(b.prompt.texts().first().contains(kLost));
+    QVERIFY(!QFileInfo::exists(journalPath(b.dir.path())));
+    // Once the month is saved the journal works again.
+    QVERIFY(MonthFileSave(b.L));
+    QCOMPARE(applyWord(b.L, QStringLiteral("a4"), 9), 1);
+    QVERIFY(QFileInfo::exists(journalPath(b.dir.path())));
+    QCOMPARE(b.prompt.shown.size(), 1);
+}
+
+QTEST_MAIN(TestJournal)
+#include "test_journal.moc"
