@@ -25,25 +25,24 @@ bool space(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-QByteArray trimmed(const QByteArray &b)
+QByteArrayView trimmed(QByteArrayView b)
 {
-    qsizetype from = 0, to = b.size();
-    while (from < to && space(b.at(from)))
-        ++from;
-    while (to > from && space(b.at(to - 1)))
-        --to;
-    return b.mid(from, to - from);
+    while (!b.isEmpty() && space(b.front()))
+        b = b.sliced(1);
+    while (!b.isEmpty() && space(b.back()))
+        b.chop(1);
+    return b;
 }
 
 // A UTF-8 byte-order mark before a line is not part of it.
-QByteArray withoutMark(const QByteArray &line)
+QByteArrayView withoutMark(QByteArrayView line)
 {
-    return line.startsWith("\xEF\xBB\xBF") ? line.mid(3) : line;
+    return line.startsWith("\xEF\xBB\xBF") ? line.sliced(3) : line;
 }
 
 // The profile functions return at most 254 bytes, up to the first zero byte;
 // a double-byte character cut in half is dropped.
-QByteArray cutValue(QByteArray v)
+QByteArrayView cutValue(QByteArrayView v)
 {
     const qsizetype nul = v.indexOf('\0');
     if (nul >= 0)
@@ -58,35 +57,32 @@ QByteArray cutValue(QByteArray v)
             break;
         i += w;
     }
-    return v.left(i);
+    return v.first(i);
 }
 
-// The lines of all: CR LF, LF or CR alone end a line.  At most MaxIniLines
-// lines; cut tells whether there was more.
-QList<QByteArray> linesOf(const QByteArray &all, bool *cut)
+// line(bytes) for each line of all: CR LF, LF or CR alone end a line.  At
+// most MaxIniLines lines; returns whether there was more.
+template <typename LineFn> bool forEachLine(const QByteArray &all, LineFn line)
 {
-    QList<QByteArray> lines;
-    *cut = false;
+    int lines = 0;
     qsizetype start = 0;
     while (start < all.size()) {
-        if (lines.size() == MaxIniLines) {
-            *cut = true;
-            break;
-        }
+        if (lines++ == MaxIniLines)
+            return true;
         qsizetype stop = start;
         while (stop < all.size() && all.at(stop) != '\r' && all.at(stop) != '\n')
             ++stop;
-        lines.append(all.mid(start, stop - start));
-        start = stop + (all.mid(stop, 2) == "\r\n" ? 2 : 1);
+        line(all.mid(start, stop - start));
+        const bool crlf = stop + 1 < all.size() && all.at(stop) == '\r' && all.at(stop + 1) == '\n';
+        start = stop + (crlf ? 2 : 1);
     }
-    return lines;
+    return false;
 }
 
 // Why the bytes of a file cannot be taken whole, or an empty text.
 QString limitProblem(const QByteArray &all)
 {
-    bool cut = false;
-    linesOf(all.left(MaxIniBytes), &cut);
+    const bool cut = forEachLine(all.left(MaxIniBytes), [](const QByteArray &) {});
     if (cut || all.size() > MaxIniBytes)
         return QStringLiteral("設定ファイルが大きすぎます");
     return QString();
@@ -154,12 +150,8 @@ IniFile IniFile::FromBytes(const QByteArray &bytes)
 
 void IniFile::setBytes(const QByteArray &all)
 {
-    bool cut = false;
-    const QList<QByteArray> lines = linesOf(all.left(MaxIniBytes), &cut);
     m_lines.clear();
-    m_lines.reserve(size_t(lines.size()));
-    for (const QByteArray &l : lines)
-        m_lines.push_back(lineOf(l));
+    const bool cut = forEachLine(all.left(MaxIniBytes), [this](const QByteArray &l) { m_lines.push_back(lineOf(l)); });
     m_whole = !cut && all.size() <= MaxIniBytes;
 }
 
@@ -167,11 +159,11 @@ IniFile::Line IniFile::lineOf(const QByteArray &bytes)
 {
     Line l;
     l.bytes = bytes;
-    const QByteArray t = trimmed(withoutMark(bytes));
+    const QByteArrayView t = trimmed(withoutMark(bytes));
     if (t.startsWith('[')) {
         const qsizetype close = t.indexOf(']');
         l.header = true;
-        l.name = FromCp932(trimmed(close < 0 ? t.mid(1) : t.mid(1, close - 1)));
+        l.name = FromCp932(trimmed(close < 0 ? t.sliced(1) : t.sliced(1, close - 1)));
         return l;
     }
     // key=value; a line without '=' or with no key before it is none, and
@@ -179,15 +171,29 @@ IniFile::Line IniFile::lineOf(const QByteArray &bytes)
     const qsizetype eq = bytes.indexOf('=');
     if (eq <= 0)
         return l;
-    l.keyBytes = trimmed(withoutMark(bytes.left(eq)));
-    if (l.keyBytes.isEmpty() || l.keyBytes.front() == ';')
+    const QByteArrayView key = trimmed(withoutMark(QByteArrayView(bytes).first(eq)));
+    if (key.isEmpty() || key.front() == ';')
         return l;
+    QByteArrayView value = trimmed(QByteArrayView(bytes).sliced(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.sliced(1, value.size() - 2);
     l.key = true;
-    l.name = FromCp932(l.keyBytes);
-    l.value = trimmed(bytes.mid(eq + 1));
-    if (l.value.size() >= 2 && l.value.front() == '"' && l.value.back() == '"')
-        l.value = l.value.mid(1, l.value.size() - 2);
+    l.name = FromCp932(key);
+    l.keyFrom = int(key.data() - bytes.constData());
+    l.keySize = int(key.size());
+    l.valueFrom = int(value.data() - bytes.constData());
+    l.valueSize = int(value.size());
     return l;
+}
+
+QByteArrayView IniFile::keyOf(const Line &l)
+{
+    return QByteArrayView(l.bytes).sliced(l.keyFrom, l.keySize);
+}
+
+QByteArrayView IniFile::valueOf(const Line &l)
+{
+    return QByteArrayView(l.bytes).sliced(l.valueFrom, l.valueSize);
 }
 
 int IniFile::header(const QString &section) const
@@ -230,7 +236,7 @@ QString IniFile::Value(const QString &section, const QString &key, const QString
 {
     const int at = header(section);
     const int found = at < 0 ? -1 : keyLine(at, key);
-    return found < 0 ? def : FromCp932(cutValue(m_lines[size_t(found)].value));
+    return found < 0 ? def : FromCp932(cutValue(valueOf(m_lines[size_t(found)])));
 }
 
 void IniFile::EachNumberedValue(const QString &section, int n,
@@ -246,7 +252,7 @@ void IniFile::EachNumberedValue(const QString &section, int n,
         const int k = l.key ? decimal(l.name) : 0;
         if (k >= 1 && k <= n && !seen[size_t(k)]) {
             seen[size_t(k)] = true;
-            found(k, FromCp932(cutValue(l.value)));
+            found(k, FromCp932(cutValue(valueOf(l))));
         }
     }
 }
@@ -254,14 +260,14 @@ void IniFile::EachNumberedValue(const QString &section, int n,
 void IniFile::rewriteValue(int at, const QString &value)
 {
     Line &l = m_lines[size_t(at)];
-    const QByteArray line = l.keyBytes + '=' + ToCp932(value);
+    const QByteArray line = keyOf(l).toByteArray() + '=' + ToCp932(value);
     // Most saves write back what is there already.
     if (line == l.bytes)
         return;
     // Bytes that are not code page 932 read as stand-in characters; written
     // back unchanged, they keep their bytes.
     bool valid = true;
-    const QString current = FromCp932(cutValue(l.value), &valid);
+    const QString current = FromCp932(cutValue(valueOf(l)), &valid);
     if (!valid && current == value)
         return;
     l = lineOf(line);

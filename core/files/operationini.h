@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -53,10 +54,13 @@ private:
         bool header = false; // [name]
         bool key = false;    // name=value
         QString name;        // of the section or the key
-        QByteArray keyBytes; // the key as spelt in the file
-        QByteArray value;    // the value, spaces and quotes around it taken off
+        // The key as spelt, and the value with spaces and quotes around it
+        // taken off: their places in bytes.
+        int keyFrom = 0, keySize = 0, valueFrom = 0, valueSize = 0;
     };
     static Line lineOf(const QByteArray &bytes);
+    static QByteArrayView keyOf(const Line &l);
+    static QByteArrayView valueOf(const Line &l);
     // The header line of section, -1 when it is missing.
     int header(const QString &section) const;
     // The line after the last one of the section whose header is at.
