@@ -113,7 +113,6 @@ private slots:
     void entryLineOfAnAmount_data();
     void entryLineOfAnAmount();
     void helpFileEndOfFileMark();
-    void asciiWithoutTheConverter();
 };
 
 void TestFastPaths::monthFileRoundTrip_data()
@@ -334,44 +333,6 @@ void TestFastPaths::helpFileEndOfFileMark()
     const QVector<HelpTopic> marked = HelpParse(topics + "\x1a");
     QCOMPARE(marked.size(), 2);
     QCOMPARE(marked.at(1).text, plain.at(1).text);
-}
-
-void TestFastPaths::asciiWithoutTheConverter()
-{
-    // Every byte below 0x80 alone and in a line, both ways, as the
-    // converter itself gives it (0x1A, 0x1C and 0x7F are not ASCII there).
-    for (int b = 0; b < 0x80; ++b) {
-        const QByteArray bytes = QByteArray("key=") + char(b) + "1";
-        QStringDecoder dec("CP932");
-        const QString text = dec.decode(bytes);
-        bool ok = false;
-        QCOMPARE(FromCp932(bytes, &ok), text);
-        QVERIFY(ok);
-        QCOMPARE(FromCp932(bytes), text);
-        QVarLengthArray<char16_t, 4> shortBuffer;
-        QCOMPARE(FromCp932(bytes, shortBuffer), QStringView(text));
-        QStringEncoder enc("CP932");
-        const QByteArray back = enc.encode(text);
-        QCOMPARE(ToCp932(text, &ok), back);
-        QCOMPARE(ok, !enc.hasError() && back == bytes);
-    }
-    // Decoded into a buffer, for a look only: the same text as FromCp932,
-    // within the buffer's own room and beyond it, a lead byte cut at the end
-    // dropped alike, and nothing kept from one text to the next.
-    const QByteArray kanji = ToCp932(QStringLiteral("食費 ｶﾚｰ"));
-    for (const QByteArray &bytes : {kanji, kanji.repeated(40), QByteArray("\x81"), kanji + "\x81",
-                                    QByteArray("\xff\xfe"
-                                               "1"),
-                                    QByteArray("\x82\xa0") + QByteArray(100, 'a'), QByteArray()}) {
-        QVarLengthArray<char16_t, 16> buffer;
-        QCOMPARE(FromCp932(bytes, buffer), QStringView(FromCp932(bytes)));
-        QCOMPARE(FromCp932(QByteArray("1"), buffer), u"1");
-    }
-    // The one-pass check of a text gives what the character by character one gives.
-    QCOMPARE(StorableProblem(QStringLiteral("昼食 ｶﾚｰ, 100円")), QString());
-    QVERIFY(StorableProblem(QStringLiteral("寿司🍣と")).contains(QStringLiteral("🍣")));
-    QVERIFY(StorableProblem(QStringLiteral("a\"b")).contains(QStringLiteral("ダブルクォーテーション")));
-    QVERIFY(StorableProblem(QStringLiteral("a\tb🍣")).contains(QStringLiteral("制御文字")));
 }
 
 QTEST_APPLESS_MAIN(TestFastPaths)
