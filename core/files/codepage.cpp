@@ -4,7 +4,6 @@
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <iterator>
 
 namespace pinora {
 
@@ -15,8 +14,19 @@ namespace {
 // wave dash, minus, double vertical line, cent, pound, not sign and em dash.
 // They are written as the Windows character (0x8160, 0x817C, 0x8161, 0x8191,
 // 0x8192, 0x81CA, 0x815C), which looks the same and is what reads back.
-constexpr char16_t kLinuxForms[] = {0x301C, 0x2212, 0x2016, 0x00A2, 0x00A3, 0x00AC, 0x2014};
-constexpr char16_t kWindowsForms[] = {0xFF5E, 0xFF0D, 0x2225, 0xFFE0, 0xFFE1, 0xFFE2, 0x2015};
+char16_t windowsChar(char16_t c)
+{
+    switch (c) {
+    case 0x301C: return 0xFF5E;
+    case 0x2212: return 0xFF0D;
+    case 0x2016: return 0x2225;
+    case 0x00A2: return 0xFFE0;
+    case 0x00A3: return 0xFFE1;
+    case 0x00AC: return 0xFFE2;
+    case 0x2014: return 0x2015;
+    default: return c;
+    }
+}
 
 // Qt's converter for code page 932 is IBM's Shift_JIS, which agrees with
 // Windows on every code but three control bytes: it reads 0x1A as U+001C,
@@ -45,15 +55,6 @@ char16_t converterChar(char16_t c)
     }
 }
 
-// The character the code page keeps for c.
-char16_t windowsChar(char16_t c)
-{
-    for (size_t i = 0; i < std::size(kLinuxForms); ++i)
-        if (c == kLinuxForms[i])
-            return kWindowsForms[i];
-    return c;
-}
-
 bool plainText(QStringView text)
 {
     for (const QChar c : text)
@@ -69,9 +70,11 @@ bool exactCp932(QStringView text)
     return exact;
 }
 
-// Texts whose errors are not asked for share one converter of each
-// direction, set back after each text; the others get one of their own,
-// whose count of errors starts at zero.
+// Opening a converter costs more than converting a name or a value of the
+// settings file: texts whose errors are not asked for share one converter
+// of each direction, set back to its start after each text.  A text whose
+// errors are asked for gets one of its own, as a converter counts the
+// errors of its whole life.
 QStringDecoder &sharedDecoder()
 {
     thread_local QStringDecoder dec("CP932");
@@ -88,26 +91,31 @@ QStringEncoder &sharedEncoder()
 
 QByteArray ToCp932(QStringView text, bool *ok)
 {
-    QString in(text.size(), Qt::Uninitialized);
-    QChar *c = in.data();
-    for (const QChar t : text)
-        *c++ = QChar(converterChar(windowsChar(t.unicode())));
+    // The text as the code page keeps it, and as the converter is to be
+    // given it.
+    QString windows, in;
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return converterChar(windowsChar(c.unicode())) != c; })) {
+        windows = text.toString();
+        for (QChar &c : windows)
+            c = QChar(windowsChar(c.unicode()));
+        in = windows;
+        for (QChar &c : in)
+            c = QChar(converterChar(c.unicode()));
+        text = in;
+    }
     if (!ok) {
         QStringEncoder &enc = sharedEncoder();
-        QByteArray out = enc.encode(in);
+        QByteArray out = enc.encode(text);
         enc.resetState();
         return out;
     }
     QStringEncoder enc("CP932");
-    QByteArray out = enc.encode(in);
+    QByteArray out = enc.encode(text);
     // A form of its own for each character: it reads back as the code page
     // keeps it.
-    QString windows(text.size(), Qt::Uninitialized);
-    c = windows.data();
-    for (const QChar t : text)
-        *c++ = QChar(windowsChar(t.unicode()));
     bool valid = false;
-    *ok = !enc.hasError() && FromCp932(out, &valid) == windows && valid;
+    const QString back = FromCp932(out, &valid);
+    *ok = !enc.hasError() && valid && (windows.isNull() ? back == text : back == windows);
     return out;
 }
 

@@ -151,6 +151,7 @@ IniFile IniFile::FromBytes(const QByteArray &bytes)
 void IniFile::setBytes(const QByteArray &all)
 {
     m_lines.clear();
+    m_lines.reserve(size_t(qMin<qsizetype>(all.count('\n') + 1, MaxIniLines)));
     const bool cut = forEachLine(all.left(MaxIniBytes), [this](const QByteArray &l) { m_lines.push_back(lineOf(l)); });
     m_whole = !cut && all.size() <= MaxIniBytes;
 }
