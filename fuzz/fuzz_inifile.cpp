@@ -12,7 +12,8 @@
 //   keys of the section byte 0 picks, read together, are the ones read one
 //   by one;
 // - after SetValue the key reads back as the value written and no other key
-//   changes;
+//   changes; the keys 1 and 2 written together give the bytes that writing
+//   them one by one gives;
 // - the bytes the writer gives for the profile (edited, when the value could
 //   be written) end every line with CR LF and read back to the same lines (a
 //   second pass changes nothing) and the same values (a file whose lines all
@@ -83,8 +84,9 @@ Values values(const IniFile &ini, int numbered = -1)
         for (int k = 0; k < kKeyCount; ++k)
             v[k] = ini.Value(n.sections[s], n.keys[k], defaultValue());
         if (s == numbered) {
-            const QStringList both = ini.NumberedValues(n.sections[s], 2, defaultValue());
-            FUZZ_CHECK(both.size() == 2 && both.front() == v[3] && both.back() == v[4]);
+            QString both[2] = {defaultValue(), defaultValue()};
+            ini.EachNumberedValue(n.sections[s], 2, [&both](int k, const QString &value) { both[k - 1] = value; });
+            FUZZ_CHECK(both[0] == v[3] && both[1] == v[4]);
         }
     }
     return out;
@@ -161,9 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &v : before)
         FUZZ_CHECK(v == defaultValue() || v.size() <= 254);
     if (data[1] & 0x40) {
-        // Looked up again, the values are the same; and each section has
-        // now been asked for often enough to keep a list of its keys, which
-        // the settings writer then has to keep up.
+        // Looked up again, the values are the same, and the settings
+        // writer edits a profile that has been read all over.
         FUZZ_CHECK(values(ini) == before);
         settingsRoundTrip(ini);
         return 0;
@@ -178,6 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString &key = names.keys[(pick / kSectionCount) % kKeyCount];
     Values after = before;
     if (plainName(value) && ToCp932(value).size() <= 254) {
+        IniFile together = ini, apart = ini;
+        together.SetNumberedValues(section, {value, value});
+        apart.SetValue(section, QStringLiteral("1"), value);
+        apart.SetValue(section, QStringLiteral("2"), value);
+        FUZZ_CHECK(together.Bytes() == apart.Bytes());
         ini.SetValue(section, key, value);
         FUZZ_CHECK(ini.Value(section, key, defaultValue()) == value);
         after = values(ini);

@@ -7,8 +7,8 @@
 // UTF-16 taken from the input (any code units: lone surrogates, control
 // characters, quotation marks, characters without a code page 932 form), which
 // the quick writer leaves to the general one: its file always has the count
-// line and one line per row written, and reads back to the same rows when
-// every text is one the files can carry.
+// line and one line per row written, and reads back to the same rows (each
+// text as code page 932 keeps it) when every text is one the files can carry.
 #include "core/files/codepage.h"
 #include "core/monthfile.h"
 #include "fuzz/fuzzcheck.h"
@@ -61,6 +61,10 @@ void anyTexts(QVector<Entry> rows, const uint8_t *data, size_t size)
         all = all && storable(e);
     if (!all)
         return;
+    // Texts typed as Linux gives them (〜 for ～) read back as the code
+    // page keeps them.
+    for (Entry &e : rows)
+        e.Remarks = FromCp932(ToCp932(e.Remarks));
     const MonthFileData back = MonthFileParse(saved);
     FUZZ_CHECK(!back.damaged);
     FUZZ_CHECK(back.rows == groupedByDay(rows));

@@ -3,228 +3,56 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <cstring>
+#include <algorithm>
 
 namespace pinora {
 
 namespace {
 
-// Code page 932 and ASCII agree on 0x00..0x7F but for 0x1A, 0x1C and 0x7F,
-// which the converter maps to one another's places.  Texts of only the
-// others (settings lines, numbers, most names of files) skip the converter.
-// Both checks look at eight bytes (four UTF-16 units) at a time: a byte with
-// its high bit set, or one of the three, makes a word fail.
-constexpr quint64 Ones8 = 0x0101010101010101ULL;
-constexpr quint64 High8 = 0x8080808080808080ULL;
-constexpr quint64 Ones16 = 0x0001000100010001ULL;
-constexpr quint64 High16 = 0x8000800080008000ULL;
-
-// Some byte of w is zero.
-inline quint64 zeroByte(quint64 w)
+// Characters that Linux input methods and programs give where Windows has
+// a character of its own, and the code page holds only the Windows one:
+// wave dash, minus, double vertical line, cent, pound, not sign and em dash.
+// They are written as the Windows character (0x8160, 0x817C, 0x8161, 0x8191,
+// 0x8192, 0x81CA, 0x815C), which looks the same and is what reads back.
+char16_t windowsChar(char16_t c)
 {
-    return (w - Ones8) & ~w & High8;
-}
-
-inline quint64 zeroUnit(quint64 w)
-{
-    return (w - Ones16) & ~w & High16;
-}
-
-inline bool plainAsciiWord(quint64 w)
-{
-    return ((w & High8) | zeroByte(w ^ (0x1a * Ones8)) | zeroByte(w ^ (0x1c * Ones8)) | zeroByte(w ^ (0x7f * Ones8)))
-           == 0;
-}
-
-inline bool plainAsciiUnits(quint64 w)
-{
-    return ((w & (0xff80 * Ones16)) | zeroUnit(w ^ (0x1a * Ones16)) | zeroUnit(w ^ (0x1c * Ones16))
-            | zeroUnit(w ^ (0x7f * Ones16)))
-           == 0;
-}
-
-// The last partial word of n bytes from p, the bytes beyond it made
-// harmless (plain spaces).
-inline quint64 tailWord(const char *p, qsizetype n)
-{
-    quint64 w = 0x20 * Ones8;
-    std::memcpy(&w, p, size_t(n));
-    return w;
-}
-
-bool asciiBytes(QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    qsizetype n = bytes.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        if (!plainAsciiWord(w))
-            return false;
+    switch (c) {
+    case 0x301C: return 0xFF5E;
+    case 0x2212: return 0xFF0D;
+    case 0x2016: return 0x2225;
+    case 0x00A2: return 0xFFE0;
+    case 0x00A3: return 0xFFE1;
+    case 0x00AC: return 0xFFE2;
+    case 0x2014: return 0x2015;
+    default: return c;
     }
-    return n == 0 || plainAsciiWord(tailWord(p, n));
 }
 
-bool asciiText(QStringView text)
+// Qt's converter for code page 932 is IBM's Shift_JIS, which agrees with
+// Windows on every code but three control bytes: it reads 0x1A as U+001C,
+// 0x1C as U+007F and 0x7F as U+001A, and writes them back so.  Windows maps
+// each to itself.  None of them is ever the second byte of a character, so
+// each is handed to the converter in the place where it reads as Windows
+// reads it, and each character in the place where it writes as Windows
+// writes it.
+char converterByte(char c)
 {
-    const char *p = reinterpret_cast<const char *>(text.utf16());
-    qsizetype n = text.size() * 2;
-    for (; n >= 8; p += 8, n -= 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        if (!plainAsciiUnits(w))
-            return false;
+    switch (c) {
+    case 0x1a: return 0x7f;
+    case 0x1c: return 0x1a;
+    case 0x7f: return 0x1c;
+    default: return c;
     }
-    if (n == 0)
-        return true;
-    quint64 w = 0x0020 * Ones16;
-    std::memcpy(&w, p, size_t(n));
-    return plainAsciiUnits(w);
 }
 
-// One converter of each direction for each thread, opened once: opening
-// ICU's converter costs far more than converting a settings line or a name.
-// Each use starts from a fresh state.  resetState() of an ICU converter drops
-// a character cut at the end of the last text, but keeps the count of invalid
-// characters that hasError() looks at; that count is the converter's state
-// too and starts again from zero.
-class Cp932Decoder : public QStringDecoder {
-public:
-    Cp932Decoder() : QStringDecoder("CP932") {}
-    Cp932Decoder &fresh()
-    {
-        resetState();
-        state.invalidChars = 0;
-        state.remainingChars = 0;
-        return *this;
+char16_t converterChar(char16_t c)
+{
+    switch (c) {
+    case 0x1a: return 0x1c;
+    case 0x1c: return 0x7f;
+    case 0x7f: return 0x1a;
+    default: return c;
     }
-};
-
-class Cp932Encoder : public QStringEncoder {
-public:
-    Cp932Encoder() : QStringEncoder("CP932") {}
-    Cp932Encoder &fresh()
-    {
-        resetState();
-        state.invalidChars = 0;
-        state.remainingChars = 0;
-        return *this;
-    }
-};
-
-Cp932Decoder &decoder()
-{
-    thread_local Cp932Decoder dec;
-    return dec.fresh();
-}
-
-Cp932Encoder &encoder()
-{
-    thread_local Cp932Encoder enc;
-    return enc.fresh();
-}
-
-} // namespace
-
-bool IsAsciiBytes(QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    qsizetype n = bytes.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        if (w & High8)
-            return false;
-    }
-    return n == 0 || (tailWord(p, n) & High8) == 0;
-}
-
-QByteArray ToCp932(QStringView text, bool *ok)
-{
-    if (asciiText(text)) {
-        if (ok)
-            *ok = true;
-        return text.toLatin1();
-    }
-    Cp932Encoder &enc = encoder();
-    QByteArray out = enc.encode(text);
-    if (ok) {
-        // An exact form only: the text must come back unchanged.
-        bool exact = !enc.hasError();
-        if (exact) {
-            Cp932Decoder &dec = decoder();
-            const QString back = dec.decode(out);
-            exact = !dec.hasError() && back == text;
-        }
-        *ok = exact;
-    }
-    return out;
-}
-
-void AppendCp932(QByteArray &out, QStringView text)
-{
-    const qsizetype at = out.size();
-    if (asciiText(text)) {
-        // Qt's own Latin-1 encoder: one byte for each character.
-        thread_local QStringEncoder latin1(QStringEncoder::Latin1);
-        out.resize(at + text.size());
-        latin1.appendToBuffer(out.data() + at, text);
-        return;
-    }
-    Cp932Encoder &enc = encoder();
-    out.resize(at + enc.requiredSpace(text.size()));
-    char *end = enc.appendToBuffer(out.data() + at, text);
-    out.truncate(end - out.constData());
-}
-
-QString FromCp932(QByteArrayView bytes, bool *ok)
-{
-    if (asciiBytes(bytes)) {
-        if (ok)
-            *ok = true;
-        return QString::fromLatin1(bytes);
-    }
-    Cp932Decoder &dec = decoder();
-    if (!ok)
-        return dec.decode(bytes);
-    // The decoder keeps a lead byte at the very end for a next call and
-    // reports nothing; a line feed after the text (never a trail byte) makes
-    // such a cut character count as invalid, and is taken off again.
-    QString out = dec.decode(bytes);
-    const QString tail = dec.decode(QByteArrayView("\n", 1));
-    *ok = !dec.hasError();
-    out += tail.left(tail.size() - 1);
-    return out;
-}
-
-qsizetype Cp932DecodedSpace(QByteArrayView bytes)
-{
-    // One unit for each byte: a two-byte character gives one, and the
-    // converter's own measure allows for state kept from before.
-    return decoder().requiredSpace(bytes.size());
-}
-
-char16_t *FromCp932(QByteArrayView bytes, char16_t *out)
-{
-    if (asciiBytes(bytes)) {
-        for (const char c : bytes)
-            *out++ = char16_t(static_cast<unsigned char>(c));
-        return out;
-    }
-    QChar *end = decoder().appendToBuffer(reinterpret_cast<QChar *>(out), bytes);
-    return reinterpret_cast<char16_t *>(end);
-}
-
-namespace {
-
-// text has an exact code page 932 form.
-bool exactCp932(QStringView text)
-{
-    if (asciiText(text))
-        return true;
-    bool exact = false;
-    ToCp932(text, &exact);
-    return exact;
 }
 
 bool plainText(QStringView text)
@@ -235,7 +63,88 @@ bool plainText(QStringView text)
     return true;
 }
 
+bool exactCp932(QStringView text)
+{
+    bool exact = false;
+    ToCp932(text, &exact);
+    return exact;
+}
+
+// Opening a converter costs more than converting a name or a value of the
+// settings file: texts whose errors are not asked for share one converter
+// of each direction, set back to its start after each text.  A text whose
+// errors are asked for gets one of its own, as a converter counts the
+// errors of its whole life.
+QStringDecoder &sharedDecoder()
+{
+    thread_local QStringDecoder dec("CP932");
+    return dec;
+}
+
+QStringEncoder &sharedEncoder()
+{
+    thread_local QStringEncoder enc("CP932");
+    return enc;
+}
+
 } // namespace
+
+QByteArray ToCp932(QStringView text, bool *ok)
+{
+    // The text as the code page keeps it, and as the converter is to be
+    // given it.
+    QString windows, in;
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return converterChar(windowsChar(c.unicode())) != c; })) {
+        windows = text.toString();
+        for (QChar &c : windows)
+            c = QChar(windowsChar(c.unicode()));
+        in = windows;
+        for (QChar &c : in)
+            c = QChar(converterChar(c.unicode()));
+        text = in;
+    }
+    if (!ok) {
+        QStringEncoder &enc = sharedEncoder();
+        QByteArray out = enc.encode(text);
+        enc.resetState();
+        return out;
+    }
+    QStringEncoder enc("CP932");
+    QByteArray out = enc.encode(text);
+    // A form of its own for each character: it reads back as the code page
+    // keeps it.
+    bool valid = false;
+    const QString back = FromCp932(out, &valid);
+    *ok = !enc.hasError() && valid && (windows.isNull() ? back == text : back == windows);
+    return out;
+}
+
+QString FromCp932(QByteArrayView bytes, bool *ok)
+{
+    QByteArray moved;
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return converterByte(c) != c; })) {
+        moved = bytes.toByteArray();
+        for (char &c : moved)
+            c = converterByte(c);
+        bytes = moved;
+    }
+    if (!ok) {
+        QStringDecoder &dec = sharedDecoder();
+        QString out = dec.decode(bytes);
+        // A lead byte cut off at the end is dropped.
+        dec.resetState();
+        return out;
+    }
+    QStringDecoder dec("CP932");
+    QString out = dec.decode(bytes);
+    // The decoder keeps a lead byte at the very end for a next call and
+    // reports nothing; a line feed after the text (never a trail byte) makes
+    // such a cut character count as invalid, and is taken off again.
+    const QString tail = dec.decode(QByteArrayView("\n", 1));
+    *ok = !dec.hasError();
+    out += tail.left(tail.size() - 1);
+    return out;
+}
 
 bool IsStorable(QStringView text)
 {

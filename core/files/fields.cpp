@@ -11,11 +11,10 @@ inline bool isLineEnd(char16_t c)
     return c == u'\r' || c == u'\n';
 }
 
-// The end-of-file mark 0x1A of old files; code page 932 as Qt reads it turns
-// the byte into U+001C, so both forms are taken.
+// The end-of-file mark 0x1A of old files.
 inline bool isEofMark(char16_t c)
 {
-    return c == 0x1a || c == 0x1c;
+    return c == 0x1a;
 }
 
 // Texts longer than this are not looked up among the ones met before.

@@ -52,6 +52,13 @@ constexpr quint64 kOnes = 0x0101010101010101ULL;
 constexpr quint64 kHighs = 0x8080808080808080ULL;
 constexpr quint64 kQuotes = 0x2222222222222222ULL; // '"' in every byte
 
+// One of the bytes that Qt's code page 932 converter takes for one another
+// (never the second byte of a character).
+bool hasSwappedControl(const QByteArray &bytes)
+{
+    return bytes.contains('\x1a') || bytes.contains('\x1c') || bytes.contains('\x7f');
+}
+
 inline quint64 mixWord(quint64 h, quint64 w)
 {
     h = (h ^ w) * 0xff51afd7ed558ccdULL;
@@ -171,6 +178,11 @@ public:
                 p += key.size;
                 *p++ = '\0';
             }
+            // Qt's converter reads the control bytes 0x1A, 0x1C and 0x7F
+            // otherwise than Windows: such texts are left to the general
+            // reader.
+            if (hasSwappedControl(m_all))
+                return false;
             const QString text = m_decoder.decode(m_all);
             if (m_decoder.hasError())
                 return false;
@@ -476,7 +488,7 @@ public:
         Slot &slot = m_slots[(h ^ (h >> 11) ^ quintptr(s.size())) & (m_slots.size() - 1)];
         if (slot.key != key || slot.size != s.size()) {
             QByteArray bytes = m_encoder.encode(s);
-            if (m_encoder.hasError())
+            if (m_encoder.hasError() || hasSwappedControl(bytes))
                 return nullptr;
             slot.key = key;
             slot.size = s.size();

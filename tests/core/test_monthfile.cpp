@@ -44,7 +44,7 @@ void TestMonthFile::encoding()
     QVERIFY(!IsStorable(QStringLiteral("say \"hi\"")));
     QVERIFY(!IsStorable(QStringLiteral("two\r\nlines")));
     QVERIFY(!IsStorable(QStringLiteral("한국")));
-    QVERIFY(!IsStorable(QStringLiteral("\u301C"))); // wave dash: no exact round trip
+    QCOMPARE(ToCp932(QStringLiteral("\u301C")), QByteArray::fromHex("8160")); // wave dash: the code page's own
     QVERIFY(StorableProblem(QStringLiteral("a한")).contains(QStringLiteral("한")));
 }
 

@@ -18,6 +18,7 @@ private slots:
     void profileSemantics();
     void valueCutAt254Bytes();
     void windowsWrittenFile();
+    void profileInMemoryAsOnDisk();
     void unusableValues_data();
     void unusableValues();
     void shrinkKeepsOldKeys();
@@ -61,16 +62,22 @@ void TestSettings::profileSemantics()
 {
     TestBook b;
     const QString p = b.L.IniPath();
+    // One key written as the profile function writes it: read, edited, saved.
+    auto write = [&p](const QString &section, const QString &key, const QString &value) {
+        IniFile ini(p);
+        ini.SetValue(section, key, value);
+        return ini.Save();
+    };
     QCOMPARE(IniRead(p, "Opt", "RRead", "dflt"), QStringLiteral("dflt")); // no file
-    QVERIFY(IniWrite(p, "Opt", "RRead", "True"));
-    QVERIFY(IniWrite(p, "iClas", "Num", "2"));
-    QVERIFY(IniWrite(p, "OPT", "mStart", "25"));   // existing section, other case
-    QVERIFY(IniWrite(p, "opt", "rread", "False")); // existing key, other case
+    QVERIFY(write("Opt", "RRead", "True"));
+    QVERIFY(write("iClas", "Num", "2"));
+    QVERIFY(write("OPT", "mStart", "25"));   // existing section, other case
+    QVERIFY(write("opt", "rread", "False")); // existing key, other case
     QCOMPARE(b.readFile("Pinora.ini"), QByteArray("[Opt]\r\nRRead=False\r\nmStart=25\r\n[iClas]\r\nNum=2\r\n"));
     QCOMPARE(IniRead(p, "oPt", "MSTART", ""), QStringLiteral("25"));
     QCOMPARE(IniRead(p, "iClas", "1", "食費"), QStringLiteral("食費")); // missing key
     QCOMPARE(IniRead(p, "none", "Num", "x"), QStringLiteral("x"));      // missing section
-    QVERIFY(IniWrite(p, "iClas", "1", "娯楽費"));
+    QVERIFY(write("iClas", "1", "娯楽費"));
     QCOMPARE(IniRead(p, "iClas", "1", ""), QStringLiteral("娯楽費"));
     QVERIFY(b.readFile("Pinora.ini").endsWith("1=" + sjis("娯楽費") + "\r\n"));
 }
@@ -79,8 +86,12 @@ void TestSettings::valueCutAt254Bytes()
 {
     TestBook b;
     const QString p = b.L.IniPath();
-    b.writeFile("Pinora.ini", "[s]\r\na=" + QByteArray(300, 'x') + "\r\nb=" + QByteArray(253, 'y') + sjis("漢字")
-                                  + "\r\nc=ab\0cd\r\n");
+    // The last line holds a zero byte: the literal is taken with its length.
+    const char withNul[] = "\r\nc=ab\0cd\r\n";
+    const QByteArray file = "[s]\r\na=" + QByteArray(300, 'x') + "\r\nb=" + QByteArray(253, 'y') + sjis("漢字")
+                            + QByteArray(withNul, sizeof withNul - 1);
+    QVERIFY(file.endsWith(QByteArray("c=ab\0cd\r\n", 9)));
+    b.writeFile("Pinora.ini", file);
     QCOMPARE(IniRead(p, "s", "a", "").size(), 254);
     // A double-byte character cut in half is dropped.
     QCOMPARE(IniRead(p, "s", "b", ""), QString(253, 'y'));
@@ -102,6 +113,56 @@ void TestSettings::windowsWrittenFile()
     IniFile ini(b.L.IniPath());
     ini.SetValue("Opt", "New", "1");
     QVERIFY(ini.Bytes().startsWith("; comment\r\n\r\n[Opt]\r\nRRead=True\r\nmStart=1\r\nNew=1\r\n\r\n[ iClas ]"));
+}
+
+void TestSettings::profileInMemoryAsOnDisk()
+{
+    // Sections and keys in any case, repeated (the first counts), a section
+    // left and come back to after lines were added above and below it.
+    const QByteArray file = QByteArray("[opt]\r\nRRead=True\r\n[ICLAS]\r\nnum=2\r\n1=")
+                            + ToCp932(QStringLiteral("食費"))
+                            + "\r\n\r\n[eClas]\r\nNum=1\r\n1=a\r\n1=b\r\n[Opt]\r\nmStart=3\r\n[iclas]\r\n2=x\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Pinora.ini"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    IniFile disk(path);
+    IniFile memory = IniFile::FromBytes(file);
+    QVERIFY(memory.Whole());
+    const QStringList sections = {"Opt", "iClas", "eClas", "New", "OPT"};
+    const QStringList keys = {"RRead", "mStart", "Num", "1", "2", "3"};
+    auto values = [&](const IniFile &ini) {
+        QStringList out;
+        for (const QString &s : sections)
+            for (const QString &k : keys)
+                out.append(ini.Value(s, k, QStringLiteral("-")));
+        return out;
+    };
+    QCOMPARE(values(memory), values(disk));
+    QCOMPARE(memory.Value("iClas", "2", "-"), QStringLiteral("-")); // only the first [iClas] counts
+    QCOMPARE(memory.Value("eClas", "1", "-"), QStringLiteral("a"));
+    QCOMPARE(memory.Value("Opt", "mStart", "-"), QStringLiteral("-"));
+    const struct {
+        const char *section, *key, *value;
+    } edits[] = {{"iClas", "3", "c"}, {"Opt", "RRead", "False"}, {"eClas", "2", "d"}, {"iClas", "Num", "3"},
+                 {"New", "1", "n"},   {"eClas", "1", "a"},       {"opt", "x", "y"},   {"ICLAS", "4", "e"}};
+    for (const auto &e : edits) {
+        disk.SetValue(e.section, e.key, e.value);
+        memory.SetValue(e.section, e.key, e.value);
+        QCOMPARE(memory.Value(e.section, e.key, "-"), QString::fromLatin1(e.value));
+        QCOMPARE(values(memory), values(disk));
+    }
+    QCOMPARE(memory.Bytes(), disk.Bytes());
+    QCOMPARE(values(IniFile::FromBytes(memory.Bytes())), values(memory));
+    // Only a profile read from its file is ever written back.
+    QString why;
+    QVERIFY(!memory.Save(&why));
+    QVERIFY(!why.isEmpty());
+    QVERIFY(disk.Save());
+    QCOMPARE(IniFile(path).Bytes(), memory.Bytes());
 }
 
 void TestSettings::unusableValues_data()
