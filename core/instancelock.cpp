@@ -1,5 +1,7 @@
 #include "core/instancelock.h"
 
+#include "core/files/filereplace.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -16,7 +18,7 @@ namespace {
 
 QString systemError(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return SystemErrorText(code);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "core/version.h"
 
-#include "core/files/filereplace.h"
+#include "core/files/fileidentity.h"
 #include "core/prompter.h"
 
 #include <QDate>

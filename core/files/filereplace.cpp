@@ -20,7 +20,7 @@ namespace {
 
 QString systemError(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return SystemErrorText(err);
 }
 
 // The bits a new file gets from the process's file-creation mask.
@@ -127,18 +127,16 @@ bool replaceWith(const QString &path, const QString &likeFile, QString *error,
 
 } // namespace
 
-FileIdentity FileIdentityOf(const QString &path)
+QString SystemErrorText(int code)
 {
-    FileIdentity id;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return id;
-    id.exists = true;
-    id.size = qint64(st.st_size);
-    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
-    id.device = quint64(st.st_dev);
-    id.inode = quint64(st.st_ino);
-    return id;
+    switch (code) {
+    case ENOSPC: return QStringLiteral("ディスクの空きが足りません");
+    case EDQUOT: return QStringLiteral("ディスクの使用量の上限を超えています");
+    case EACCES:
+    case EPERM: return QStringLiteral("許可されていません");
+    case EROFS: return QStringLiteral("読み取り専用のファイルシステムです");
+    default: return QString::fromLocal8Bit(std::strerror(code));
+    }
 }
 
 QString ReplaceTarget(const QString &path)

@@ -7,25 +7,10 @@
 
 namespace pinora {
 
-// What a file is on the disk: enough to tell whether someone else changed
-// it since the program last read or wrote it.
-struct FileIdentity {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 mtimeNs = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-
-    bool operator==(const FileIdentity &o) const
-    {
-        return exists == o.exists && size == o.size && mtimeNs == o.mtimeNs && device == o.device && inode == o.inode;
-    }
-    bool operator!=(const FileIdentity &o) const { return !(*this == o); }
-};
-
-// The identity of the file at path (through symbolic links); not existing
-// when there is nothing there.
-FileIdentity FileIdentityOf(const QString &path);
+// The reason of a failed system call (an errno value) for a Japanese
+// message: the program's own words for a full disk, a missing permission
+// and a read-only file system, the system's text for anything else.
+QString SystemErrorText(int code);
 
 // The file a replacement of path writes: path itself, or the file its
 // symbolic links lead to, so that a link stays a link.
