@@ -21,12 +21,7 @@ QString quoted(const QString &s)
 
 bool parseInt32(const QString &field, qint32 *out)
 {
-    bool ok = false;
-    const qlonglong v = field.trimmed().toLongLong(&ok, 10);
-    if (!ok || v < INT32_MIN || v > INT32_MAX)
-        return false;
-    *out = static_cast<qint32>(v);
-    return true;
+    return FieldNumber(field, out);
 }
 
 QString tooLarge()
