@@ -79,8 +79,11 @@ struct Ledger {
     QVector<int> PlanListMap;
 
     // The open month's file was damaged when it was read: it must not be
-    // replaced without asking first.
+    // replaced without asking first, nor before a copy of it is kept.
     bool LoadedFileDamaged = false;
+    // Nothing of it could be read at all (it could not be opened): it is
+    // never replaced.
+    bool LoadedFileUnread = false;
 
     // The open month's file as this program last read or wrote it: a save
     // never replaces a file that someone else changed (or made) since.
