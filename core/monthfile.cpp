@@ -53,6 +53,14 @@ bool MonthFileSave(Ledger &L)
                       Buttons::Ok, Icon::Stop);
         return false;
     }
+    const QString linkFolder = MissingLinkFolder(path);
+    if (!linkFolder.isEmpty()) {
+        L.prompt->Ask(
+            notSaved + QStringLiteral("この名前のものはリンクで、リンク先のフォルダがないため、保存できません。\r\n")
+                + QStringLiteral("リンク先のフォルダ：") + nativePath(linkFolder),
+            Buttons::Ok, Icon::Stop);
+        return false;
+    }
     // A pipe, a device or a folder in the file's place is never replaced by
     // a file: it is not the user's month, and may be something of the system.
     if (!IsReplaceable(path)) {

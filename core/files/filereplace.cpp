@@ -159,10 +159,29 @@ bool IsReplaceable(const QString &path)
         return true;
     if (!S_ISLNK(st.st_mode))
         return S_ISREG(st.st_mode);
-    // A link counts by what it leads to; one that leads nowhere is left alone.
-    if (::stat(name.constData(), &st) != 0)
-        return errno != ENOENT && errno != ELOOP && errno != ENOTDIR;
+    // A link counts by what it leads to.  One to a file not yet there is
+    // written through when the file's folder exists; one into a missing
+    // folder, or round in a circle, is left alone.
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return MissingLinkFolder(path).isEmpty() && QFileInfo(QFileInfo(ReplaceTarget(path)).path()).isDir();
+        return errno != ELOOP && errno != ENOTDIR;
+    }
     return S_ISREG(st.st_mode);
+}
+
+QString MissingLinkFolder(const QString &path)
+{
+    if (!QFileInfo(path).isSymLink() || QFileInfo::exists(path))
+        return QString();
+    const QString target = ReplaceTarget(path);
+    if (target == path)
+        return QString(); // round in a circle
+    const QString folder = QFileInfo(target).path();
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENOENT)
+        return folder;
+    return QString();
 }
 
 QString TemporaryPrefix(const QString &path)

@@ -17,9 +17,15 @@ QString SystemErrorText(int code);
 QString ReplaceTarget(const QString &path);
 
 // True when path may be replaced: nothing is there yet, or a regular file
-// (directly or through symbolic links).  A pipe, a device, a folder or a
-// link that leads nowhere is never replaced.
+// (directly or through symbolic links), or a link to a file not yet there
+// in a folder that exists (the file is made where the link leads).  A pipe,
+// a device, a folder, a link that goes round in a circle or one into a
+// folder that does not exist is never replaced.
 bool IsReplaceable(const QString &path);
+
+// For a link at path that leads into a folder that does not exist: that
+// folder.  Empty for anything else.
+QString MissingLinkFolder(const QString &path);
 
 // The name the program's own temporary file for a save of path starts
 // with, in path's folder: a dot, path's name and ".pinora-tmp-", followed
