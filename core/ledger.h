@@ -93,6 +93,11 @@ struct Ledger {
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
     // Backup copies that could not be made and were reported already.
     QStringList BackupFailuresShown;
+    // Asked before a save: true while this copy of the program holds the
+    // lock of the data folder as it is on disk now, taking it again when
+    // the folder was made anew; false when another copy holds it.  Unset,
+    // nothing is locked (tests).
+    std::function<bool()> DataFolderLock;
     // The month files the program read while its window was built, until
     // the start takes them (monthreadahead.h).
     std::shared_ptr<ReadAheads> ReadAhead;

@@ -53,6 +53,13 @@ bool MonthFileSave(Ledger &L)
                       Buttons::Ok, Icon::Stop);
         return false;
     }
+    if (L.DataFolderLock && !L.DataFolderLock()) {
+        L.prompt->Ask(notSaved
+                          + QStringLiteral("ほかのピノラがこのデータフォルダを使っているため、保存しません。"
+                                           "入力した内容は画面に残っています。"),
+                      Buttons::Ok, Icon::Stop);
+        return false;
+    }
     const QString linkFolder = MissingLinkFolder(path);
     if (!linkFolder.isEmpty()) {
         L.prompt->Ask(

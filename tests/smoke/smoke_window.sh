@@ -11,6 +11,9 @@
 #    leaves the first copy running and touches no file, even when it was
 #    started with another runtime folder or by another user (the lock is in
 #    the program folder).
+#    A copy from a second program folder whose data/ is a link to the first
+#    one's data folder is refused the same way: the lock belongs to the data
+#    folder as it is on disk.
 # 3. The first start in an empty program folder shows the first-run dialog
 #    and nothing else, and writes nothing before it is answered.
 
@@ -42,6 +45,19 @@ wait_windows "second copy" "$second" "$log2" "$main_title" "ピノラ"
 alive "$first" "$log1" "second copy"
 stop_program "$second"
 wait_windows "after the second copy ended" "$first" "$log1" "$main_title"
+
+# A second program folder on the same data folder, through a link.
+twin="$work/twin"
+install_program "$twin"
+cp "$prog/Pinora.ini" "$twin/Pinora.ini"
+ln -s "$prog/data" "$twin/data"
+log5="$work/twin.log"
+start_program "$twin" "$log5"
+twin_pid=$pid
+wait_windows "a copy on the same data folder" "$twin_pid" "$log5" "$main_title" "ピノラ"
+alive "$first" "$log1" "a copy on the same data folder"
+stop_program "$twin_pid"
+[[ -L "$twin/data" ]] || fail "the second program folder's data link was replaced"
 
 # Another user on the same folder sees the lock too (when the test runs as
 # root and can start a copy as nobody).
