@@ -107,6 +107,12 @@ int main(int argc, char **argv)
     }
     // A data folder made (or made again) later is locked before a save.
     L.DataFolderLock = [&lockData] { return lockData() != pinora::InstanceLock::Result::Busy; };
+
+    const QString unreadable = pinora::SettingsFileProblem(L);
+    if (!unreadable.isEmpty()) {
+        prompter.Ask(unreadable, pinora::Buttons::Ok, pinora::Icon::Stop);
+        return 1;
+    }
     if (firstInUserFolder)
         prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot), pinora::Buttons::Ok, pinora::Icon::Information);
 

@@ -30,6 +30,7 @@ private slots:
     void unreadableMonthFile();
     void damagedMonthFileKeptFirst_data();
     void damagedMonthFileKeptFirst();
+    void unreadableSettingsFile();
     void unwritableSettingsFile_data();
     void unwritableSettingsFile();
     void readOnlyProgramFolder();
@@ -320,6 +321,36 @@ void TestFaults::damagedMonthFileKeptFirst()
         QCOMPARE(b.readFile("data/202405.dat"), damaged);
         QCOMPARE(aside, QStringList());
     }
+}
+
+void TestFaults::unreadableSettingsFile()
+{
+    // Settings another user keeps to themselves: the start is not a first
+    // start (which would ask for a start day and read every month with it).
+    TestBook b(999, false);
+    b.writeFile("Pinora.ini", "[Opt]\r\nmStart=25\r\n");
+    QVERIFY(SettingsFileProblem(b.L).isEmpty());
+    setMode(b.L.IniPath(), 0400);
+    setMode(b.dir.path(), 0755); // the folder open to all, the file only to its owner
+    QString problem;
+    {
+        rely::AsUser user;
+        if (!user.ok())
+            QSKIP("cannot run as an unprivileged user");
+        problem = SettingsFileProblem(b.L);
+    }
+    QVERIFY(problem.startsWith(QStringLiteral("設定ファイルを読みこめません。\r\n") + b.L.IniPath()
+                               + QStringLiteral("\r\n（許可されていません）")));
+    QVERIFY(problem.contains(QStringLiteral("起動を中止します")));
+    // Not a file at all is the same; a first start (nothing there, or a link
+    // to a file not made yet) is none.
+    QVERIFY(QFile::remove(b.L.IniPath()));
+    QVERIFY(SettingsFileProblem(b.L).isEmpty());
+    QVERIFY(QFile::link(b.dir.path() + "/elsewhere.ini", b.L.IniPath()));
+    QVERIFY(SettingsFileProblem(b.L).isEmpty());
+    QVERIFY(QFile::remove(b.L.IniPath()));
+    QVERIFY(QDir().mkpath(b.L.IniPath()));
+    QVERIFY(SettingsFileProblem(b.L).contains(QStringLiteral("（通常のファイルではありません）")));
 }
 
 void TestFaults::unwritableSettingsFile_data()

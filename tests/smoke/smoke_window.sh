@@ -16,6 +16,8 @@
 #    folder as it is on disk.
 # 3. The first start in an empty program folder shows the first-run dialog
 #    and nothing else, and writes nothing before it is answered.
+# 4. Settings the user cannot read (another user's, mode 0400) are told and
+#    the program ends there: no first-run dialog asks for a start day.
 
 CMAKE="$1"
 BUILD="$2"
@@ -92,5 +94,41 @@ diff -u "$work/fresh-before" "$work/fresh-after" \
     || fail "the first start wrote files before the start day was chosen"
 stop_program "$pid"
 no_sanitizer_report "$log3"
+
+# --- 4. settings that cannot be read ------------------------------------
+if [[ "$(id -u)" -eq 0 ]] && command -v setpriv >/dev/null; then
+    locked="$work/locked"
+    install_program "$locked"
+    user_files "$locked"
+    chmod 755 "$work" "$locked"
+    chmod 400 "$locked/Pinora.ini"
+    log6="$work/locked.log"
+    ( cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME=/nonexistent TMPDIR=/tmp XDG_RUNTIME_DIR= "$locked/pinora" >"$log6" 2>&1 ) &
+    locked_pid=$!
+    pids+=("$locked_pid")
+    wait_windows "unreadable settings" "$locked_pid" "$log6" "ピノラ"
+    # Its OK ends the program (the message of the read-only folder, which a
+    # start that went on would show first, would be followed by the
+    # first-run dialog).
+    if command -v xdotool >/dev/null; then
+        win="$(xdotool search --name '^ピノラ$' | head -n1)"
+        xdotool windowfocus --sync "$win" key Return
+        for _ in $(seq 50); do
+            kill -0 "$locked_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$locked_pid" 2>/dev/null; then
+            shown_windows >&2
+            fail "unreadable settings: the program went on after the message"
+        fi
+        rc=0
+        wait "$locked_pid" || rc=$?
+        [[ $rc -eq 1 ]] || fail "unreadable settings: exit status $rc, not 1"
+    else
+        stop_program "$locked_pid"
+    fi
+    [[ "$(stat -c %a "$locked/Pinora.ini")" == 400 ]] || fail "the unreadable settings file was changed"
+fi
 
 echo "PASS"
