@@ -6,6 +6,7 @@
 #include "core/commandline.h"
 #include "core/csvexport.h"
 #include "core/instancelock.h"
+#include "core/monthfile.h"
 #include "core/monthreadahead.h"
 #include "core/settings.h"
 #include "ui/main/frmMain.h"
@@ -86,12 +87,14 @@ int main(int argc, char **argv)
     const pinora::InstanceLock::Result results[2] = {lock.Acquire(dirs.dataRoot), lockData()};
     const QString lockedNames[2] = {pinora::InstanceLock::PathIn(dirs.dataRoot), L.DataDir()};
     const QString errors[2] = {lock.Error(), dataLock.Error()};
+    bool locked = true;
     for (int i = 0; i < 2; ++i) {
         if (results[i] == pinora::InstanceLock::Result::Busy) {
             prompter.Ask(pinora::AppTitle() + QStringLiteral("はすでに起動されています。"), pinora::Buttons::Ok,
                          pinora::Icon::Exclamation);
             return 0;
         }
+        locked = locked && results[i] == pinora::InstanceLock::Result::Locked;
         // In a folder that cannot be written nothing can be saved over
         // another copy's work; the start says that the folder is read-only.
         if (results[i] == pinora::InstanceLock::Result::Failed && pinora::ProgramFolderProblem(L).isEmpty()) {
@@ -107,6 +110,10 @@ int main(int argc, char **argv)
     }
     // A data folder made (or made again) later is locked before a save.
     L.DataFolderLock = [&lockData] { return lockData() != pinora::InstanceLock::Result::Busy; };
+    // No other copy works on these folders now: what its saves cut short
+    // left behind can go.
+    if (locked)
+        pinora::MonthSaveLeftoversRemove(L);
 
     const QString unreadable = pinora::SettingsFileProblem(L);
     if (!unreadable.isEmpty()) {

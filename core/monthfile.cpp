@@ -192,6 +192,12 @@ void MonthFileLoad(Ledger &L)
     L.Modified = false;
 }
 
+void MonthSaveLeftoversRemove(const Ledger &L)
+{
+    RemoveSaveLeftoversIn(L.DataDir(), QStringLiteral("[0-9]{6}\\.dat"));
+    RemoveSaveLeftovers(L.IniPath());
+}
+
 void PrevRemarksRead(Ledger &L)
 {
     if (!QFileInfo(L.DataDir()).isDir())

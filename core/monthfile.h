@@ -25,6 +25,11 @@ bool MonthFileSave(Ledger &L);
 // the day box and the day list, clears Modified.
 void MonthFileLoad(Ledger &L);
 
+// Removes what saves cut short left in the data folder (the program's own
+// temporary files of the month files, of every month) and beside the
+// settings file.  Only while no other copy of the program can be saving.
+void MonthSaveLeftoversRemove(const Ledger &L);
+
 // Registers the remarks of the previous month's file; clears the remark box.
 void PrevRemarksRead(Ledger &L);
 

@@ -237,6 +237,18 @@ bool CopyFileWhole(const QString &from, const QString &to, QString *error)
     return ok;
 }
 
+void RemoveSaveLeftoversIn(const QString &folder, const QString &names)
+{
+    // Only the program's own names go, and only as regular files.
+    const QRegularExpression leftover(QStringLiteral("^\\.(?:%1)\\.pinora-tmp-[A-Za-z0-9]{6}$").arg(names));
+    QDir dir(folder);
+    const QStringList found = dir.entryList({QStringLiteral(".*.pinora-tmp-??????")},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : found)
+        if (leftover.match(name).hasMatch())
+            dir.remove(name);
+}
+
 void RemoveSaveLeftovers(const QString &path)
 {
     // A save cut short (the program ended at that moment) can leave its

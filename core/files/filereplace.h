@@ -52,4 +52,9 @@ bool CopyFileWhole(const QString &from, const QString &to, QString *error = null
 // letters or digits).  Nothing else is touched.
 void RemoveSaveLeftovers(const QString &path);
 
+// The same for every file in folder whose name matches names (a regular
+// expression of the whole name, such as [0-9]{6}\.dat): the leftovers of
+// saves of those files, whether the files are there or not.
+void RemoveSaveLeftoversIn(const QString &folder, const QString &names);
+
 } // namespace pinora
