@@ -88,7 +88,7 @@ bool MonthFileSave(Ledger &L)
                 + (L.MonthFileSeen.exists ? QStringLiteral("分のファイルは読みこんだ後に、ほかで変更されています。")
                                           : QStringLiteral("分のファイルは新規作成した後に、ほかで作成されています。"))
                 + QStringLiteral("上書きしますか？\r\n") + nativePath(path)
-                + QStringLiteral("\r\n「はい」を選ぶと、ほかでのファイルをバックアップフォルダに残してから保存します。"
+                + QStringLiteral("\r\n「はい」を選ぶと、今あるファイルをバックアップフォルダに残してから保存します。"
                                  "「いいえ」では保存せず、入力した内容は画面に残ります。"),
             Buttons::YesNo, Icon::Exclamation, Answer::No);
         if (a != Answer::Yes)
