@@ -96,11 +96,13 @@ void BackupPrune(const QString &monthPath, const QString &backupDir)
     const QStringList names
         = dir.entryList({monthName + QStringLiteral(".????????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     // A copy cut short by the end of the program leaves its temporary file
-    // under the program's own name; it goes as well.
-    const QRegularExpression leftover(QStringLiteral("^\\.") + QRegularExpression::escape(monthName)
-                                      + QStringLiteral("\\.[0-9]{8}\\.pinora-tmp-[A-Za-z0-9]{6}$"));
+    // under the program's own name (of a daily copy or a copy by time); it
+    // goes as well.
+    const QRegularExpression leftover(
+        QStringLiteral("^\\.") + QRegularExpression::escape(monthName)
+        + QStringLiteral("\\.[0-9]{8}(?:-[0-9]{6}(?:-[0-9]+)?)?\\.pinora-tmp-[A-Za-z0-9]{6}$"));
     const QStringList hidden
-        = dir.entryList({QLatin1Char('.') + monthName + QStringLiteral(".????????.pinora-tmp-??????")},
+        = dir.entryList({QLatin1Char('.') + monthName + QStringLiteral(".????????*.pinora-tmp-??????")},
                         QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : hidden)
         if (leftover.match(name).hasMatch())

@@ -458,15 +458,20 @@ void TestFileSave::backupKeepsTheNewest()
                            "202401.dat.20231101.bak",
                            "old-202401.dat.20231101",
                            ".202401.dat.20231201.pinora-tmp-AbCdE",
-                           ".202312.dat.20231201.pinora-tmp-AbCdEf"};
-    const QString cutShort = ".202401.dat.20231201.pinora-tmp-AbCdEf"; // a copy the program did not finish
-    for (const QString &n : copies + kept + QStringList{cutShort})
+                           ".202312.dat.20231201.pinora-tmp-AbCdEf",
+                           ".202401.dat.20231201-0930.pinora-tmp-AbCdEf",
+                           "202401.dat.20231201-093000"};
+    // Copies the program did not finish: a daily one and one by time.
+    const QStringList cutShort{".202401.dat.20231201.pinora-tmp-AbCdEf",
+                               ".202401.dat.20231201-093000.pinora-tmp-AbCdEf"};
+    for (const QString &n : copies + kept + cutShort)
         b.writeFile("backup/" + n, "copy");
     loadAndChange(b);
     QVERIFY(MonthFileSave(b.L));
     // The 31st copy takes the oldest one's place; nothing else goes.
     QVERIFY(!b.exists("backup/" + copies.first()));
-    QVERIFY(!b.exists("backup/" + cutShort));
+    for (const QString &n : cutShort)
+        QVERIFY2(!b.exists("backup/" + n), qPrintable(n));
     for (const QString &n : copies.mid(1) + kept + QStringList{"202401.dat.20240115"})
         QVERIFY2(b.exists("backup/" + n), qPrintable(n));
     QCOMPARE(b.prompt.shown.size(), 0);
