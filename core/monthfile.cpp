@@ -119,14 +119,15 @@ bool MonthFileSave(Ledger &L)
     }
     // The file as it was before the day's first save is kept as a copy.  A
     // copy that cannot be made does not stop the save; it is told once per
-    // copy, that is once a day for each month.  Someone else's file and a
-    // damaged one are replaced only once a copy of exactly them is kept.
+    // copy, that is once a day for each month.  Someone else's file is
+    // replaced only once it is kept in a copy of its own, named by the time;
+    // a damaged one once a copy of exactly it is there.
     const QString backupDir = QFileInfo(L.DataDir()).path() + QStringLiteral("/backup");
     const QDate today = L.Today ? L.Today() : QDate::currentDate();
     BackupResult backup, aside;
     if (onDisk.exists) {
         backup = MonthBackup(path, backupDir, today);
-        if ((theirs || damaged) && !backup.madeCopy) {
+        if (theirs || (damaged && !backup.madeCopy)) {
             aside = MonthBackupAside(path, backupDir, QDateTime(today, QTime::currentTime()));
             if (!aside.problem.isEmpty()) {
                 BackupUndo(backup);

@@ -304,13 +304,16 @@ void TestFileSave::diskStates()
         QVERIFY(saved);
         QVERIFY(!b.L.Modified);
     }
-    // Theirs is kept in backup/ before it was replaced.
+    // Theirs is kept in backup/ before it was replaced, in a copy named by
+    // the time (and, this being the day's first save, in the day's copy).
     QCOMPARE(b.readFile("data/202401.dat"), MonthFileBytes(typed));
+    const QRegularExpression byTime(QStringLiteral("^202401\\.dat\\.20240115-[0-9]{6}$"));
     QStringList copies;
-    for (const QString &n : QDir(backup).entryList(QDir::Files | QDir::Hidden))
-        if (b.readFile("backup/" + n) == theirs)
-            copies << n;
-    QCOMPARE(copies, QStringList{"202401.dat.20240115"});
+    for (const QString &n : QDir(backup).entryList(QDir::Files | QDir::Hidden)) {
+        QCOMPARE(b.readFile("backup/" + n), theirs);
+        copies << (byTime.match(n).hasMatch() ? QStringLiteral("by time") : n);
+    }
+    QCOMPARE(copies, (QStringList{"202401.dat.20240115", "by time"}));
     // The next save is this program's own change: no question.
     b.L.EntryTable.append(spend(5, -300));
     const int now = b.prompt.shown.size();
