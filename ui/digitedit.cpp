@@ -132,13 +132,11 @@ DigitEdit::DigitEdit(QWidget *parent, bool digitsOnlyPaste) : QLineEdit(parent)
         const auto *v = static_cast<const DigitValidator *>(validator());
         if (m_programText || !v->refusedAsTooLong())
             return;
-        // After the line edit has taken the paste back.
-        QTimer::singleShot(0, this, [this] {
-            emit pasteRefused(
-                QStringLiteral(
-                    "貼り付けようとした数は%1桁を超えるため、貼り付けませんでした。\r\nこの欄には%1桁までの数を入力できます。")
-                    .arg(m_limit));
-        });
+        // Told at once; the line edit takes the paste back when this returns.
+        emit pasteRefused(
+            QStringLiteral(
+                "貼り付けようとした数は%1桁を超えるため、貼り付けませんでした。\r\nこの欄には%1桁までの数を入力できます。")
+                .arg(m_limit));
     });
 }
 

@@ -335,8 +335,6 @@ void TestDesktop::pastedNumbersComeInWhole()
     else
         QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
     QCOMPARE(e->text(), after);
-    // The message comes once the box has taken the paste back.
-    QTest::qWait(20);
     QCOMPARE(m.b.prompt.shown.size(), shown + (told ? 1 : 0));
     if (told) {
         const int digits = box == QLatin1String("main") ? 9 : box == QLatin1String("plan") ? 8 : 2;
