@@ -6,6 +6,7 @@
 #include "core/commandline.h"
 #include "core/csvexport.h"
 #include "core/instancelock.h"
+#include "core/monthfile.h"
 #include "core/monthreadahead.h"
 #include "core/settings.h"
 #include "ui/main/frmMain.h"
@@ -80,24 +81,50 @@ int main(int argc, char **argv)
     if (dirs.userFolder)
         QDir().mkpath(dirs.dataRoot);
 
-    pinora::InstanceLock lock;
-    switch (lock.Acquire(dirs.dataRoot)) {
-    case pinora::InstanceLock::Result::Locked: break;
-    case pinora::InstanceLock::Result::Busy:
-        prompter.Ask(pinora::AppTitle() + QStringLiteral("はすでに起動されています。"), pinora::Buttons::Ok,
-                     pinora::Icon::Exclamation);
-        return 0;
-    case pinora::InstanceLock::Result::Failed:
+    // One copy per program folder, and one per data folder as it is on disk:
+    // program folders whose data/ leads to one folder share its lock.
+    pinora::InstanceLock lock, dataLock;
+    const QString rootOnDisk = QFileInfo(dirs.dataRoot).canonicalFilePath();
+    auto lockData = [&]() {
+        const QString data = QFileInfo(L.DataDir()).canonicalFilePath();
+        if (data.isEmpty() || data == rootOnDisk)
+            return pinora::InstanceLock::Result::Locked;
+        return dataLock.AcquireResolved(L.DataDir());
+    };
+    const pinora::InstanceLock::Result results[2] = {lock.Acquire(dirs.dataRoot), lockData()};
+    const QString lockedNames[2] = {pinora::InstanceLock::PathIn(dirs.dataRoot), L.DataDir()};
+    const QString errors[2] = {lock.Error(), dataLock.Error()};
+    bool locked = true;
+    for (int i = 0; i < 2; ++i) {
+        if (results[i] == pinora::InstanceLock::Result::Busy) {
+            prompter.Ask(pinora::AppTitle() + QStringLiteral("はすでに起動されています。"), pinora::Buttons::Ok,
+                         pinora::Icon::Exclamation);
+            return 0;
+        }
+        locked = locked && results[i] == pinora::InstanceLock::Result::Locked;
         // In a folder that cannot be written nothing can be saved over
         // another copy's work; the start says that the folder is read-only.
-        if (!pinora::ProgramFolderProblem(L).isEmpty())
-            break;
-        prompter.Ask(QStringLiteral("ピノラの起動中を示すファイルを作成できません。\r\n")
-                         + QDir::toNativeSeparators(pinora::InstanceLock::PathIn(dirs.dataRoot))
-                         + QStringLiteral("\r\n") + lock.Error()
-                         + QStringLiteral(
-                             "\r\n同じフォルダで二つのピノラが動くと保存した内容が失われるため、起動を中止します。"),
-                     pinora::Buttons::Ok, pinora::Icon::Stop);
+        if (results[i] == pinora::InstanceLock::Result::Failed && pinora::ProgramFolderProblem(L).isEmpty()) {
+            prompter.Ask(
+                (i == 0 ? QStringLiteral("ピノラの起動中を示すファイルを作成できません。\r\n")
+                        : QStringLiteral("ピノラの起動中を示すロックをデータフォルダにかけられません。\r\n"))
+                    + QDir::toNativeSeparators(lockedNames[i]) + QStringLiteral("\r\n") + errors[i]
+                    + QStringLiteral(
+                        "\r\n同じフォルダで二つのピノラが動くと保存した内容が失われるため、起動を中止します。"),
+                pinora::Buttons::Ok, pinora::Icon::Stop);
+            return 1;
+        }
+    }
+    // A data folder made (or made again) later is locked before a save.
+    L.DataFolderLock = [&lockData] { return lockData() != pinora::InstanceLock::Result::Busy; };
+    // No other copy works on these folders now: what its saves cut short
+    // left behind can go.
+    if (locked)
+        pinora::MonthSaveLeftoversRemove(L);
+
+    const QString unreadable = pinora::SettingsFileProblem(L);
+    if (!unreadable.isEmpty()) {
+        prompter.Ask(unreadable, pinora::Buttons::Ok, pinora::Icon::Stop);
         return 1;
     }
     if (firstInUserFolder)

@@ -15,6 +15,7 @@ void CarryOverOffer(Ledger &L)
     const QString prevPath = L.MonthPath(PrevFileKey(L.CurrentDate, L.MonthStartDay));
     L.EntryTable.clear();
     L.LoadedFileDamaged = false;
+    L.LoadedFileUnread = false;
     if (QFileInfo::exists(prevPath)) {
         const Answer a
             = L.prompt->Ask(QStringLiteral("先月分の繰越金を自動的に入力しますか？"), Buttons::YesNo, Icon::None);

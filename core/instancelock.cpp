@@ -1,7 +1,10 @@
 #include "core/instancelock.h"
 
+#include "core/files/filereplace.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +19,7 @@ namespace {
 
 QString systemError(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return SystemErrorText(code);
 }
 
 } // namespace
@@ -89,16 +92,62 @@ InstanceLock::Result InstanceLock::Acquire(const QString &folder)
     return Result::Failed;
 }
 
+InstanceLock::Result InstanceLock::AcquireResolved(const QString &folder)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || !QFileInfo(real).isDir()) {
+        Release();
+        return Result::Locked;
+    }
+    if (m_folder && m_path == real && Holds())
+        return Result::Locked;
+    Release();
+    m_error.clear();
+    const int fd = ::open(QFile::encodeName(real).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        m_error = systemError(errno);
+        return Result::Failed;
+    }
+    int rc;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int code = errno;
+        ::close(fd);
+        if (code == EWOULDBLOCK)
+            return Result::Busy;
+        m_error = systemError(code);
+        return Result::Failed;
+    }
+    m_fd = fd;
+    m_path = real;
+    m_folder = true;
+    return Result::Locked;
+}
+
+bool InstanceLock::Holds() const
+{
+    if (m_fd < 0)
+        return false;
+    struct stat opened {
+    }, named{};
+    return ::fstat(m_fd, &opened) == 0 && ::stat(QFile::encodeName(m_path).constData(), &named) == 0
+           && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 void InstanceLock::Release()
 {
     if (m_fd < 0)
         return;
     // Still holding the lock, so no other copy can be between its own open
-    // and its check of the name.
-    ::unlink(QFile::encodeName(m_path).constData());
+    // and its check of the name.  A folder stays.
+    if (!m_folder)
+        ::unlink(QFile::encodeName(m_path).constData());
     ::close(m_fd);
     m_fd = -1;
     m_path.clear();
+    m_folder = false;
 }
 
 } // namespace pinora

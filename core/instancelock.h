@@ -1,6 +1,7 @@
-// One running copy per data folder: an advisory lock (flock) on a file of
-// the program's own in that folder, so that every copy working on the
-// folder sees it, whoever started it and with whatever environment.
+// One running copy per folder: an advisory lock (flock) on a file of the
+// program's own in that folder, or on the folder itself, so that every copy
+// working on the folder sees it, whoever started it and with whatever
+// environment.
 #pragma once
 
 #include <QString>
@@ -26,12 +27,23 @@ public:
     Result Acquire(const QString &folder);
     QString Error() const { return m_error; }
 
+    // Locks the folder itself as it resolves on disk (its real path), with
+    // no file put into it, so that copies reaching one folder through
+    // different links see each other; a lock this copy still holds there is
+    // kept.  A folder that does not exist has nothing to share: Locked, with
+    // nothing held.
+    Result AcquireResolved(const QString &folder);
+    // True while what this copy holds the lock on is still what its name
+    // stands for (not removed, with its folder, or replaced).
+    bool Holds() const;
+
     // Removes the lock file (only the one this copy holds) and lets go.
     void Release();
 
 private:
     int m_fd = -1;
     QString m_path;
+    bool m_folder = false; // the lock is on the folder m_path itself
     QString m_error;
 };
 

@@ -5,7 +5,7 @@
 
 #include "core/version.h"
 
-#include "core/files/filereplace.h"
+#include "core/files/fileidentity.h"
 #include "core/prompter.h"
 
 #include <QDate>
@@ -80,8 +80,11 @@ struct Ledger {
     QVector<int> PlanListMap;
 
     // The open month's file was damaged when it was read: it must not be
-    // replaced without asking first.
+    // replaced without asking first, nor before a copy of it is kept.
     bool LoadedFileDamaged = false;
+    // Nothing of it could be read at all (it could not be opened): it is
+    // never replaced.
+    bool LoadedFileUnread = false;
 
     // The open month's file as this program last read or wrote it: a save
     // never replaces a file that someone else changed (or made) since.
@@ -91,6 +94,11 @@ struct Ledger {
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
     // Backup copies that could not be made and were reported already.
     QStringList BackupFailuresShown;
+    // Asked before a save: true while this copy of the program holds the
+    // lock of the data folder as it is on disk now, taking it again when
+    // the folder was made anew; false when another copy holds it.  Unset,
+    // nothing is locked (tests).
+    std::function<bool()> DataFolderLock;
     // The month files the program read while its window was built, until
     // the start takes them (monthreadahead.h).
     std::shared_ptr<ReadAheads> ReadAhead;

@@ -12,6 +12,7 @@
 #include "core/prompter.h"
 #include "core/settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +31,9 @@ void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
     L.prompt->Ask(
         MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n")
             + nativePath(path) + QStringLiteral("\r\n（") + data.problem
-            + QStringLiteral("）\r\n読みこめた所までを表示します。このファイルは確認なしには上書きされません。"),
+            + (data.unread ? QStringLiteral("）\r\n何も読みこめなかったため、このファイルは上書きしません。")
+                           : QStringLiteral(
+                               "）\r\n読みこめた所までを表示します。このファイルは確認なしには上書きされません。")),
         Buttons::Ok, Icon::Exclamation);
 }
 
@@ -44,10 +47,26 @@ bool MonthFileSave(Ledger &L)
     const QString notSaved = month
                              + QStringLiteral("分のファイルを保存できませんでした。変更は保存されていません。\r\n")
                              + nativePath(path) + QStringLiteral("\r\n");
+    // A data folder removed meanwhile is made again, as for a first save.
     if (!QDir().mkpath(L.DataDir()) || !QFileInfo(L.DataDir()).isDir()) {
         L.prompt->Ask(month + QStringLiteral("分のファイルを保存できませんでした。\r\nデータフォルダを作成できません：")
                           + nativePath(L.DataDir()),
                       Buttons::Ok, Icon::Stop);
+        return false;
+    }
+    if (L.DataFolderLock && !L.DataFolderLock()) {
+        L.prompt->Ask(notSaved
+                          + QStringLiteral("ほかのピノラがこのデータフォルダを使っているため、保存しません。"
+                                           "入力した内容は画面に残っています。"),
+                      Buttons::Ok, Icon::Stop);
+        return false;
+    }
+    const QString linkFolder = MissingLinkFolder(path);
+    if (!linkFolder.isEmpty()) {
+        L.prompt->Ask(
+            notSaved + QStringLiteral("この名前のものはリンクで、リンク先のフォルダがないため、保存できません。\r\n")
+                + QStringLiteral("リンク先のフォルダ：") + nativePath(linkFolder),
+            Buttons::Ok, Icon::Stop);
         return false;
     }
     // A pipe, a device or a folder in the file's place is never replaced by
@@ -57,19 +76,39 @@ bool MonthFileSave(Ledger &L)
                       Buttons::Ok, Icon::Stop);
         return false;
     }
-    // Someone else wrote the file (another copy of the program, an editor)
-    // since it was read here: replacing it would lose what they wrote.
+    // A file no longer there (removed, with its folder or alone) is written
+    // afresh: nothing of anyone's is lost.  One that someone else wrote
+    // since it was read here (another copy of the program, an editor) is
+    // replaced only after a yes, and kept aside first.
     const FileIdentity onDisk = FileIdentityOf(path);
-    if (L.MonthFileSeenPath == path && onDisk != L.MonthFileSeen) {
+    const bool seenHere = L.MonthFileSeenPath.isEmpty() || L.MonthFileSeenPath == path;
+    const bool theirs = seenHere && onDisk.exists && !L.MonthFileSeenPath.isEmpty() && onDisk != L.MonthFileSeen;
+    if (theirs) {
+        const Answer a = L.prompt->AskDefault(
+            month
+                + (L.MonthFileSeen.exists ? QStringLiteral("分のファイルは読みこんだ後に、ほかで変更されています。")
+                                          : QStringLiteral("分のファイルは新規作成した後に、ほかで作成されています。"))
+                + QStringLiteral("上書きしますか？\r\n") + nativePath(path)
+                + QStringLiteral("\r\n「はい」を選ぶと、今あるファイルをバックアップフォルダに残してから保存します。"
+                                 "「いいえ」では保存せず、入力した内容は画面に残ります。"),
+            Buttons::YesNo, Icon::Exclamation, Answer::No);
+        if (a != Answer::Yes)
+            return false;
+    }
+    // What was read of the file is not all it holds: a file nothing could be
+    // read of is never replaced, a damaged one only after a yes and a copy.
+    const bool unread = !theirs && seenHere && onDisk.exists && L.LoadedFileUnread;
+    const bool damaged = !theirs && seenHere && onDisk.exists && L.LoadedFileDamaged;
+    if (unread) {
         L.prompt->Ask(
             notSaved
-                + (L.MonthFileSeen.exists ? QStringLiteral("このファイルは読みこんだ後に、ほかで変更されています。")
-                                          : QStringLiteral("このファイルは新規作成した後に、ほかで作成されています。"))
-                + QStringLiteral("\r\nほかでの変更を失わないよう、上書きしません。入力した内容は画面に残っています。"),
-            Buttons::Ok, Icon::Exclamation);
+                + QStringLiteral("このファイルは読みこめなかったため、上書きしません。"
+                                 "入力した内容は画面に残っています。\r\n"
+                                 "このファイルを別の名前にするか別の場所に移すと、新しいファイルとして保存できます。"),
+            Buttons::Ok, Icon::Stop);
         return false;
     }
-    if (L.LoadedFileDamaged && onDisk.exists) {
+    if (damaged) {
         const Answer a = L.prompt->AskDefault(
             month
                 + QStringLiteral(
@@ -81,12 +120,27 @@ bool MonthFileSave(Ledger &L)
     }
     // The file as it was before the day's first save is kept as a copy.  A
     // copy that cannot be made does not stop the save; it is told once per
-    // copy, that is once a day for each month.
+    // copy, that is once a day for each month.  Someone else's file is
+    // replaced only once it is kept in a copy of its own, named by the time;
+    // a damaged one once a copy of exactly it is there.
     const QString backupDir = QFileInfo(L.DataDir()).path() + QStringLiteral("/backup");
-    BackupResult backup;
+    const QDate today = L.Today ? L.Today() : QDate::currentDate();
+    BackupResult backup, aside;
     if (onDisk.exists) {
-        backup = MonthBackup(path, backupDir, L.Today ? L.Today() : QDate::currentDate());
-        if (!backup.problem.isEmpty() && !L.BackupFailuresShown.contains(backup.copyPath)) {
+        backup = MonthBackup(path, backupDir, today);
+        if (theirs || (damaged && !backup.madeCopy)) {
+            aside = MonthBackupAside(path, backupDir, QDateTime(today, QTime::currentTime()));
+            if (!aside.problem.isEmpty()) {
+                BackupUndo(backup);
+                L.prompt->Ask(
+                    month
+                        + QStringLiteral("分のファイルのバックアップを作成できなかったため、保存を中止しました。"
+                                         "変更は保存されていません。\r\n")
+                        + nativePath(aside.copyPath) + QStringLiteral("\r\n") + aside.problem,
+                    Buttons::Ok, Icon::Stop);
+                return false;
+            }
+        } else if (!backup.problem.isEmpty() && !L.BackupFailuresShown.contains(backup.copyPath)) {
             L.BackupFailuresShown.append(backup.copyPath);
             L.prompt->Ask(
                 month + QStringLiteral("分のファイルのバックアップを作成できませんでした。保存はこのまま行います。\r\n")
@@ -98,6 +152,7 @@ bool MonthFileSave(Ledger &L)
     QString why;
     if (!ReplaceFile(path, MonthFileBytes(L.EntryTable), &why)) {
         BackupUndo(backup);
+        BackupUndo(aside);
         L.prompt->Ask(notSaved + why, Buttons::Ok, Icon::Stop);
         return false;
     }
@@ -107,6 +162,7 @@ bool MonthFileSave(Ledger &L)
     L.MonthFileSeen = FileIdentityOf(path);
     L.Modified = false;
     L.LoadedFileDamaged = false;
+    L.LoadedFileUnread = false;
     JournalSaved(L);
     return true;
 }
@@ -127,6 +183,7 @@ void MonthFileLoad(Ledger &L)
         L.EntryTable = std::move(data.rows);
         RemarkRegisterRows(L, ahead ? ahead->remarkRows : L.EntryTable);
         L.LoadedFileDamaged = data.damaged;
+        L.LoadedFileUnread = data.unread;
         if (data.damaged)
             tellDamaged(L, path, data);
     } else if (!journal.newMonth) {
@@ -138,6 +195,12 @@ void MonthFileLoad(Ledger &L)
     DayListPrint(L, L.CurrentDate.day());
     L.Modified = false;
     JournalReplay(L, journal);
+}
+
+void MonthSaveLeftoversRemove(const Ledger &L)
+{
+    RemoveSaveLeftoversIn(L.DataDir(), QStringLiteral("[0-9]{6}\\.dat"));
+    RemoveSaveLeftovers(L.IniPath());
 }
 
 void PrevRemarksRead(Ledger &L)

@@ -10,7 +10,7 @@
 // let go at the end of the start.
 #pragma once
 
-#include "core/files/filereplace.h"
+#include "core/files/fileidentity.h"
 #include "core/files/monthformat.h"
 #include "core/ledger.h"
 

@@ -1,10 +1,16 @@
 #include "core/settings.h"
 
+#include "core/files/filereplace.h"
 #include "core/files/operationini.h"
 #include "core/prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pinora {
 
@@ -162,6 +168,38 @@ bool DataFolderEnsure(Ledger &L, bool tell)
                           + QStringLiteral("\r\n家計簿を保存するには、このフォルダを作成できるようにしてください。"),
                       Buttons::Ok, Icon::Stop);
     return false;
+}
+
+QString SettingsFileProblem(const Ledger &L)
+{
+    const QByteArray name = QFile::encodeName(L.IniPath());
+    struct stat st {};
+    // Nothing there, or a link to a file not made yet: a first start.
+    if (::lstat(name.constData(), &st) != 0)
+        return QString();
+    QString why;
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return QString();
+        why = SystemErrorText(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = QStringLiteral("通常のファイルではありません");
+    } else {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        char byte = 0;
+        if (fd < 0)
+            why = SystemErrorText(errno);
+        else if (::read(fd, &byte, 1) < 0)
+            why = SystemErrorText(errno);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (why.isEmpty())
+        return QString();
+    return QStringLiteral("設定ファイルを読みこめません。\r\n") + QDir::toNativeSeparators(L.IniPath())
+           + QStringLiteral("\r\n（") + why
+           + QStringLiteral("）\r\n月の開始日と分類項目はこのファイルにあるため、起動を中止します。"
+                            "このファイルを読みこめるようにしてから、もう一度起動してください。");
 }
 
 QString ProgramFolderProblem(const Ledger &L)

@@ -40,6 +40,12 @@ void ChooseStartDay(Ledger &L);
 // afterwards.
 bool DataFolderEnsure(Ledger &L, bool tell = true);
 
+// Empty when the settings file can be read or is not there (a first
+// start); otherwise the message that names it and why it cannot be read.
+// A start goes no further then: with the defaults every month would be
+// read with another start day.
+QString SettingsFileProblem(const Ledger &L);
+
 // Empty when the program folder can be written; otherwise the message that
 // says so (settings and month files could not be saved there).
 QString ProgramFolderProblem(const Ledger &L);

@@ -1,5 +1,7 @@
 #include "ui/digitedit.h"
 
+#include "core/entryinput.h"
+
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTimer>
@@ -12,26 +14,103 @@ bool isDigit(QChar c)
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19);
 }
 
+int digitCount(const QString &text)
+{
+    int n = 0;
+    for (const QChar c : text)
+        n += isDigit(c) ? 1 : 0;
+    return n;
+}
+
+// The full-width forms of what a number is written with, as half-width
+// ones: digits, the thousands separator, signs, the decimal point, spaces.
+QString halfWidthNumber(const QString &text)
+{
+    QString out = DigitEdit::HalfWidthDigits(text);
+    for (QChar &c : out) {
+        switch (c.unicode()) {
+        case 0xFF0C: c = QLatin1Char(','); break; // ，
+        case 0xFF0D:                              // －
+        case 0x2212: c = QLatin1Char('-'); break; // −
+        case 0xFF0B: c = QLatin1Char('+'); break; // ＋
+        case 0xFF0E: c = QLatin1Char('.'); break; // ．
+        case 0x3000: c = QLatin1Char(' '); break; // the full-width space
+        default: break;
+        }
+    }
+    return out;
+}
+
 // Turns full-width digits into half-width ones on every way text comes in
 // (typing, an input method's commit, pasting, the program), and refuses
-// what the pattern does not allow when there is one.
+// what the pattern does not allow when there is one.  What comes in other
+// than by typing (a paste, a drop) is taken whole: with the pattern its
+// thousands separators and the spaces around it are dropped; a number of
+// more digits than the box takes is refused.  The line edit takes back a
+// refused paste whole.
 class DigitValidator : public QValidator {
 public:
-    DigitValidator(QObject *parent, const QString &pattern) : QValidator(parent)
+    DigitValidator(DigitEdit *box, const QString &pattern) : QValidator(box), m_box(box)
     {
         if (!pattern.isEmpty())
             m_pattern = QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(pattern));
     }
-    State validate(QString &input, int &) const override
+    State validate(QString &input, int &pos) const override
     {
-        input = DigitEdit::HalfWidthDigits(input);
+        m_tooLong = false;
+        input = halfWidthNumber(input);
         if (m_pattern.pattern().isEmpty())
-            return Acceptable;
-        return m_pattern.match(input).hasMatch() ? Acceptable : Invalid;
+            return amount(input);
+        // Separators and spaces go; the cursor keeps its place among the rest.
+        QString kept;
+        int keptPos = 0;
+        const QString trimmed = input.trimmed();
+        const int lead = int(input.indexOf(trimmed.isEmpty() ? input : trimmed));
+        for (int i = 0; i < input.size(); ++i) {
+            const bool drop = input.at(i) == QLatin1Char(',') || i < lead || i >= lead + int(trimmed.size());
+            if (!drop)
+                kept += input.at(i);
+            if (!drop && i < pos)
+                ++keptPos;
+        }
+        if (!m_pattern.match(kept).hasMatch())
+            return Invalid;
+        if (digitCount(kept) > m_box->typedLimit()) {
+            m_tooLong = true;
+            return Invalid;
+        }
+        input = kept;
+        pos = keptPos;
+        return Acceptable;
     }
+    // The last text refused had too many digits.
+    bool refusedAsTooLong() const { return m_tooLong; }
 
 private:
+    // The amount box's change rule takes any text; only a number that does
+    // not fit is refused.
+    State amount(const QString &input) const
+    {
+        static const QRegularExpression number(QStringLiteral("^\\s*[+-]?([0-9][0-9,]*)?(\\.[0-9]*)?\\s*$"));
+        const QRegularExpressionMatch m = number.match(input);
+        if (!m.hasMatch())
+            return Acceptable;
+        QString whole = m.captured(1);
+        whole.remove(QLatin1Char(','));
+        while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+            whole.remove(0, 1);
+        // Rounding may carry into one more digit (999999999.5).
+        const int digits = whole.size() > 15 ? int(whole.size()) : digitCount(pinora::AmountChangeRule(input));
+        if (digits > m_box->typedLimit()) {
+            m_tooLong = true;
+            return Invalid;
+        }
+        return Acceptable;
+    }
+
+    DigitEdit *m_box;
     QRegularExpression m_pattern;
+    mutable bool m_tooLong = false;
 };
 
 } // namespace
@@ -40,16 +119,37 @@ DigitEdit::DigitEdit(QWidget *parent, bool digitsOnlyPaste) : QLineEdit(parent)
 {
     // Pasted text may keep a leading minus (an amount copied from an expense
     // row shows one).
-    setValidator(new DigitValidator(this, digitsOnlyPaste ? QStringLiteral("-?[0-9]*") : QString()));
+    useValidator(digitsOnlyPaste ? QStringLiteral("-?[0-9]*") : QString());
     // An input method would show its preedit (５６) and commit full-width
     // text: the box asks for none, and for Latin digits where one is on.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
+    // The line edit's own length limit would cut a paste before its
+    // separators are dropped (12,345,678 into 12,345,67): the digits are
+    // counted here instead, on every way in.
+    setMaxLength(32767);
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        const auto *v = static_cast<const DigitValidator *>(validator());
+        if (m_programText || !v->refusedAsTooLong())
+            return;
+        // Told at once; the line edit takes the paste back when this returns.
+        emit pasteRefused(
+            QStringLiteral(
+                "貼り付けようとした数は%1桁を超えるため、貼り付けませんでした。\r\nこの欄には%1桁までの数を入力できます。")
+                .arg(m_limit));
+    });
+}
+
+void DigitEdit::useValidator(const QString &pattern)
+{
+    QValidator *old = const_cast<QValidator *>(validator());
+    setValidator(new DigitValidator(this, pattern));
+    delete old;
 }
 
 void DigitEdit::setNoSign()
 {
-    setValidator(new DigitValidator(this, QStringLiteral("[0-9]*")));
+    useValidator(QStringLiteral("[0-9]*"));
 }
 
 QString DigitEdit::HalfWidthDigits(const QString &text)
@@ -73,23 +173,39 @@ QVariant DigitEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 void DigitEdit::setTypedLimit(int n)
 {
     m_limit = n;
-    setMaxLength(qMax(n, text().size()));
+}
+
+QString DigitEdit::withinLimit(const QString &text) const
+{
+    QString out;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (isDigit(c) && ++digits > m_limit)
+            break;
+        out += c;
+    }
+    return out;
 }
 
 void DigitEdit::setProgramText(const QString &text)
 {
-    setMaxLength(qMax(m_limit, int(text.size())));
+    m_programText = true;
     setText(text);
+    m_programText = false;
 }
 
 void DigitEdit::keyPressEvent(QKeyEvent *e)
 {
     const QString t = e->text();
-    if (!t.isEmpty()) {
+    // Ctrl+V, Shift+Insert and the other commands of the box pass; their
+    // text is no typing.
+    const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)
+                         || e->matches(QKeySequence::Paste);
+    if (!t.isEmpty() && !command) {
         const QChar c = t.at(0);
         if (isDigit(c)) {
             // A longer text set by the program may be shortened, not lengthened.
-            if (text().size() - selectedText().size() >= m_limit)
+            if (digitCount(text()) - digitCount(selectedText()) >= m_limit)
                 return;
         } else if (c.isPrint()) {
             return; // every other character is dropped
@@ -106,7 +222,7 @@ void DigitEdit::inputMethodEvent(QInputMethodEvent *e)
     for (const QChar c : e->commitString())
         if (isDigit(c))
             digits += c;
-    const int room = m_limit - int(text().size() - selectedText().size());
+    const int room = m_limit - (digitCount(text()) - digitCount(selectedText()));
     digits = HalfWidthDigits(digits.left(qMax(0, room)));
     QInputMethodEvent commit;
     commit.setCommitString(digits);

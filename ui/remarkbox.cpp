@@ -19,6 +19,9 @@ namespace {
 constexpr int kEditHeight = 300;
 constexpr int kOpenHeight = 2340;
 constexpr int kClosedHeight = 350;
+// The longest remark the box takes: a line edit's usual limit.  The edit
+// itself takes one character more, so that a longer paste shows as one.
+constexpr int kRemarkMax = 32767;
 } // namespace
 
 RemarkBox::RemarkBox(pinora::Ledger &L, QWidget *parent) : QWidget(parent), L(L)
@@ -31,6 +34,7 @@ RemarkBox::RemarkBox(pinora::Ledger &L, QWidget *parent) : QWidget(parent), L(L)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusProxy(m_edit);
+    m_edit->setMaxLength(kRemarkMax + 1);
     m_edit->installEventFilter(this);
 
     connect(m_edit, &QLineEdit::textEdited, this, &RemarkBox::cmbRemarksEdit_Change);
@@ -48,8 +52,8 @@ QString RemarkBox::text() const
 
 void RemarkBox::setText(const QString &text)
 {
-    m_edit->setText(text);
-    m_lastGood = text;
+    m_edit->setText(text.left(kRemarkMax));
+    m_lastGood = m_edit->text();
 }
 
 void RemarkBox::setItems(const QStringList &items)
@@ -123,8 +127,23 @@ bool RemarkBox::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
-void RemarkBox::cmbRemarksEdit_Change(const QString &text)
+void RemarkBox::cmbRemarksEdit_Change(const QString &edited)
 {
+    QString text = edited;
+    if (text.size() > kRemarkMax) {
+        // More than the box takes came in at the cursor: what does not fit
+        // is cut from the end of what came in.  A paste is told so; a
+        // character typed at the limit is just not taken.
+        const int excess = int(text.size()) - kRemarkMax;
+        const int cursor = m_edit->cursorPosition();
+        const bool typed = m_lastGood.size() == kRemarkMax && text.size() == kRemarkMax + 1;
+        text.remove(qMax(0, cursor - excess), excess);
+        m_edit->setText(text);
+        m_edit->setCursorPosition(qMax(0, cursor - excess));
+        if (!typed)
+            L.prompt->Ask(QStringLiteral("備考は%1文字までです。入りきらない部分は切り捨てました。").arg(kRemarkMax),
+                          pinora::Buttons::Ok, pinora::Icon::Exclamation);
+    }
     const QString problem = pinora::StorableProblem(text);
     if (!problem.isEmpty()) {
         // The files cannot carry it: give the text back as it was.

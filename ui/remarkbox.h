@@ -44,7 +44,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void cmbRemarksEdit_Change(const QString &text);
+    void cmbRemarksEdit_Change(const QString &edited);
     void pickRow(int row);
 
     pinora::Ledger &L;

@@ -22,6 +22,38 @@ QString BackupPath(const QString &monthPath, const QString &backupDir, const QDa
     return backupDir + QLatin1Char('/') + QFileInfo(monthPath).fileName() + QLatin1Char('.') + day.toString(DayFormat);
 }
 
+namespace {
+
+// The folder of the copies, made when missing; empty, or why it cannot be used.
+QString backupFolderReady(const QString &backupDir, BackupResult *r)
+{
+    const QFileInfo folder(backupDir);
+    if (!folder.exists() && !folder.isSymLink()) {
+        r->madeFolder = QDir().mkpath(backupDir);
+        if (!r->madeFolder)
+            return QStringLiteral("バックアップフォルダを作成できません");
+    }
+    if (!QFileInfo(backupDir).isDir())
+        return QStringLiteral("バックアップフォルダの名前のものがフォルダではありません");
+    return QString();
+}
+
+BackupResult copyTo(const QString &monthPath, const QString &backupDir, BackupResult r)
+{
+    r.problem = backupFolderReady(backupDir, &r);
+    if (!r.problem.isEmpty())
+        return r;
+    if (!CopyFileWhole(monthPath, r.copyPath, &r.problem)) {
+        BackupUndo(r);
+        r.madeFolder = false;
+        return r;
+    }
+    r.madeCopy = true;
+    return r;
+}
+
+} // namespace
+
 BackupResult MonthBackup(const QString &monthPath, const QString &backupDir, const QDate &today)
 {
     BackupResult r;
@@ -31,24 +63,18 @@ BackupResult MonthBackup(const QString &monthPath, const QString &backupDir, con
     const QFileInfo copy(r.copyPath);
     if (copy.exists() || copy.isSymLink())
         return r;
-    const QFileInfo folder(backupDir);
-    if (!folder.exists() && !folder.isSymLink()) {
-        r.madeFolder = QDir().mkpath(backupDir);
-        if (!r.madeFolder) {
-            r.problem = QStringLiteral("バックアップフォルダを作成できません");
-            return r;
-        }
-    }
-    if (!QFileInfo(backupDir).isDir()) {
-        r.problem = QStringLiteral("バックアップフォルダの名前のものがフォルダではありません");
-        return r;
-    }
-    if (!CopyFileWhole(monthPath, r.copyPath, &r.problem)) {
-        BackupUndo(r);
-        return r;
-    }
-    r.madeCopy = true;
-    return r;
+    return copyTo(monthPath, backupDir, r);
+}
+
+BackupResult MonthBackupAside(const QString &monthPath, const QString &backupDir, const QDateTime &now)
+{
+    BackupResult r;
+    const QString base = backupDir + QLatin1Char('/') + QFileInfo(monthPath).fileName() + QLatin1Char('.')
+                         + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    r.copyPath = base;
+    for (int n = 2; QFileInfo(r.copyPath).exists() || QFileInfo(r.copyPath).isSymLink(); ++n)
+        r.copyPath = base + QLatin1Char('-') + QString::number(n);
+    return copyTo(monthPath, backupDir, r);
 }
 
 void BackupUndo(const BackupResult &made)
@@ -70,11 +96,13 @@ void BackupPrune(const QString &monthPath, const QString &backupDir)
     const QStringList names
         = dir.entryList({monthName + QStringLiteral(".????????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     // A copy cut short by the end of the program leaves its temporary file
-    // under the program's own name; it goes as well.
-    const QRegularExpression leftover(QStringLiteral("^\\.") + QRegularExpression::escape(monthName)
-                                      + QStringLiteral("\\.[0-9]{8}\\.pinora-tmp-[A-Za-z0-9]{6}$"));
+    // under the program's own name (of a daily copy or a copy by time); it
+    // goes as well.
+    const QRegularExpression leftover(
+        QStringLiteral("^\\.") + QRegularExpression::escape(monthName)
+        + QStringLiteral("\\.[0-9]{8}(?:-[0-9]{6}(?:-[0-9]+)?)?\\.pinora-tmp-[A-Za-z0-9]{6}$"));
     const QStringList hidden
-        = dir.entryList({QLatin1Char('.') + monthName + QStringLiteral(".????????.pinora-tmp-??????")},
+        = dir.entryList({QLatin1Char('.') + monthName + QStringLiteral(".????????*.pinora-tmp-??????")},
                         QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : hidden)
         if (leftover.match(name).hasMatch())

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 namespace pinora {
@@ -25,6 +26,12 @@ struct BackupResult {
 // Copies monthPath (which exists) to its copy of today, whole or not at
 // all, unless that copy is already there.
 BackupResult MonthBackup(const QString &monthPath, const QString &backupDir, const QDate &today);
+
+// Copies monthPath (which exists) to a copy of its own named by the moment,
+// backupDir/<month file name>.YYYYMMDD-hhmmss (-2, -3, … added when that
+// name is taken): the file as someone else left it, or a damaged file,
+// kept before a save replaces it.  These copies are never pruned.
+BackupResult MonthBackupAside(const QString &monthPath, const QString &backupDir, const QDateTime &now);
 
 // Takes back what MonthBackup made, after the save it was made for failed:
 // the file is still as it was, and a failed save changes nothing.

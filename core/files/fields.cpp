@@ -1,5 +1,6 @@
 #include "core/files/fields.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace pinora {
@@ -32,6 +33,18 @@ inline quint32 hashOf(const char16_t *s, qsizetype n)
 }
 
 } // namespace
+
+bool FieldNumber(const QString &field, qint32 *out)
+{
+    if (field.contains(QChar(0)))
+        return false;
+    bool ok = false;
+    const qlonglong v = field.trimmed().toLongLong(&ok, 10);
+    if (!ok || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    *out = static_cast<qint32>(v);
+    return true;
+}
 
 bool FieldReader::AtEnd()
 {

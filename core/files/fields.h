@@ -13,6 +13,12 @@
 
 namespace pinora {
 
+// A number field as a 32-bit signed integer: decimal digits with an
+// optional sign, spaces around them allowed.  A field holding anything else
+// (a NUL among the digits too, which would otherwise end the number there)
+// or a value beyond 32 bits is unreadable: false.
+bool FieldNumber(const QString &field, qint32 *out);
+
 class FieldReader {
 public:
     explicit FieldReader(const QString &text) : m_text(text) {}

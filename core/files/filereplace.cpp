@@ -20,7 +20,7 @@ namespace {
 
 QString systemError(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return SystemErrorText(err);
 }
 
 // The bits a new file gets from the process's file-creation mask.
@@ -127,18 +127,16 @@ bool replaceWith(const QString &path, const QString &likeFile, QString *error,
 
 } // namespace
 
-FileIdentity FileIdentityOf(const QString &path)
+QString SystemErrorText(int code)
 {
-    FileIdentity id;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return id;
-    id.exists = true;
-    id.size = qint64(st.st_size);
-    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
-    id.device = quint64(st.st_dev);
-    id.inode = quint64(st.st_ino);
-    return id;
+    switch (code) {
+    case ENOSPC: return QStringLiteral("ディスクの空きが足りません");
+    case EDQUOT: return QStringLiteral("ディスクの使用量の上限を超えています");
+    case EACCES:
+    case EPERM: return QStringLiteral("許可されていません");
+    case EROFS: return QStringLiteral("読み取り専用のファイルシステムです");
+    default: return QString::fromLocal8Bit(std::strerror(code));
+    }
 }
 
 QString ReplaceTarget(const QString &path)
@@ -161,10 +159,29 @@ bool IsReplaceable(const QString &path)
         return true;
     if (!S_ISLNK(st.st_mode))
         return S_ISREG(st.st_mode);
-    // A link counts by what it leads to; one that leads nowhere is left alone.
-    if (::stat(name.constData(), &st) != 0)
-        return errno != ENOENT && errno != ELOOP && errno != ENOTDIR;
+    // A link counts by what it leads to.  One to a file not yet there is
+    // written through when the file's folder exists; one into a missing
+    // folder, or round in a circle, is left alone.
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return MissingLinkFolder(path).isEmpty() && QFileInfo(QFileInfo(ReplaceTarget(path)).path()).isDir();
+        return errno != ELOOP && errno != ENOTDIR;
+    }
     return S_ISREG(st.st_mode);
+}
+
+QString MissingLinkFolder(const QString &path)
+{
+    if (!QFileInfo(path).isSymLink() || QFileInfo::exists(path))
+        return QString();
+    const QString target = ReplaceTarget(path);
+    if (target == path)
+        return QString(); // round in a circle
+    const QString folder = QFileInfo(target).path();
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENOENT)
+        return folder;
+    return QString();
 }
 
 QString TemporaryPrefix(const QString &path)
@@ -218,6 +235,18 @@ bool CopyFileWhole(const QString &from, const QString &to, QString *error)
     });
     ::close(in);
     return ok;
+}
+
+void RemoveSaveLeftoversIn(const QString &folder, const QString &names)
+{
+    // Only the program's own names go, and only as regular files.
+    const QRegularExpression leftover(QStringLiteral("^\\.(?:%1)\\.pinora-tmp-[A-Za-z0-9]{6}$").arg(names));
+    QDir dir(folder);
+    const QStringList found = dir.entryList({QStringLiteral(".*.pinora-tmp-??????")},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : found)
+        if (leftover.match(name).hasMatch())
+            dir.remove(name);
 }
 
 void RemoveSaveLeftovers(const QString &path)

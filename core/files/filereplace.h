@@ -7,34 +7,25 @@
 
 namespace pinora {
 
-// What a file is on the disk: enough to tell whether someone else changed
-// it since the program last read or wrote it.
-struct FileIdentity {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 mtimeNs = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-
-    bool operator==(const FileIdentity &o) const
-    {
-        return exists == o.exists && size == o.size && mtimeNs == o.mtimeNs && device == o.device && inode == o.inode;
-    }
-    bool operator!=(const FileIdentity &o) const { return !(*this == o); }
-};
-
-// The identity of the file at path (through symbolic links); not existing
-// when there is nothing there.
-FileIdentity FileIdentityOf(const QString &path);
+// The reason of a failed system call (an errno value) for a Japanese
+// message: the program's own words for a full disk, a missing permission
+// and a read-only file system, the system's text for anything else.
+QString SystemErrorText(int code);
 
 // The file a replacement of path writes: path itself, or the file its
 // symbolic links lead to, so that a link stays a link.
 QString ReplaceTarget(const QString &path);
 
 // True when path may be replaced: nothing is there yet, or a regular file
-// (directly or through symbolic links).  A pipe, a device, a folder or a
-// link that leads nowhere is never replaced.
+// (directly or through symbolic links), or a link to a file not yet there
+// in a folder that exists (the file is made where the link leads).  A pipe,
+// a device, a folder, a link that goes round in a circle or one into a
+// folder that does not exist is never replaced.
 bool IsReplaceable(const QString &path);
+
+// For a link at path that leads into a folder that does not exist: that
+// folder.  Empty for anything else.
+QString MissingLinkFolder(const QString &path);
 
 // The name the program's own temporary file for a save of path starts
 // with, in path's folder: a dot, path's name and ".pinora-tmp-", followed
@@ -60,5 +51,10 @@ bool CopyFileWhole(const QString &from, const QString &to, QString *error = null
 // program's own temporary files of that name (TemporaryPrefix and six
 // letters or digits).  Nothing else is touched.
 void RemoveSaveLeftovers(const QString &path);
+
+// The same for every file in folder whose name matches names (a regular
+// expression of the whole name, such as [0-9]{6}\.dat): the leftovers of
+// saves of those files, whether the files are there or not.
+void RemoveSaveLeftoversIn(const QString &folder, const QString &names);
 
 } // namespace pinora

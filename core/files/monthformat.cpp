@@ -2,13 +2,17 @@
 
 #include "core/files/codepage.h"
 #include "core/files/fields.h"
+#include "core/files/filereplace.h"
 #include "core/files/monthfast.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <new>
+#include <unistd.h>
 
 namespace pinora {
 
@@ -21,12 +25,7 @@ QString quoted(const QString &s)
 
 bool parseInt32(const QString &field, qint32 *out)
 {
-    bool ok = false;
-    const qlonglong v = field.trimmed().toLongLong(&ok, 10);
-    if (!ok || v < INT32_MIN || v > INT32_MAX)
-        return false;
-    *out = static_cast<qint32>(v);
-    return true;
+    return FieldNumber(field, out);
 }
 
 QString tooLarge()
@@ -76,6 +75,7 @@ MonthFileData parseMonth(QByteArray bytes)
         // too large, whatever its count claims.
         if (i == MaxMonthRows && !r.AtEnd()) {
             data.rows = QVector<Entry>();
+            data.unread = true;
             fail(tooLarge() + QStringLiteral("（%1件を超える行は読みこめません）").arg(MaxMonthRows));
             return data;
         }
@@ -125,43 +125,40 @@ MonthFileData parseMonth(QByteArray bytes)
     return data;
 }
 
-// Reads a month file; a file that cannot be opened or is too large counts
-// as damaged with nothing read.
+// Reads a month file; a file that cannot be opened or read, or is too
+// large, counts as damaged with nothing read.
 MonthFileData readMonthFile(const QString &path)
 {
     MonthFileData data;
+    auto unread = [&data](const QString &why) {
+        data = MonthFileData();
+        data.damaged = true;
+        data.unread = true;
+        data.problem = why;
+        return data;
+    };
     // A pipe or a device in the file's place would block or never end.
-    if (!QFileInfo(path).isFile()) {
-        data.damaged = true;
-        data.problem = QStringLiteral("通常のファイルではありません");
-        return data;
+    if (!QFileInfo(path).isFile())
+        return unread(QStringLiteral("通常のファイルではありません"));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return unread(QStringLiteral("ファイルを開けません：%1").arg(SystemErrorText(errno)));
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return unread(QStringLiteral("ファイルを開けません：%1").arg(f.errorString()));
     }
-    QFile f(path);
-    if (f.size() > MaxMonthFileSize) {
-        data.damaged = true;
-        data.problem = tooLarge();
-        return data;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        data.damaged = true;
-        data.problem = QStringLiteral("ファイルを開けません：%1").arg(f.errorString());
-        return data;
-    }
+    if (f.size() > MaxMonthFileSize)
+        return unread(tooLarge());
     // The bounds keep a load far below what a desktop has; should memory
     // still run out, the file is reported like any other it cannot read.
     try {
         QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) {
-            data.damaged = true;
-            data.problem = QStringLiteral("ファイルを読みこめません：%1").arg(f.errorString());
-            return data;
-        }
+        if (f.error() != QFileDevice::NoError)
+            return unread(QStringLiteral("ファイルを読みこめません：%1").arg(f.errorString()));
         return parseMonth(std::move(bytes));
     } catch (const std::bad_alloc &) {
-        data = MonthFileData();
-        data.damaged = true;
-        data.problem = QStringLiteral("メモリが足りないため読みこめません");
-        return data;
+        return unread(QStringLiteral("メモリが足りないため読みこめません"));
     }
 }
 

@@ -19,12 +19,13 @@ QByteArray MonthFileBytes(const QVector<Entry> &rows);
 struct MonthFileData {
     QVector<Entry> rows;  // the rows that could be read
     bool damaged = false; // anything not in the format
+    bool unread = false;  // damaged, and nothing of it was read: not opened, too large, not a file
     QString problem;      // what was wrong, in Japanese, for the message
 };
 MonthFileData MonthFileParse(const QByteArray &bytes);
 
-// Reads the month file at path; a file that cannot be opened, is too large
-// or is no regular file counts as damaged with nothing read.
+// Reads the month file at path; a file that cannot be opened or read, is
+// too large or is no regular file counts as damaged and unread.
 MonthFileData MonthFileRead(const QString &path);
 
 // Largest month file the program reads: its bytes, and the count of its

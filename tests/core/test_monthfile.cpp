@@ -120,6 +120,17 @@ void TestMonthFile::damagedFiles_data()
     QTest::newRow("not code page 932") << QByteArray("1\r\n5,\"\xff\xfe\",\"b\",1,\"\"\r\n") << 1;
     QTest::newRow("unterminated quote") << QByteArray("1\r\n5,\"a\",\"b\",1,\"open\r\n") << 0;
     QTest::newRow("NUL byte") << QByteArray("1\r\n5,\"a\0b\",\"b\",1,\"\"\r\n", 22) << 1;
+    // A NUL inside a number would end it there (12 of 12<NUL>34): the
+    // number is unreadable and its row goes, as for any other.
+    const char nulMoney[] = "2\r\n5,\"a\",\"b\",12\x00"
+                            "34,\"\"\r\n6,\"a\",\"b\",1,\"\"\r\n";
+    QTest::newRow("NUL inside the money") << QByteArray(nulMoney, sizeof nulMoney - 1) << 1;
+    const char nulDay[] = "2\r\n4\x00"
+                          "5,\"a\",\"b\",1,\"\"\r\n6,\"a\",\"b\",1,\"\"\r\n";
+    QTest::newRow("NUL inside the day") << QByteArray(nulDay, sizeof nulDay - 1) << 1;
+    const char nulCount[] = "1\x00"
+                            "2\r\n5,\"a\",\"b\",1,\"\"\r\n";
+    QTest::newRow("NUL inside the count") << QByteArray(nulCount, sizeof nulCount - 1) << 0;
     QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf"
                                                          "1\r\n5,\"a\",\"b\",1,\"\"\r\n")
                                            << 0;

@@ -79,6 +79,9 @@ private slots:
     void programIconOnEveryWindow();
     void digitBoxesTakeNoInputMethodText_data();
     void digitBoxesTakeNoInputMethodText();
+    void pastedNumbersComeInWhole_data();
+    void pastedNumbersComeInWhole();
+    void longPasteIntoTheRemarkBoxIsTold();
     void textBoxesKeepTheInputMethod();
     void namesForScreenReaders();
     void everyControlInsideItsFixedWindow();
@@ -236,6 +239,122 @@ void TestDesktop::digitBoxesTakeNoInputMethodText()
         QTest::keyClicks(pad, input);
     }
     QCOMPARE(e->text(), expected);
+}
+
+void TestDesktop::pastedNumbersComeInWhole_data()
+{
+    // The box's text before (all of it selected, as the focus leaves it, or
+    // the cursor at its end), the clipboard, how it is pasted, and what the
+    // box holds afterwards; refused: the box stays and a message says why.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("told");
+    const auto add = [](const char *name, const char *box, const char *before, bool selected, const char *clip,
+                        const char *how, const char *after, bool told) {
+        QTest::newRow(name) << QString::fromLatin1(box) << QString::fromUtf8(before) << selected
+                            << QString::fromUtf8(clip) << QString::fromLatin1(how) << QString::fromUtf8(after) << told;
+    };
+    add("separators", "main", "0", true, "12,345,678", "Ctrl+V", "12345678", false);
+    add("a minus and separators", "main", "0", true, "-1,234,567", "Ctrl+V", "-1234567", false);
+    add("nine digits and a minus", "main", "0", true, "-123,456,789", "paste", "-123456789", false);
+    add("ten digits", "main", "0", true, "1111111111", "Ctrl+V", "0", true);
+    add("ten digits with separators", "main", "5", true, "1,111,111,111", "Shift+Insert", "5", true);
+    add("rounded into ten digits", "main", "0", true, "999999999.5", "paste", "0", true);
+    add("full width", "main", "0", true, "１２，３４５", "Ctrl+V", "12345", false);
+    add("spaces and a line end", "main", "0", true, " 5,000\r\n", "paste", "5000", false);
+    add("added to what is there", "main", "1", false, "12,345,678", "Ctrl+V", "112345678", false);
+    add("added, one digit too many", "main", "12", false, "12,345,678", "Ctrl+V", "12", true);
+    add("plan: separators", "plan", "0", true, "12,345,678", "Ctrl+V", "12345678", false);
+    add("plan: a minus", "plan", "0", true, "-12,345,678", "paste", "-12345678", false);
+    add("plan: nine digits", "plan", "0", true, "123,456,789", "Ctrl+V", "0", true);
+    add("plan: not a number", "plan", "0", true, "12x", "paste", "0", false);
+    add("days: full width", "days", "0", true, "１２", "Ctrl+V", "12", false);
+    add("days: three digits", "days", "0", true, "123", "Ctrl+V", "0", true);
+    add("days: no sign", "days", "0", true, "-1", "paste", "0", false);
+}
+
+void TestDesktop::pastedNumbersComeInWhole()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, before);
+    QFETCH(bool, selected);
+    QFETCH(QString, clip);
+    QFETCH(QString, how);
+    QFETCH(QString, after);
+    QFETCH(bool, told);
+    MainWindow m;
+    std::unique_ptr<frmPlan> plan;
+    QWidget *host = m.w.get();
+    if (box != QLatin1String("main")) {
+        plan = std::make_unique<frmPlan>(m.b.L);
+        plan->show();
+        host = plan.get();
+    }
+    auto *e = host->findChild<DigitEdit *>(box == QLatin1String("days") ? "txtRestDay" : "txtMoney");
+    QVERIFY(e);
+    host->activateWindow();
+    e->setFocus();
+    e->setProgramText(before);
+    if (selected)
+        e->selectAll();
+    else
+        e->end(false);
+    const int shown = m.b.prompt.shown.size();
+    QGuiApplication::clipboard()->setText(clip);
+    if (how == QLatin1String("paste"))
+        e->paste();
+    else if (how == QLatin1String("Ctrl+V"))
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    else
+        QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(e->text(), after);
+    QCOMPARE(m.b.prompt.shown.size(), shown + (told ? 1 : 0));
+    if (told) {
+        const int digits = box == QLatin1String("main") ? 9 : box == QLatin1String("plan") ? 8 : 2;
+        QCOMPARE(m.b.prompt.texts().last(),
+                 QStringLiteral("貼り付けようとした数は%1桁を超えるため、貼り付けませんでした。\r\n"
+                                "この欄には%1桁までの数を入力できます。")
+                     .arg(digits));
+        QCOMPARE(m.b.prompt.shown.last().icon, Icon::Exclamation);
+    }
+    // The amount the box gives is the one pasted.
+    if (box == QLatin1String("main") && !told && after != QLatin1String("0")) {
+        m.w->findChild<QPushButton *>(QStringLiteral("comAdd"))->click();
+        QCOMPARE(m.b.L.EntryTable.size(), 1);
+        QCOMPARE(QString::number(qAbs(m.b.L.EntryTable.at(0).Money)), after.mid(after.startsWith('-') ? 1 : 0));
+    }
+}
+
+void TestDesktop::longPasteIntoTheRemarkBoxIsTold()
+{
+    MainWindow m;
+    auto *edit = m.w->findChild<QLineEdit *>(QStringLiteral("cmbRemarksEdit"));
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->setText(QStringLiteral("昼食"));
+    edit->end(false);
+    const int shown = m.b.prompt.shown.size();
+    const QString megabyte(1024 * 1024, QLatin1Char('a'));
+    QGuiApplication::clipboard()->setText(megabyte);
+    edit->paste();
+    QCOMPARE(edit->text().size(), 32767);
+    QVERIFY(edit->text().startsWith(QStringLiteral("昼食aaa")));
+    QCOMPARE(m.b.prompt.shown.size(), shown + 1);
+    QCOMPARE(m.b.prompt.texts().last(), QStringLiteral("備考は32767文字までです。入りきらない部分は切り捨てました。"));
+    // What fits comes in without a word; typing at the limit adds nothing.
+    edit->setText(QStringLiteral("夕食"));
+    edit->end(false);
+    QGuiApplication::clipboard()->setText(QString(32765, QLatin1Char('b')));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text().size(), 32767);
+    QTest::keyClick(edit, Qt::Key_C);
+    QCOMPARE(edit->text().size(), 32767);
+    QVERIFY(edit->text().endsWith(QLatin1Char('b')));
+    QCOMPARE(m.b.prompt.shown.size(), shown + 1);
 }
 
 void TestDesktop::textBoxesKeepTheInputMethod()

@@ -15,6 +15,7 @@
 
 #include <QtTest/QtTest>
 
+#include <QRegularExpression>
 #include <csignal>
 #include <memory>
 #include <sys/stat.h>
@@ -29,6 +30,9 @@ private slots:
     void fullDisk();
     void unreadableMonthFile_data();
     void unreadableMonthFile();
+    void damagedMonthFileKeptFirst_data();
+    void damagedMonthFileKeptFirst();
+    void unreadableSettingsFile();
     void unwritableSettingsFile_data();
     void unwritableSettingsFile();
     void readOnlyProgramFolder();
@@ -72,6 +76,9 @@ void TestFaults::readOnlyDataFolder()
         if (!user.ok())
             QSKIP("cannot run as an unprivileged user");
         setMode(b.L.DataDir(), 0555);
+        // Given to the user, the file has another status-change time: it
+        // is the one the program knows.
+        b.L.MonthFileSeen = FileIdentityOf(b.L.MonthPath(QStringLiteral("202405")));
         problem = ProgramFolderProblem(b.L);
         saved = MonthFileSave(b.L);
         b.prompt.answers = {Answer::Yes}; // the save question when leaving
@@ -228,10 +235,13 @@ void TestFaults::unreadableMonthFile()
     QVERIFY(damaged);
     QVERIFY(!saved);
     if (kind == QLatin1String("unreadable")) {
-        // A file the program could not read is replaced only after a yes,
-        // and Enter answers no.
-        QVERIFY(b.prompt.texts().at(1).contains(QStringLiteral("上書きしてよろしいですか")));
-        QCOMPARE(b.prompt.shown.at(1).defaultButton, Answer::No);
+        // A file the program could not read is never replaced: nobody is
+        // asked, the save says why it does not go on.
+        QVERIFY(afterLoad.at(0).contains(QStringLiteral("（ファイルを開けません：許可されていません）")));
+        QVERIFY(b.prompt.texts().at(1).startsWith(QStringLiteral("2024年05月分のファイルを保存できませんでした。")));
+        QVERIFY(
+            b.prompt.texts().at(1).contains(QStringLiteral("このファイルは読みこめなかったため、上書きしません。")));
+        QCOMPARE(b.prompt.shown.at(1).buttons, Buttons::Ok);
     } else {
         // What is not a file is never replaced, and nobody is asked.
         QVERIFY(b.prompt.texts().at(1).startsWith(QStringLiteral("2024年05月分のファイルを保存できませんでした。")));
@@ -243,6 +253,106 @@ void TestFaults::unreadableMonthFile()
         QStringLiteral("先月分のファイルを正しく読みこめなかったため、繰越金は入力しません。")));
     QVERIFY(b.L.EntryTable.isEmpty());
     QCOMPARE(rely::Snapshot(b.dir.path()), before);
+    if (kind != QLatin1String("unreadable"))
+        return;
+    // The way out: with the file moved aside, what was typed is saved as a
+    // new file.
+    b.L.CurrentDate = QDate(2024, 5, 3);
+    b.L.EntryTable = {spend(3, -200)};
+    QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
+    QVERIFY(MonthFileSave(b.L));
+    QCOMPARE(b.readFile("data/202405.dat"), MonthFileBytes({spend(3, -200)}));
+}
+
+void TestFaults::damagedMonthFileKeptFirst_data()
+{
+    QTest::addColumn<bool>("backupWritable");
+    QTest::newRow("a copy is made, then the file replaced") << true;
+    QTest::newRow("no copy can be made: the file stays") << false;
+}
+
+void TestFaults::damagedMonthFileKeptFirst()
+{
+    // A damaged file read in part (four rows of five) is replaced only once
+    // a copy of exactly it is in backup/.  Today's copy is there already,
+    // of the file as it was before it was damaged, so another is made.
+    QFETCH(bool, backupWritable);
+    TestBook b(1);
+    b.L.CurrentDate = QDate(2024, 5, 3);
+    b.L.Today = [] { return QDate(2024, 5, 3); };
+    QByteArray damaged
+        = MonthFileBytes({spend(1, -100), spend(2, -200), spend(3, -300), spend(4, -400), spend(5, -500)});
+    damaged.replace("-300", "-3x0");
+    b.writeFile("data/202405.dat", damaged);
+    b.writeFile("backup/202405.dat.20240503", "earlier today");
+    const QString backup = b.dir.path() + QStringLiteral("/backup");
+    bool saved = true;
+    {
+        rely::AsUser user(b.dir.path());
+        if (!user.ok())
+            QSKIP("cannot run as an unprivileged user");
+        if (!backupWritable)
+            setMode(backup, 0555);
+        MonthFileLoad(b.L);
+        b.L.EntryTable.append(spend(6, -600));
+        b.L.Modified = true;
+        b.prompt.answers = {Answer::Yes}; // replace the damaged file
+        saved = MonthFileSave(b.L);
+        setMode(backup, 0755);
+    }
+    const QStringList texts = b.prompt.texts();
+    QVERIFY2(texts.size() == (backupWritable ? 2 : 3), qPrintable(texts.join("\n--\n")));
+    QVERIFY(texts.at(0).startsWith(QStringLiteral("2024年05月分のファイルを正しく読みこめませんでした。")));
+    QVERIFY(texts.at(1).contains(QStringLiteral("上書きしてよろしいですか")));
+    QCOMPARE(b.readFile("backup/202405.dat.20240503"), QByteArray("earlier today"));
+    QStringList aside = QDir(backup).entryList(QDir::Files | QDir::Hidden);
+    aside.removeAll(QStringLiteral("202405.dat.20240503"));
+    if (backupWritable) {
+        QVERIFY(saved);
+        QCOMPARE(MonthFileParse(b.readFile("data/202405.dat")).rows.size(), 5);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^202405\\.dat\\.20240503-[0-9]{6}$")).match(aside.at(0)).hasMatch(),
+                 qPrintable(aside.at(0)));
+        QCOMPARE(b.readFile("backup/" + aside.at(0)), damaged);
+    } else {
+        QVERIFY(!saved);
+        QVERIFY(b.L.Modified);
+        QVERIFY(texts.at(2).startsWith(QStringLiteral(
+            "2024年05月分のファイルのバックアップを作成できなかったため、保存を中止しました。変更は保存されていません。")));
+        QCOMPARE(b.prompt.shown.at(2).icon, Icon::Stop);
+        QCOMPARE(b.readFile("data/202405.dat"), damaged);
+        QCOMPARE(aside, QStringList());
+    }
+}
+
+void TestFaults::unreadableSettingsFile()
+{
+    // Settings another user keeps to themselves: the start is not a first
+    // start (which would ask for a start day and read every month with it).
+    TestBook b(999, false);
+    b.writeFile("Pinora.ini", "[Opt]\r\nmStart=25\r\n");
+    QVERIFY(SettingsFileProblem(b.L).isEmpty());
+    setMode(b.L.IniPath(), 0400);
+    setMode(b.dir.path(), 0755); // the folder open to all, the file only to its owner
+    QString problem;
+    {
+        rely::AsUser user;
+        if (!user.ok())
+            QSKIP("cannot run as an unprivileged user");
+        problem = SettingsFileProblem(b.L);
+    }
+    QVERIFY(problem.startsWith(QStringLiteral("設定ファイルを読みこめません。\r\n") + b.L.IniPath()
+                               + QStringLiteral("\r\n（許可されていません）")));
+    QVERIFY(problem.contains(QStringLiteral("起動を中止します")));
+    // Not a file at all is the same; a first start (nothing there, or a link
+    // to a file not made yet) is none.
+    QVERIFY(QFile::remove(b.L.IniPath()));
+    QVERIFY(SettingsFileProblem(b.L).isEmpty());
+    QVERIFY(QFile::link(b.dir.path() + "/elsewhere.ini", b.L.IniPath()));
+    QVERIFY(SettingsFileProblem(b.L).isEmpty());
+    QVERIFY(QFile::remove(b.L.IniPath()));
+    QVERIFY(QDir().mkpath(b.L.IniPath()));
+    QVERIFY(SettingsFileProblem(b.L).contains(QStringLiteral("（通常のファイルではありません）")));
 }
 
 void TestFaults::unwritableSettingsFile_data()

@@ -9,7 +9,9 @@
 #    output or to a file, without a display; a damaged month is named on
 #    standard error and the exit status is 1.
 # 3. A running copy ignores SIGXFSZ (a file-size limit makes a save fail
-#    instead of ending the program) and leaves no lock file behind.
+#    instead of ending the program) and leaves no lock file behind.  At its
+#    start it removes what saves cut short left in data/ (the program's own
+#    temporary names, of every month) and nothing else.
 # 4. A read-only program folder holding none of the user's files, used by
 #    an unprivileged user: the settings and month files are kept in
 #    $XDG_DATA_HOME/pinora (or ~/.local/share/pinora), the program folder
@@ -56,6 +58,11 @@ grep -q '^2019-12,2019-12-01,支出,食費,-1,' "$work/damaged.csv" || fail "the
 rm "$prog/data/201912.dat"
 
 # --- 3. a running copy -------------------------------------------------------
+left=(.202001.dat.pinora-tmp-AbC123 .201512.dat.pinora-tmp-x9Y8z7)
+kept=(.202001.dat.pinora-tmp-AbC12 .202001.dat.pinora-tmp-AbC1234 .mine.dat.pinora-tmp-AbC123
+      202001.dat.pinora-tmp-AbC123 .202001.dat.bak)
+for n in "${left[@]}" "${kept[@]}"; do echo "cut short" >"$prog/data/$n"; done
+mkdir "$prog/data/.202002.dat.pinora-tmp-Folder"
 log="$work/program.log"
 start_program "$prog" "$log" QT_QPA_PLATFORM=offscreen
 sleep 2
@@ -64,6 +71,11 @@ alive "$pid" "$log" "2 seconds after the start"
 mask="$(sed -n 's/^SigIgn:[[:space:]]*//p' "/proc/$pid/status")"
 (( (16#$mask >> 24) & 1 )) || fail "the running program does not ignore SIGXFSZ (SigIgn $mask)"
 [[ -e "$prog/.pinora-instance.lock" ]] || fail "no lock file in the program folder while running"
+for n in "${left[@]}"; do [[ ! -e "$prog/data/$n" ]] || fail "the leftover $n of a save cut short is still there"; done
+for n in "${kept[@]}" .202002.dat.pinora-tmp-Folder; do
+    [[ -e "$prog/data/$n" ]] || fail "$n, not a leftover of the program's, was removed"
+done
+rm -r "${kept[@]/#/$prog/data/}" "$prog/data/.202002.dat.pinora-tmp-Folder"
 stop_program "$pid"
 [[ ! -e "$prog/.pinora-instance.lock" ]] || fail "the lock file is left behind"
 no_sanitizer_report "$log"

@@ -11,8 +11,13 @@
 #    leaves the first copy running and touches no file, even when it was
 #    started with another runtime folder or by another user (the lock is in
 #    the program folder).
+#    A copy from a second program folder whose data/ is a link to the first
+#    one's data folder is refused the same way: the lock belongs to the data
+#    folder as it is on disk.
 # 3. The first start in an empty program folder shows the first-run dialog
 #    and nothing else, and writes nothing before it is answered.
+# 4. Settings the user cannot read (another user's, mode 0400) are told and
+#    the program ends there: no first-run dialog asks for a start day.
 
 CMAKE="$1"
 BUILD="$2"
@@ -42,6 +47,19 @@ wait_windows "second copy" "$second" "$log2" "$main_title" "ピノラ"
 alive "$first" "$log1" "second copy"
 stop_program "$second"
 wait_windows "after the second copy ended" "$first" "$log1" "$main_title"
+
+# A second program folder on the same data folder, through a link.
+twin="$work/twin"
+install_program "$twin"
+cp "$prog/Pinora.ini" "$twin/Pinora.ini"
+ln -s "$prog/data" "$twin/data"
+log5="$work/twin.log"
+start_program "$twin" "$log5"
+twin_pid=$pid
+wait_windows "a copy on the same data folder" "$twin_pid" "$log5" "$main_title" "ピノラ"
+alive "$first" "$log1" "a copy on the same data folder"
+stop_program "$twin_pid"
+[[ -L "$twin/data" ]] || fail "the second program folder's data link was replaced"
 
 # Another user on the same folder sees the lock too (when the test runs as
 # root and can start a copy as nobody).
@@ -76,5 +94,41 @@ diff -u "$work/fresh-before" "$work/fresh-after" \
     || fail "the first start wrote files before the start day was chosen"
 stop_program "$pid"
 no_sanitizer_report "$log3"
+
+# --- 4. settings that cannot be read ------------------------------------
+if [[ "$(id -u)" -eq 0 ]] && command -v setpriv >/dev/null; then
+    locked="$work/locked"
+    install_program "$locked"
+    user_files "$locked"
+    chmod 755 "$work" "$locked"
+    chmod 400 "$locked/Pinora.ini"
+    log6="$work/locked.log"
+    ( cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME=/nonexistent TMPDIR=/tmp XDG_RUNTIME_DIR= "$locked/pinora" >"$log6" 2>&1 ) &
+    locked_pid=$!
+    pids+=("$locked_pid")
+    wait_windows "unreadable settings" "$locked_pid" "$log6" "ピノラ"
+    # Its OK ends the program (the message of the read-only folder, which a
+    # start that went on would show first, would be followed by the
+    # first-run dialog).
+    if command -v xdotool >/dev/null; then
+        win="$(xdotool search --name '^ピノラ$' | head -n1)"
+        xdotool windowfocus --sync "$win" key Return
+        for _ in $(seq 50); do
+            kill -0 "$locked_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$locked_pid" 2>/dev/null; then
+            shown_windows >&2
+            fail "unreadable settings: the program went on after the message"
+        fi
+        rc=0
+        wait "$locked_pid" || rc=$?
+        [[ $rc -eq 1 ]] || fail "unreadable settings: exit status $rc, not 1"
+    else
+        stop_program "$locked_pid"
+    fi
+    [[ "$(stat -c %a "$locked/Pinora.ini")" == 400 ]] || fail "the unreadable settings file was changed"
+fi
 
 echo "PASS"

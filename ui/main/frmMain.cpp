@@ -148,6 +148,8 @@ void frmMain::buildControls()
     ui::Place(txtMoney, 2250, 525, 1335, 300);
     txtMoney->installEventFilter(this);
     connect(txtMoney, &QLineEdit::textChanged, this, &frmMain::txtMoney_Change);
+    connect(txtMoney, &DigitEdit::pasteRefused, this,
+            [this](const QString &why) { L.prompt->Ask(why, Buttons::Ok, Icon::Exclamation); });
 
     comAdd = new QPushButton(QStringLiteral("追加"), content);
     comAdd->setObjectName(QStringLiteral("comAdd"));
@@ -495,8 +497,6 @@ void frmMain::txtMoney_Change()
 {
     const QString t = txtMoney->text();
     const QString r = AmountChangeRule(t);
-    // An expense of nine digits keeps its minus sign.
-    txtMoney->setTypedLimit(r.startsWith(QLatin1Char('-')) ? 10 : 9);
     if (r.size() > txtMoney->maxLength()) {
         txtMoney->setText(QStringLiteral("0"));
         return;

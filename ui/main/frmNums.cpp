@@ -1,5 +1,6 @@
 #include "ui/main/frmNums.h"
 
+#include "ui/digitedit.h"
 #include "ui/shortcuts.h"
 #include "ui/uicommon.h"
 
@@ -60,8 +61,8 @@ frmNums::frmNums(QLineEdit *target, QWidget *parent) : QMainWindow(parent), m_ta
 void frmNums::write(const QString &text)
 {
     // The amount box's limit drops what would not fit; its change rule does the rest.
-    const int max = m_target->maxLength();
-    m_target->setText(text.left(max));
+    const auto *digits = qobject_cast<DigitEdit *>(m_target);
+    m_target->setText(digits ? digits->withinLimit(text) : text.left(m_target->maxLength()));
 }
 
 void frmNums::comNum_Click(int index)

@@ -161,6 +161,9 @@ void frmPlan::buildControls()
     txtRestDay->installEventFilter(this);
     ui::Place(txtRestDay, 6030, 4800, 645, 270);
     connect(txtRestDay, &QLineEdit::textChanged, this, &frmPlan::txtRestDay_Change);
+    for (DigitEdit *box : {txtMoney, txtRestDay})
+        connect(box, &DigitEdit::pasteRefused, this,
+                [this](const QString &why) { L.prompt->Ask(why, pinora::Buttons::Ok, pinora::Icon::Exclamation); });
     label("Label4", QStringLiteral("日"), 6690, 4890, 195, 195, 9, Qt::AlignLeft | Qt::AlignTop);
 
     setTabOrder(cmbIorE, cmbClas);
