@@ -2,6 +2,7 @@
 
 #include "core/daylist.h"
 #include "core/entryinput.h"
+#include "core/files/filereplace.h"
 #include "core/files/monthformat.h"
 #include "core/period.h"
 #include "core/prompter.h"
@@ -13,7 +14,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,11 +237,6 @@ QString nativePath(const QString &p)
     return QDir::toNativeSeparators(p);
 }
 
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 bool writeAll(int fd, const QByteArray &bytes, int *err)
 {
     const char *p = bytes.constData();
@@ -362,7 +357,7 @@ bool begin(Ledger &L, JournalState &s, const RowChange &change, QByteArray *out)
     const QByteArray name = QFile::encodeName(s.path);
     s.fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
     if (s.fd < 0) {
-        tellFailure(L, s, systemError(errno));
+        tellFailure(L, s, SystemErrorText(errno));
         return false;
     }
     return true;
@@ -401,8 +396,8 @@ void onChange(Ledger &L, const RowChange &change)
         }
         tellFailure(L, s,
                     err == ENOSPC || err == EFBIG || err == EDQUOT
-                        ? QStringLiteral("ディスクの空きが足りません（%1）").arg(systemError(err))
-                        : systemError(err));
+                        ? QStringLiteral("ディスクの空きが足りません（%1）").arg(SystemErrorText(err))
+                        : SystemErrorText(err));
         return;
     }
     if (fresh)
@@ -764,7 +759,7 @@ void JournalReplay(Ledger &L, JournalOffer &offer)
     } else {
         s.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (s.fd < 0)
-            tellFailure(L, s, systemError(errno));
+            tellFailure(L, s, SystemErrorText(errno));
     }
 
     if (!left.isEmpty()) {

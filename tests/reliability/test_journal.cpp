@@ -507,11 +507,15 @@ void TestJournal::readOnlyDataFolder()
     QCOMPARE(b.prompt.shown.size(), 1);
     QVERIFY(b.prompt.texts().first().contains(kLost));
     QVERIFY(!QFileInfo::exists(journalPath(b.dir.path())));
-    // Once the month is saved the journal works again.
+    // Once the month is saved the journal works again.  (Handing the
+    // folder to another user changed the month file's status, so the save
+    // asks whether to replace it.)
+    b.prompt.answers = {Answer::Yes};
     QVERIFY(MonthFileSave(b.L));
+    const auto shown = b.prompt.shown.size();
     QCOMPARE(applyWord(b.L, QStringLiteral("a4"), 9), 1);
     QVERIFY(QFileInfo::exists(journalPath(b.dir.path())));
-    QCOMPARE(b.prompt.shown.size(), 1);
+    QCOMPARE(b.prompt.shown.size(), shown);
 }
 
 QTEST_MAIN(TestJournal)
