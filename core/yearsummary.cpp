@@ -237,12 +237,12 @@ QVector<GraphOp> YearGraphOps(const YearSummary &s)
     ops.append(graphLabel(QStringLiteral("【金額】"), 0, 0, 40, 10));
     ops.append(graphLabel(QStringLiteral("【月】"), right + 6, bottom, 30, 10));
     // The key: 支出 red, 収入 blue, 平均 dotted.
-    ops.append(graphRect(250, 2, 256, 8, GraphColor::Red));
-    ops.append(graphLabel(QStringLiteral("支出"), 259, 0, 20, 10));
-    ops.append(graphRect(290, 2, 296, 8, GraphColor::Blue));
-    ops.append(graphLabel(QStringLiteral("収入"), 299, 0, 20, 10));
-    ops.append(graphLine(330, 5, 350, 5, GraphColor::Black, 1, true));
-    ops.append(graphLabel(QStringLiteral("平均"), 353, 0, 20, 10));
+    ops.append(graphRect(240, 2, 246, 8, GraphColor::Red));
+    ops.append(graphLabel(QStringLiteral("支出"), 249, 0, 24, 10));
+    ops.append(graphRect(282, 2, 288, 8, GraphColor::Blue));
+    ops.append(graphLabel(QStringLiteral("収入"), 291, 0, 24, 10));
+    ops.append(graphLine(324, 5, 344, 5, GraphColor::Black, 1, true));
+    ops.append(graphLabel(QStringLiteral("平均"), 347, 0, 24, 10));
 
     // Expenses are drawn by their size, upwards like the income.
     qint64 max = 0, min = 0;

@@ -176,9 +176,7 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
     // Wide enough for every column and tall enough for every line, within
     // the screen; the user may make it smaller or larger.
-    int width = 2 * grdYear->frameWidth();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        width += grdYear->columnWidth(c);
+    const int width = tableWidth() + 2 * grdYear->frameWidth();
     const int height = 2 * grdYear->frameWidth() + grdYear->horizontalHeader()->sizeHint().height()
                        + rowHeight * m_model->rowCount() + grdYear->horizontalScrollBar()->sizeHint().height();
     const QSize graphNeed = graph->sizeHint();
@@ -201,15 +199,46 @@ void frmYear::YearPrint(int year)
                              + m_summary.problems.join(QStringLiteral("　")));
         lblProblems->show();
     }
-    // Months with larger amounts need wider columns: wider only, so that the
-    // columns do not jump about from year to year.
+    // Each column as wide as its widest cell, the twelve months alike, and
+    // at first as wide as a household's amounts come (a month's -99,999,999,
+    // a year's -999,999,999); on a later year wider only, so that the
+    // columns do not jump about.
+    QVector<int> before;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        before.append(grdYear->columnWidth(c));
+    grdYear->resizeColumnsToContents();
+    const QFontMetrics fm(grdYear->font());
+    const int pad = 2 * fm.horizontalAdvance(QLatin1Char('0'));
+    int month = fm.horizontalAdvance(QStringLiteral("-99,999,999")) + pad;
+    for (int c = 2; c < 14; ++c)
+        month = qMax(month, grdYear->columnWidth(c));
+    const int yearWidth = fm.horizontalAdvance(QStringLiteral("-999,999,999")) + pad;
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        const int before = grdYear->columnWidth(c);
-        grdYear->resizeColumnToContents(c);
-        if (grdYear->columnWidth(c) < before)
-            grdYear->setColumnWidth(c, before);
+        int need = c >= 2 && c < 14 ? month : grdYear->columnWidth(c);
+        if (c >= 14)
+            need = qMax(need, yearWidth);
+        grdYear->setColumnWidth(c, m_sized ? qMax(need, before.at(c)) : need);
+    }
+    m_sized = true;
+    // A wider table widens the window, within the screen.
+    if (isVisible()) {
+        const int missing = tableWidth() - grdYear->viewport()->width();
+        if (missing > 0) {
+            int w = width() + missing;
+            if (const QScreen *screen = this->screen())
+                w = qMin(w, screen->availableSize().width());
+            resize(w, height());
+        }
     }
     drawGraph();
+}
+
+int frmYear::tableWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        width += grdYear->columnWidth(c);
+    return width;
 }
 
 void frmYear::drawGraph()

@@ -32,6 +32,7 @@ private:
     void mnuClipCopy_Click();
     void mnuGraphCopy_Click();
     void drawGraph();
+    int tableWidth() const; // of every column
 
     pinora::Ledger &L;
     QTabWidget *tabs = nullptr;
@@ -42,4 +43,5 @@ private:
     pinora::YearSummary m_summary;
     QImage m_canvas;
     QImage m_screenCanvas;
+    bool m_sized = false; // the columns have their widths
 };
