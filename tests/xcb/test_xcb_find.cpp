@@ -169,6 +169,13 @@ private slots:
         QCOMPARE(year->Summary().expense.months[0], -1200);
         QTest::keyClick(year, Qt::Key_N, Qt::AltModifier);
         QTRY_COMPARE(year->Year(), 2024);
+        // PageUp and PageDown too, with the focus in the table.
+        auto *table = testsupport::Child<QWidget>(year, "grdYear");
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_PageUp);
+        QCOMPARE(year->Year(), 2023);
+        QTest::keyClick(table, Qt::Key_PageDown);
+        QCOMPARE(year->Year(), 2024);
         // The main window's shortcuts are not the year window's: Ctrl+S
         // asks nothing, Ctrl+F opens no search.
         b.L.Modified = true;

@@ -12,6 +12,7 @@
 #include "core/period.h"
 #include "core/settings.h"
 #include "core/switching.h"
+#include "core/yearsummary.h"
 #include "ui/digitedit.h"
 #include "ui/help/frmAbout.h"
 #include "ui/help/frmHelp.h"
@@ -254,8 +255,14 @@ void frmMain::buildMenus()
     connect(addItem(view, "mnuViewGraph", QStringLiteral("ｸﾞﾗﾌ(&G)"), QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, this, [this] { ShowModeless(m_graph); });
     view->addSeparator()->setObjectName(QStringLiteral("mnuViewbar3"));
-    connect(addItem(view, "mnuViewYear", QStringLiteral("年間集計(&Y)")), &QAction::triggered, this,
-            [this] { ShowModeless(m_year); });
+    connect(addItem(view, "mnuViewYear", QStringLiteral("年間集計(&Y)")), &QAction::triggered, this, [this] {
+        // Closing only hides the year window, and opening it again reads
+        // the open month's year afresh: a new window would cost more than
+        // the twelve months it shows.
+        if (m_year && !m_year->isVisible())
+            m_year->YearPrint(OpenYear(L));
+        ShowModeless(m_year)->setAttribute(Qt::WA_DeleteOnClose, false);
+    });
     connect(addItem(view, "mnuViewFind", QStringLiteral("検索(&F)"), QKeySequence(Qt::CTRL | Qt::Key_F)),
             &QAction::triggered, this, [this] { ShowModeless(m_find)->FocusWords(); });
 

@@ -12,8 +12,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -91,6 +93,28 @@ private:
     int m_totalsFrom = 0;
 };
 
+// Draws a cell as text on its background: the style's full item drawing
+// (icons, check boxes, focus frames) is not needed for figures, and the
+// table is drawn at once when the window opens.
+class YearCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QVariant back = index.data(Qt::BackgroundRole);
+        if (selected)
+            p->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+        else if (back.isValid())
+            p->fillRect(option.rect, back.value<QColor>());
+        p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const int margin = option.widget ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 : 3;
+        p->drawText(option.rect.adjusted(margin, 0, -margin, 0),
+                    index.data(Qt::TextAlignmentRole).toInt() | Qt::TextSingleLine,
+                    index.data(Qt::DisplayRole).toString());
+    }
+};
+
 } // namespace reports
 
 namespace {
@@ -126,6 +150,7 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     const int rowHeight = QFontMetrics(ui::MinchoFont(9)).height() + 4;
     grdYear->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdYear->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grdYear->setItemDelegate(new reports::YearCellDelegate(grdYear));
     m_model = new reports::YearModel(grdYear);
     grdYear->setModel(m_model);
     tableLayout->addWidget(grdYear, 1);
@@ -160,12 +185,17 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
     connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,
             &QWidget::close);
-    connect(reports::MenuBarItem(this, "mnuPrevYear", QStringLiteral("前年(&B)")), &QAction::triggered, this,
-            [this] { YearPrint(m_summary.year - 1); });
-    connect(reports::MenuBarItem(this, "mnuNextYear", QStringLiteral("翌年(&N)")), &QAction::triggered, this,
-            [this] { YearPrint(m_summary.year + 1); });
-    connect(reports::MenuBarItem(this, "mnuReLoad", QStringLiteral("再読み込み(&R)")), &QAction::triggered, this,
-            [this] { YearPrint(m_summary.year); });
+    // Beside the access keys, PageUp and PageDown move by a year and F5
+    // reads the year again.
+    const auto item = [this](const char *name, const QString &text, Qt::Key key, int step) {
+        QAction *a = reports::MenuBarItem(this, name, text);
+        a->setShortcut(QKeySequence(key));
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, step] { YearPrint(m_summary.year + step); });
+    };
+    item("mnuPrevYear", QStringLiteral("前年(&B)"), Qt::Key_PageUp, -1);
+    item("mnuNextYear", QStringLiteral("翌年(&N)"), Qt::Key_PageDown, +1);
+    item("mnuReLoad", QStringLiteral("再読み込み(&R)"), Qt::Key_F5, 0);
     connect(reports::MenuBarItem(this, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered,
             this, &frmYear::mnuClipCopy_Click);
     connect(reports::MenuBarItem(this, "mnuGraphCopy", QStringLiteral("ｸﾞﾗﾌをｺﾋﾟｰ(&G)")), &QAction::triggered, this,
