@@ -12,9 +12,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QtTest/QtTest>
 
 using namespace pinora;
@@ -98,6 +100,9 @@ private slots:
         QTest::keyClick(words, Qt::Key_Return);
         QCOMPARE(find->Result().hits.size(), 1);
         QCOMPARE(find->Result().hits.first().date, QDate(2024, 2, 10));
+        testsupport::Child<QAction>(find, "mnuClipCopy")->trigger();
+        QTRY_VERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml());
+        QCOMPARE(QGuiApplication::clipboard()->text(), SearchTable(find->Result()).Text());
 
         // Keys typed here do not reach the main window: Ctrl+S saves
         // nothing, Ctrl+U is the field's own.
@@ -167,6 +172,13 @@ private slots:
         QTest::keyClick(year, Qt::Key_B, Qt::AltModifier);
         QTRY_COMPARE(year->windowTitle(), QStringLiteral("年間集計 -2023年-"));
         QCOMPARE(year->Summary().expense.months[0], -1200);
+        // The copy: the table's text and, beside it, the HTML table of plain
+        // numbers.
+        QTest::keyClick(year, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml());
+        const ClipTable copied = YearSummaryTable(year->Summary());
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied.Text());
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->html().contains(QStringLiteral("sdval=\"-1200\"")));
         QTest::keyClick(year, Qt::Key_N, Qt::AltModifier);
         QTRY_COMPARE(year->Year(), 2024);
         // PageUp and PageDown too, with the focus in the table.
