@@ -66,6 +66,29 @@ MonthRows MonthRowsOf(const Ledger &L, const QString &key)
     return m;
 }
 
+MonthRows MonthCache::Rows(const Ledger &L, const QString &key)
+{
+    if (key == OpenMonthKey(L))
+        return MonthRowsOf(L, key);
+    const FileIdentity now = FileIdentityOf(L.MonthPath(key));
+    auto kept = m_kept.constFind(key);
+    if (kept != m_kept.constEnd() && kept->file == now)
+        return kept->rows;
+    // The identity is taken before the read: a file replaced meanwhile is
+    // read again next time.
+    MonthRows rows = MonthRowsOf(L, key);
+    for (Entry &e : rows.rows) {
+        for (QString *t : {&e.IorE, &e.Clas}) {
+            auto same = m_texts.constFind(*t);
+            if (same == m_texts.constEnd())
+                same = m_texts.insert(*t);
+            *t = *same;
+        }
+    }
+    m_kept.insert(key, Kept{now, rows});
+    return rows;
+}
+
 std::array<QDate, 32> MonthDayDates(int year, int month, int startDay)
 {
     std::array<QDate, 32> dates;

@@ -3,9 +3,12 @@
 // other one as its file is.  Used by the year summary and the search.
 #pragma once
 
+#include "core/files/filereplace.h"
 #include "core/ledger.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -32,6 +35,25 @@ QString OpenMonthKey(const Ledger &L);
 // not), any other from its file in the data folder (the program's month
 // reader); present is false when there is neither.
 MonthRows MonthRowsOf(const Ledger &L, const QString &key);
+
+// The months a window has read, each kept while its file stays as it was
+// (the same size, time and file): a search window that reads every month
+// at every search reads only what changed since.  The open month is never
+// kept; it is taken from memory each time.
+class MonthCache {
+public:
+    // As MonthRowsOf, from what is kept where the file did not change.
+    MonthRows Rows(const Ledger &L, const QString &key);
+
+private:
+    struct Kept {
+        FileIdentity file;
+        MonthRows rows;
+    };
+    QHash<QString, Kept> m_kept;
+    // One copy of each kind and class text for all the months kept.
+    QSet<QString> m_texts;
+};
 
 // The calendar date of each day number 1..31 in the accounting month named
 // by year and month (index 0 unused): from the start day on the days lie in

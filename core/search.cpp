@@ -81,7 +81,7 @@ bool SearchMatches(const SearchQuery &q, const QStringList &words, const Entry &
     return fieldsMatch(q, e, date) && wordsIn(words, SearchFold(e.Remarks), SearchFold(e.Clas));
 }
 
-SearchResult SearchMonths(const Ledger &L, const SearchQuery &q)
+SearchResult SearchMonths(const Ledger &L, const SearchQuery &q, MonthCache *cache)
 {
     SearchResult r;
     const QStringList words = SearchWords(q.words);
@@ -112,7 +112,7 @@ SearchResult SearchMonths(const Ledger &L, const SearchQuery &q)
     for (const QString &key : keys) {
         if ((!firstKey.isEmpty() && key < firstKey) || (!lastKey.isEmpty() && key > lastKey))
             continue;
-        const MonthRows month = MonthRowsOf(L, key);
+        const MonthRows month = cache ? cache->Rows(L, key) : MonthRowsOf(L, key);
         if (!month.present)
             continue;
         if (month.damaged)

@@ -33,6 +33,11 @@ struct SearchHit {
     QString key;  // yyyymm of its month
     int row = -1; // its position in that month's rows
     Entry entry;
+
+    bool operator==(const SearchHit &o) const
+    {
+        return date == o.date && key == o.key && row == o.row && entry == o.entry;
+    }
 };
 
 struct SearchResult {
@@ -52,8 +57,11 @@ QStringList SearchWords(const QString &words);
 // Whether one row matches (plan rows never do); words as SearchWords gives.
 bool SearchMatches(const SearchQuery &q, const QStringList &words, const Entry &e, const QDate &date);
 
-// Every matching entry of every month file and the open month.
-SearchResult SearchMonths(const Ledger &L, const SearchQuery &q);
+class MonthCache;
+
+// Every matching entry of every month file and the open month; with a
+// cache, months read before and unchanged are not read again.
+SearchResult SearchMonths(const Ledger &L, const SearchQuery &q, MonthCache *cache = nullptr);
 
 // yyyy/mm/dd, then the entry's line as the lists show it.
 QString SearchHitLine(const SearchHit &h);

@@ -4,6 +4,7 @@
 // month changed in memory.  Expected values worked out by hand.
 #include "core/entryline.h"
 #include "core/files/monthformat.h"
+#include "core/monthset.h"
 #include "core/search.h"
 #include "core/yearsummary.h"
 #include "tests/support/scripted.h"
@@ -244,6 +245,26 @@ private slots:
         QVERIFY(t.Text().endsWith(SearchTotalLine(r) + s("\r\n")));
         QVERIFY(t.Html().contains(s("sdval=\"-911\"")));
         QVERIFY(t.Html().contains(s("<td sdnum=\"1041;0;@\">2024/02/10</td>")));
+    }
+
+    void cacheFollowsTheFiles()
+    {
+        Folder f;
+        MonthCache cache;
+        SearchQuery q;
+        q.words = s("歯医者");
+        QCOMPARE(SearchMonths(f.L, q, &cache).hits.size(), 3);
+        // A month file changed since, one removed: read again, gone.
+        f.writeFile("data/202312.dat", MonthFileBytes({expense(30, "食費", -111, "眼科")}));
+        QVERIFY(QFile::remove(f.L.MonthPath(s("202403"))));
+        SearchResult r = SearchMonths(f.L, q, &cache);
+        QCOMPARE(hitDates(r), s("2024/02/10 -300"));
+        QVERIFY(r.problems.isEmpty());
+        // The open month is never kept: it is taken as it is now.
+        f.L.EntryTable.append(expense(2, "食費", -5, "歯医者"));
+        r = SearchMonths(f.L, q, &cache);
+        QCOMPARE(hitDates(r), s("2024/02/10 -300, 2024/05/02 -5"));
+        QCOMPARE(r.hits, SearchMonths(f.L, q).hits);
     }
 
     void matchingRules_data()

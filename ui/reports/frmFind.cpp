@@ -258,7 +258,7 @@ bool frmFind::comFind_Click()
         }
         (box == txtDateFrom ? q.dateFrom : q.dateTo) = d;
     }
-    m_result = pinora::SearchMonths(L, q);
+    m_result = pinora::SearchMonths(L, q, &m_months);
     m_model->SetHits(m_result.hits);
     QString total = pinora::SearchTotalLine(m_result);
     if (!m_result.problems.isEmpty())

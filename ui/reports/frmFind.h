@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ledger.h"
+#include "core/monthset.h"
 #include "core/search.h"
 
 #include <QMainWindow>
@@ -53,5 +54,8 @@ private:
     QLineEdit *txtTotal = nullptr;
     reports::HitModel *m_model = nullptr;
     pinora::SearchResult m_result;
+    // The months read by the last search, for the next one (held while the
+    // window is open).
+    pinora::MonthCache m_months;
     quint64 m_choiceEnter = 0; // time of an Enter taken by a combo box's list
 };
