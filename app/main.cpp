@@ -9,6 +9,7 @@
 #include "core/monthfile.h"
 #include "core/monthreadahead.h"
 #include "core/settings.h"
+#include "core/yearsummary.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
 #include "ui/programicon.h"
@@ -59,6 +60,12 @@ int main(int argc, char **argv)
         QCoreApplication core(qtArgc, argv);
         const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath(), QString(), layout);
         return pinora::CsvExportCommand(dirs.dataRoot, cmd.path);
+    }
+    case pinora::CommandLine::Action::YearSummary: {
+        int qtArgc = 1;
+        QCoreApplication core(qtArgc, argv);
+        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
+        return pinora::YearSummaryCommand(dirs.dataRoot, cmd.year);
     }
     case pinora::CommandLine::Action::Run: break;
     }

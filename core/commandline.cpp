@@ -39,6 +39,19 @@ CommandLine ParseCommandLine(const QStringList &args)
         }
         return c;
     }
+    if (first == QLatin1String("--year-summary")) {
+        if (args.size() != 2)
+            return refuse(args.size() > 2 ? args.at(2) : first);
+        const QString y = args.at(1);
+        bool ok = y.size() == 4;
+        for (QChar ch : y)
+            ok = ok && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        if (!ok || y.toInt() < 1)
+            return refuse(y);
+        c.action = CommandLine::Action::YearSummary;
+        c.year = y.toInt();
+        return c;
+    }
     // The first path is the month file; further paths are ignored as they
     // always were.  "--" lets a month file whose name begins with "-" through.
     bool options = true;
@@ -59,10 +72,13 @@ QString UsageText()
 {
     return QStringLiteral("使い方: pinora [月のファイル]\n"
                           "        pinora --export-csv [出力ファイル]\n"
+                          "        pinora --year-summary YYYY\n"
                           "\n"
                           "  月のファイル         data/yyyymm.dat を指定するとその月を開きます\n"
                           "  --export-csv [FILE]  データフォルダのすべての月を CSV (UTF-8) で\n"
                           "                       標準出力か FILE に書き出して終わります\n"
+                          "  --year-summary YYYY  その年の年間集計（分類ごと、月ごと）をタブ区切りの\n"
+                          "                       テキスト (UTF-8) で標準出力に書き出して終わります\n"
                           "  -h, --help           この説明を表示します\n"
                           "  --version            バージョンを表示します\n");
 }

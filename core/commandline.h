@@ -8,10 +8,11 @@
 namespace pinora {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, ExportCsv, Refuse };
+    enum class Action { Run, Help, Version, ExportCsv, YearSummary, Refuse };
     Action action = Action::Run;
     QString path;    // Run: the month file (may be empty); ExportCsv: the output file (empty: stdout)
     QString refused; // Refuse: the argument that is not understood
+    int year = 0;    // YearSummary: the year
 };
 
 // args without the program's own name.

@@ -211,6 +211,76 @@ printf '  %-44s %8.2f ms median, %.2f ms at the 99th percentile (%s changes jour
     "entry added (Return), journal flushed" "$add_median" "$add_p99" "$changes"
 check "$add_p99 <= 16 && $changes >= $journal_runs"
 printf '  %-44s %8.2f ms (at most 16)   %s\n' "entry on screen, 99th percentile" "$add_p99" "$v"
+
+# ---------------------------------------------------------------- the year and the search
+# A heavy household's ten years: 120 month files of 620 rows (50 of them
+# plan rows) in a program folder of their own.  Timed, every run against
+# its target (PINORA_YEAR_RUNS, default 5):
+#   year window   Y in the open 表示 menu until 年間集計 is shown and filled
+#                 (the first opening of the run makes the window; closing
+#                 only hides it)
+#   前年 / 翌年    PageUp, PageDown in the year window
+#   search        Enter in the search window: every month read, hits listed
+# PINORA_YEAR_LOAD=N keeps N processors busy meanwhile (a load of N).
+year_runs="${PINORA_YEAR_RUNS:-5}"
+year_load="${PINORA_YEAR_LOAD:-0}"
+bench_build "$build" pinora pinora_benchdata pinora_gui_probe >/dev/null
+ydir="$work/years"
+cmake --install "$build" --prefix "$ydir" >/dev/null
+"$build/bench/pinora_benchdata" "$ydir" 10 620 >"$work/yinfo"
+ycaption="$(sed -n 's/^caption=//p' "$work/yinfo")"
+say "Year summary and search: $(find "$ydir/data" -name '*.dat' | wc -l) month files of 620 rows, $year_runs runs"
+(cd / && exec "$ydir/pinora") >"$work/ylog" 2>&1 &
+ypid=$!
+pids+=("$ypid")
+for _ in $(seq 600); do
+    xdotool search --onlyvisible --pid "$ypid" >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdotool search --onlyvisible --pid "$ypid" >/dev/null 2>&1 || { cat "$work/ylog" >&2; echo "no window of ten years" >&2; exit 1; }
+sleep 0.5
+for _ in $(seq "$year_load"); do
+    (while :; do :; done) &
+    pids+=("$!")
+done
+((year_load)) && say "with $year_load busy processes; $(uptime)"
+: >"$work/yopen"
+: >"$work/yprev"
+: >"$work/ynext"
+: >"$work/yfind"
+for i in $(seq "$year_runs"); do
+    # The 表示 menu opens (not timed), then its Y opens the year window.
+    "$probe" press "$ypid" "ピノラ-" alt+v 150 >/dev/null
+    "$probe" press "$ypid" "ピノラ-" y 300 | cut -d' ' -f1 >>"$work/yopen"
+    "$probe" press "$ypid" "年間集計" Prior 300 | cut -d' ' -f1 >>"$work/yprev"
+    "$probe" press "$ypid" "年間集計" Next 300 | cut -d' ' -f1 >>"$work/ynext"
+    "$probe" close "$ypid" "年間集計"
+done
+# The search window with a word found in every month (not timed), then
+# Enter again and again.
+"$probe" press "$ypid" "ピノラ-" ctrl+f 300 >/dev/null
+fwin="$(xdotool search --onlyvisible --pid "$ypid" --name "^検索$" | head -1)"
+[[ -n "$fwin" ]] || { echo "no search window" >&2; exit 1; }
+xdotool type --delay 80 "歯医者"
+for i in $(seq "$year_runs"); do
+    "$probe" press "$ypid" "検索" Return 300 | cut -d' ' -f1 >>"$work/yfind"
+done
+"$probe" close "$ypid" "検索"
+
+worst() { sort -n | tail -1; }
+say "The year and the search (ms), each run"
+for op in yopen yprev ynext yfind; do
+    case $op in
+        yopen) label="year window (Y)"; limit=16 ;;
+        yprev) label="前年 (PageUp)"; limit=16 ;;
+        ynext) label="翌年 (PageDown)"; limit=16 ;;
+        yfind) label="search (Enter)"; limit=50 ;;
+    esac
+    w="$(worst <"$work/$op")"
+    check "$w <= $limit && $w >= 0"
+    printf '  %-22s %-40s worst %7.2f (at most %d)  %s\n' "$label" "$(tr '\n' ' ' <"$work/$op")" "$w" "$limit" "$v"
+done
+
 if ((missed)); then
     say "$missed target(s) missed"
     exit 1

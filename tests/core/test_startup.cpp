@@ -52,6 +52,13 @@ private slots:
         QTest::newRow("export to -") << QStringList{"--export-csv", "-"} << int(Action::ExportCsv) << QString();
         QTest::newRow("export to file") << QStringList{"--export-csv", "out.csv"} << int(Action::ExportCsv)
                                         << "out.csv";
+        QTest::newRow("year summary") << QStringList{"--year-summary", "2024"} << int(Action::YearSummary) << QString();
+        QTest::newRow("year summary without a year")
+            << QStringList{"--year-summary"} << int(Action::Refuse) << QString();
+        QTest::newRow("year summary of no year")
+            << QStringList{"--year-summary", "24"} << int(Action::Refuse) << QString();
+        QTest::newRow("year summary and more")
+            << QStringList{"--year-summary", "2024", "x"} << int(Action::Refuse) << QString();
         QTest::newRow("unknown option") << QStringList{"--bogus"} << int(Action::Refuse) << QString();
         QTest::newRow("Qt's own option") << QStringList{"-platform", "xcb"} << int(Action::Refuse) << QString();
         QTest::newRow("option after a path") << QStringList{"a.dat", "-x"} << int(Action::Refuse) << QString();
@@ -68,7 +75,9 @@ private slots:
         if (c.action != Action::Refuse)
             QCOMPARE(c.path, path);
         else
-            QVERIFY(c.refused.startsWith('-') || args.size() > 2);
+            QVERIFY(c.refused.startsWith('-') || args.size() > 2 || args.contains(c.refused));
+        if (c.action == Action::YearSummary)
+            QCOMPARE(c.year, args.at(1).toInt());
     }
     void usageAndVersion()
     {

@@ -411,6 +411,8 @@ void TestFrmMain::menuBar()
         {"mnuViewPlan", "予定表(&P)", QKeySequence("Ctrl+P")},
         {"mnuViewAll", "今月分一覧(&A)", QKeySequence("Ctrl+A")},
         {"mnuViewGraph", "ｸﾞﾗﾌ(&G)", QKeySequence("Ctrl+G")},
+        {"mnuViewYear", "年間集計(&Y)", {}},
+        {"mnuViewFind", "検索(&F)", QKeySequence("Ctrl+F")},
         {"mnuClipCopy", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)", {}},
         {"mnuEditEdit", "項目の参照(&T)", {}},
         {"mnuEditUp", "項目を上に移動(&U)", QKeySequence("Ctrl+U")},
@@ -433,7 +435,7 @@ void TestFrmMain::menuBar()
     QCOMPARE(menus, (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "編集(&E)", "ﾍﾙﾌﾟ(&H)"}));
     QCOMPARE(items.join(' '),
              QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileExit "
-                            "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph "
+                            "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph - mnuViewYear mnuViewFind "
                             "mnuClipCopy - mnuEditEdit mnuEditUp mnuEditDown mnuEditDel - mnuEditClas "
                             "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
     for (const Item &i : expected) {

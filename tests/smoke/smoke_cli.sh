@@ -7,7 +7,8 @@
 #    unknown option is refused with the usage on standard error and exit 2.
 # 2. --export-csv writes the months of the data folder as CSV to standard
 #    output or to a file, without a display; a damaged month is named on
-#    standard error and the exit status is 1.
+#    standard error and the exit status is 1.  --year-summary YYYY prints
+#    the year's table the same way.
 # 3. A running copy ignores SIGXFSZ (a file-size limit makes a save fail
 #    instead of ending the program) and leaves no lock file behind.  At its
 #    start it removes what saves cut short left in data/ (the program's own
@@ -55,6 +56,16 @@ rc=0
 [[ $rc -eq 1 ]] || fail "a damaged month gave exit status $rc, not 1"
 grep -q '201912.dat' "$work/err" || fail "the damaged month is not named on standard error"
 grep -q '^2019-12,2019-12-01,支出,食費,-1,' "$work/damaged.csv" || fail "the readable row of the damaged month is missing"
+"${nodisplay[@]}" "$prog/pinora" --year-summary 2020 >"$work/year.txt" 2>"$work/err" \
+    || { cat "$work/err" >&2; fail "--year-summary failed"; }
+want="$(printf '収入\t給与\t200,000\t\t\t\t\t\t\t\t\t\t\t\t200,000\t200,000\r')"
+grep -qxF -- "$want" "$work/year.txt" || { cat -A "$work/year.txt" >&2; fail "--year-summary: no line of 給与 as expected"; }
+[[ "$(wc -l <"$work/year.txt")" -eq 8 ]] || fail "--year-summary: not 8 lines (headings, 3 classes, 4 totals)"
+rc=0
+"${nodisplay[@]}" "$prog/pinora" --year-summary 2019 >"$work/year.txt" 2>"$work/err" || rc=$?
+[[ $rc -eq 1 ]] || fail "--year-summary of a damaged month gave exit status $rc, not 1"
+grep -q '201912.dat' "$work/err" || fail "--year-summary does not name the damaged month"
+grep -q "$(printf '^支出\t食費\t\t')" "$work/year.txt" || fail "--year-summary 2019: unexpected 食費 line"
 rm "$prog/data/201912.dat"
 
 # --- 3. a running copy -------------------------------------------------------

@@ -9,9 +9,11 @@
 #include "core/journal.h"
 #include "core/monthfile.h"
 #include "core/monthreadahead.h"
+#include "core/monthset.h"
 #include "core/period.h"
 #include "core/settings.h"
 #include "core/switching.h"
+#include "core/yearsummary.h"
 #include "ui/digitedit.h"
 #include "ui/help/frmAbout.h"
 #include "ui/help/frmHelp.h"
@@ -20,9 +22,11 @@
 #include "ui/main/frmNums.h"
 #include "ui/plan/frmPlan.h"
 #include "ui/remarkbox.h"
+#include "ui/reports/frmFind.h"
 #include "ui/reports/frmGraph.h"
 #include "ui/reports/frmPrint.h"
 #include "ui/reports/frmVotes.h"
+#include "ui/reports/frmYear.h"
 #include "ui/rowmove.h"
 #include "ui/settings/frmClas.h"
 #include "ui/settings/frmRemarks.h"
@@ -245,6 +249,17 @@ void frmMain::buildMenus()
     view->addSeparator()->setObjectName(QStringLiteral("mnuViewbar2"));
     connect(addItem(view, "mnuViewGraph", QStringLiteral("ｸﾞﾗﾌ(&G)"), QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, this, [this] { ShowModeless(m_graph); });
+    view->addSeparator()->setObjectName(QStringLiteral("mnuViewbar3"));
+    connect(addItem(view, "mnuViewYear", QStringLiteral("年間集計(&Y)")), &QAction::triggered, this, [this] {
+        // Closing only hides the year window, and opening it again reads
+        // the open month's year afresh: a new window would cost more than
+        // the twelve months it shows.
+        if (m_year && !m_year->isVisible())
+            m_year->YearPrint(OpenYear(L));
+        ShowModeless(m_year)->setAttribute(Qt::WA_DeleteOnClose, false);
+    });
+    connect(addItem(view, "mnuViewFind", QStringLiteral("検索(&F)"), QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, [this] { ShowModeless(m_find)->FocusWords(); });
 
     mnuEdit = bar->addMenu(QStringLiteral("編集(&E)"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -312,6 +327,44 @@ template frmVotes *frmMain::ShowModeless<frmVotes>(QPointer<frmVotes> &);
 template frmPrint *frmMain::ShowModeless<frmPrint>(QPointer<frmPrint> &);
 template frmGraph *frmMain::ShowModeless<frmGraph>(QPointer<frmGraph> &);
 template frmHelp *frmMain::ShowModeless<frmHelp>(QPointer<frmHelp> &);
+template frmYear *frmMain::ShowModeless<frmYear>(QPointer<frmYear> &);
+template frmFind *frmMain::ShowModeless<frmFind>(QPointer<frmFind> &);
+
+bool frmMain::ShowEntry(const QString &key, const QDate &date, int row, const Entry &e)
+{
+    if (OpenMonthKey(L) != key) {
+        // A date that the period's own rule places elsewhere (a day the
+        // period does not list) opens the month by its first day.
+        QDate at = date;
+        if (PeriodOf(date, L.MonthStartDay).key != key)
+            at = MakeDate(key.left(4).toInt(), key.mid(4, 2).toInt(), L.MonthStartDay);
+        if (!MonthOpen(L, at))
+            return false;
+        if (OpenMonthKey(L) != key)
+            return false;
+    } else if (PeriodOf(date, L.MonthStartDay).key == key) {
+        L.CurrentDate = date;
+        DayBoxFill(L);
+    }
+    DayListPrint(L, L.CurrentDate.day());
+    int found = -1;
+    for (int r = 0; r < L.DayListMap.size() && found < 0; ++r)
+        if (L.DayListMap.at(r) == row && L.EntryTable.value(row) == e)
+            found = r;
+    for (int r = 0; r < L.DayListMap.size() && found < 0; ++r)
+        if (L.EntryTable.value(L.DayListMap.at(r)) == e)
+            found = r;
+    if (found >= 0) {
+        const QModelIndex index = lstPrint->model()->index(found, 0);
+        lstPrint->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        lstPrint->scrollTo(index);
+    }
+    show();
+    raise();
+    activateWindow();
+    lstPrint->setFocus();
+    return true;
+}
 
 // ---------------------------------------------------------------- start, close
 

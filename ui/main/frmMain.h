@@ -24,6 +24,8 @@ class frmVotes;
 class frmPrint;
 class frmGraph;
 class frmHelp;
+class frmYear;
+class frmFind;
 
 // The main window: the day list with its totals, the input row, the menu bar.
 class frmMain : public QMainWindow, public pinora::MainView {
@@ -51,6 +53,13 @@ public:
 
     // Opens a month file as a drop or the command line does.
     void OpenDropped(const QList<QUrl> &urls);
+
+    // Brings the window to the accounting month key (yyyymm) at date with
+    // entry e selected, found at position row of the month's rows when it
+    // is still there, else the first equal row of that day.  Another month
+    // is opened as moving between months does (after the save question);
+    // false when that was cancelled or the month is not the one asked for.
+    bool ShowEntry(const QString &key, const QDate &date, int row, const pinora::Entry &e);
 
     // Opens (or brings forward) a window of the view and help menus.
     template <class W> W *ShowModeless(QPointer<W> &slot);
@@ -108,4 +117,6 @@ private:
     QPointer<frmPrint> m_print;
     QPointer<frmGraph> m_graph;
     QPointer<frmHelp> m_help;
+    QPointer<frmYear> m_year;
+    QPointer<frmFind> m_find;
 };

@@ -1,0 +1,321 @@
+#include "core/yearsummary.h"
+
+#include "core/arith.h"
+#include "core/entryline.h"
+#include "core/files/operationini.h"
+#include "core/monthset.h"
+#include "core/period.h"
+#include "core/settings.h"
+
+#include <QDir>
+#include <QHash>
+
+#include <cstdio>
+
+namespace pinora {
+
+namespace {
+
+QString carryClass()
+{
+    return QStringLiteral("繰越金");
+}
+
+// The class lines of one kind: those of the settings first, then the ones
+// met only in the month files.
+struct KindLines {
+    QVector<YearLine> lines;
+    QHash<QString, int> at;
+
+    KindLines(const QString &kind, const QVector<ClassItem> &classes)
+    {
+        for (const ClassItem &c : classes) {
+            if (at.contains(c.Name))
+                continue; // a name listed twice collects on its first line
+            at.insert(c.Name, int(lines.size()));
+            YearLine l;
+            l.kind = kind;
+            l.label = c.Name;
+            lines.append(l);
+        }
+    }
+    YearLine &lineOf(const QString &kind, const QString &clas)
+    {
+        auto found = at.constFind(clas);
+        if (found != at.constEnd())
+            return lines[found.value()];
+        at.insert(clas, int(lines.size()));
+        YearLine l;
+        l.kind = kind;
+        l.label = clas;
+        l.unlisted = true;
+        lines.append(l);
+        return lines.last();
+    }
+};
+
+void finish(YearLine &l, int monthsPresent)
+{
+    l.total = 0;
+    for (qint64 v : l.months)
+        l.total += v;
+    l.average = monthsPresent > 0 ? FloorDiv(l.total, monthsPresent) : 0;
+}
+
+void writeTo(std::FILE *to, const QByteArray &b)
+{
+    std::fwrite(b.constData(), 1, size_t(b.size()), to);
+}
+
+} // namespace
+
+QVector<YearLine> YearSummary::Lines() const
+{
+    QVector<YearLine> all = classes;
+    all.append(expense);
+    all.append(income);
+    all.append(balance);
+    all.append(carry);
+    return all;
+}
+
+QString YearCaption(int year)
+{
+    return QStringLiteral("年間集計 -%1年-").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+int OpenYear(const Ledger &L)
+{
+    const QString key = OpenMonthKey(L);
+    return key.isEmpty() ? QDate::currentDate().year() : key.left(4).toInt();
+}
+
+YearSummary YearSummaryCompute(const Ledger &L, int year)
+{
+    YearSummary s;
+    s.year = year;
+    s.caption = YearCaption(year);
+    const QString expenseKind = KindExpense();
+    const QString incomeKind = KindIncome();
+    KindLines expenses(expenseKind, L.ExpenseClasses);
+    KindLines incomes(incomeKind, L.IncomeClasses);
+    s.expense.label = QStringLiteral("支出計");
+    s.income.label = QStringLiteral("収入計");
+    s.balance.label = QStringLiteral("収支");
+    s.carry.label = carryClass();
+    const QString carry = carryClass();
+
+    for (int m = 0; m < 12; ++m) {
+        const QString key
+            = QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(m + 1, 2, 10, QLatin1Char('0'));
+        const MonthRows rows = MonthRowsOf(L, key);
+        if (!rows.present)
+            continue;
+        s.present[size_t(m)] = true;
+        ++s.monthsPresent;
+        if (rows.damaged)
+            s.problems.append(key + QStringLiteral(".dat: ") + rows.problem);
+        for (const Entry &e : rows.rows) {
+            if (e.Day <= 0)
+                continue; // plan rows are no entries
+            // Any kind but 支出 is income, as everywhere in the program; the
+            // carry-over rows are last month's balance, no income of the year.
+            if (e.IorE == expenseKind)
+                expenses.lineOf(expenseKind, e.Clas).months[size_t(m)] += e.Money;
+            else if (e.Clas == carry)
+                s.carry.months[size_t(m)] += e.Money;
+            else
+                incomes.lineOf(incomeKind, e.Clas).months[size_t(m)] += e.Money;
+        }
+    }
+    s.classes = expenses.lines + incomes.lines;
+    for (YearLine &l : s.classes) {
+        finish(l, s.monthsPresent);
+        for (int m = 0; m < 12; ++m)
+            (l.kind == expenseKind ? s.expense : s.income).months[size_t(m)] += l.months[size_t(m)];
+    }
+    for (int m = 0; m < 12; ++m)
+        s.balance.months[size_t(m)] = s.income.months[size_t(m)] + s.expense.months[size_t(m)];
+    for (YearLine *l : {&s.expense, &s.income, &s.balance, &s.carry})
+        finish(*l, s.monthsPresent);
+    return s;
+}
+
+QStringList YearHeadings()
+{
+    QStringList h{QStringLiteral("区分"), QStringLiteral("分類")};
+    for (int m = 1; m <= 12; ++m)
+        h.append(QString::number(m) + QStringLiteral("月"));
+    h.append(QStringLiteral("合計"));
+    h.append(QStringLiteral("平均"));
+    return h;
+}
+
+QString YearCellText(const YearSummary &s, const YearLine &line, int column)
+{
+    switch (column) {
+    case 0: return line.kind;
+    case 1: return line.label;
+    case 14: return FormatThousands(QString::number(line.total));
+    case 15: return s.monthsPresent > 0 ? FormatThousands(QString::number(line.average)) : QString();
+    default: break;
+    }
+    if (column < 2 || column > 13 || !s.present[size_t(column - 2)])
+        return QString();
+    return FormatThousands(QString::number(line.months[size_t(column - 2)]));
+}
+
+ClipTable YearSummaryTable(const YearSummary &s)
+{
+    ClipTable t;
+    const QStringList headings = YearHeadings();
+    t.AddRow(headings.join(QLatin1Char('\t')));
+    for (const QString &h : headings)
+        t.AddText(h);
+    for (const YearLine &l : s.Lines()) {
+        QStringList cells;
+        for (int c = 0; c < headings.size(); ++c)
+            cells.append(YearCellText(s, l, c));
+        t.AddRow(cells.join(QLatin1Char('\t')));
+        for (int c = 0; c < headings.size(); ++c) {
+            if (c < 2 || cells.at(c).isEmpty())
+                t.AddText(cells.at(c));
+            else if (c == 14)
+                t.AddNumber(l.total);
+            else if (c == 15)
+                t.AddNumber(l.average);
+            else
+                t.AddNumber(l.months[size_t(c - 2)]);
+        }
+    }
+    return t;
+}
+
+namespace {
+
+GraphOp graphLabel(const QString &text, int x, int y, int w, int h)
+{
+    GraphOp op;
+    op.kind = GraphOp::Label;
+    op.text = text;
+    op.x1 = x;
+    op.y1 = y;
+    op.w = w;
+    op.h = h;
+    return op;
+}
+
+GraphOp graphLine(int x1, int y1, int x2, int y2, GraphColor c, int width, bool dotted)
+{
+    GraphOp op;
+    op.kind = GraphOp::Line;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.color = c;
+    op.penWidth = width;
+    op.dotted = dotted;
+    return op;
+}
+
+GraphOp graphRect(int x1, int y1, int x2, int y2, GraphColor c)
+{
+    GraphOp op = graphLine(x1, y1, x2, y2, c, 1, false);
+    op.kind = GraphOp::Rect;
+    return op;
+}
+
+} // namespace
+
+QVector<GraphOp> YearGraphOps(const YearSummary &s)
+{
+    // Month m's pair of bars stands in the 27 pixels from x = 70 + 27 m.
+    constexpr int left = 70, width = 27, right = left + 12 * width, top = 10, bottom = 300;
+    QVector<GraphOp> ops;
+    ops.append(GraphOp{});
+    ops.append(graphLabel(QStringLiteral("【金額】"), 0, 0, 40, 10));
+    ops.append(graphLabel(QStringLiteral("【月】"), right + 6, bottom, 30, 10));
+    // The key: 支出 red, 収入 blue, 平均 dotted.
+    ops.append(graphRect(240, 2, 246, 8, GraphColor::Red));
+    ops.append(graphLabel(QStringLiteral("支出"), 249, 0, 24, 10));
+    ops.append(graphRect(282, 2, 288, 8, GraphColor::Blue));
+    ops.append(graphLabel(QStringLiteral("収入"), 291, 0, 24, 10));
+    ops.append(graphLine(324, 5, 344, 5, GraphColor::Black, 1, true));
+    ops.append(graphLabel(QStringLiteral("平均"), 347, 0, 24, 10));
+
+    // Expenses are drawn by their size, upwards like the income.
+    qint64 max = 0, min = 0;
+    for (int m = 0; m < 12; ++m) {
+        if (!s.present[size_t(m)])
+            continue;
+        for (qint64 v : {-s.expense.months[size_t(m)], s.income.months[size_t(m)]}) {
+            max = qMax(max, v);
+            min = qMin(min, v);
+        }
+    }
+    // Widened as the month graph widens its bounds.
+    const qint64 widen = FloorDiv(max, 10) + FloorDiv(qAbs(min), 10);
+    max = max + widen + 100;
+    min = min - (FloorDiv(max, 10) + FloorDiv(qAbs(min), 10)) - 100;
+    const qint64 step = qAbs(max - min) / 300 + 1;
+    const qint64 z = qAbs(FloorDiv(max, step));
+    const auto y = [&](qint64 a) { return int(z - FloorDiv(a, step)); };
+
+    for (int m = 0; m <= 12; ++m) {
+        const int x = left + m * width;
+        const bool edge = m == 0 || m == 12;
+        ops.append(graphLine(x, top, x, bottom, edge ? GraphColor::Black : GraphColor::ButtonFace, 1, !edge));
+        if (m < 12)
+            ops.append(graphLabel(QString::number(m + 1), x + (m < 9 ? 11 : 8), bottom + 1, 12, 10));
+    }
+    ops.append(graphLine(40, int(z), right + 6, int(z), GraphColor::Black, 1, false));
+    for (int k = -300; k <= 300; k += 50) {
+        const qint64 gy = z - k;
+        if (gy <= top || gy >= bottom)
+            continue;
+        ops.append(graphLine(60, int(gy), right, int(gy), GraphColor::Black, 1, true));
+        ops.append(graphLabel(GraphAmountLabel(k * step), 0, int(gy) - 5, 60, 10));
+    }
+    for (int m = 0; m < 12; ++m) {
+        if (!s.present[size_t(m)])
+            continue;
+        const int x = left + m * width;
+        ops.append(graphRect(x + 4, y(-s.expense.months[size_t(m)]), x + 12, int(z), GraphColor::Red));
+        ops.append(graphRect(x + 15, y(s.income.months[size_t(m)]), x + 23, int(z), GraphColor::Blue));
+    }
+    if (s.monthsPresent > 0) {
+        ops.append(graphLine(left, y(-s.expense.average), right, y(-s.expense.average), GraphColor::Red, 2, true));
+        ops.append(graphLine(left, y(s.income.average), right, y(s.income.average), GraphColor::Blue, 2, true));
+    }
+    return ops;
+}
+
+int YearSummaryCommand(const QString &dataRoot, int year)
+{
+    Ledger L;
+    L.ProgramDir = dataRoot;
+    SettingsFromIni(L, IniFile(L.IniPath()));
+    if (L.MonthStartDay < 1 || L.MonthStartDay > 31) {
+        writeTo(stderr,
+                (QStringLiteral("pinora: 月開始日が設定されていません（先にピノラを起動して設定してください）: ")
+                 + QDir::toNativeSeparators(L.IniPath()) + QLatin1Char('\n'))
+                    .toLocal8Bit());
+        return 1;
+    }
+    // No month is open: every month counts as its file is.
+    const YearSummary s = YearSummaryCompute(L, year);
+    for (const QString &p : s.problems)
+        writeTo(stderr, (QStringLiteral("pinora: ") + QDir::toNativeSeparators(L.DataDir() + QLatin1Char('/') + p)
+                         + QLatin1Char('\n'))
+                            .toLocal8Bit());
+    const QByteArray out = YearSummaryTable(s).Text().toUtf8();
+    writeTo(stdout, out);
+    if (std::fflush(stdout) != 0) {
+        writeTo(stderr, QStringLiteral("pinora: 標準出力に書きこめませんでした\n").toLocal8Bit());
+        return 1;
+    }
+    return s.problems.isEmpty() ? 0 : 1;
+}
+
+} // namespace pinora

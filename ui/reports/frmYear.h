@@ -1,0 +1,47 @@
+// The year window: the twelve accounting months of a year by class, and the
+// year's graph, on two tabs.
+#pragma once
+
+#include "core/ledger.h"
+#include "core/yearsummary.h"
+
+#include <QImage>
+#include <QMainWindow>
+
+class QLabel;
+class QTabWidget;
+class QTableView;
+
+namespace reports {
+class YearModel;
+}
+
+class frmYear : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmYear(pinora::Ledger &L, QWidget *parent = nullptr);
+
+    // Reads the year's months again and shows them.
+    void YearPrint(int year);
+    int Year() const { return m_summary.year; }
+    const pinora::YearSummary &Summary() const { return m_summary; }
+    // The graph's drawing area as copied to the clipboard.
+    const QImage &Canvas() const { return m_canvas; }
+
+private:
+    void mnuClipCopy_Click();
+    void mnuGraphCopy_Click();
+    void drawGraph();
+    int tableWidth() const; // of every column
+
+    pinora::Ledger &L;
+    QTabWidget *tabs = nullptr;
+    QTableView *grdYear = nullptr;
+    QLabel *lblProblems = nullptr;
+    QLabel *picGraph = nullptr;
+    reports::YearModel *m_model = nullptr;
+    pinora::YearSummary m_summary;
+    QImage m_canvas;
+    QImage m_screenCanvas;
+    bool m_sized = false; // the columns have their widths
+};

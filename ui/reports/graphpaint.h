@@ -1,0 +1,17 @@
+// Carrying out a graph's drawing operations (core/graph.h) on a canvas,
+// for the month graph and the year's graph alike.
+#pragma once
+
+#include "core/graph.h"
+
+#include <QImage>
+#include <QSize>
+#include <QVector>
+
+namespace reports {
+
+// Draws ops on target, whose pixel ratio may exceed 1 (sharp on a scaled
+// screen); canvas is the drawing area in logical pixels, which Clear fills.
+void PaintGraph(const QVector<pinora::GraphOp> &ops, QImage &target, const QSize &canvas);
+
+} // namespace reports
