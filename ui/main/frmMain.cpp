@@ -199,10 +199,7 @@ void frmMain::buildControls()
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto *sc = new QShortcut(QKeySequence(key), this);
         sc->setContext(Qt::WindowShortcut);
-        connect(sc, &QShortcut::activated, this, [this] {
-            if (!cmbDay->view()->isVisible())
-                comAdd->click();
-        });
+        connect(sc, &QShortcut::activated, comAdd, &QPushButton::click);
     }
     setTabOrder(cmbDay, cmbIorE);
     setTabOrder(cmbIorE, cmbClas);
