@@ -619,6 +619,12 @@ void TestFrmPlan::staleListIsRebuilt()
     QCOMPARE(b.L.PlanListMap, now.map);
     QCOMPARE(p.w.windowTitle(), PlanCaption(b.L));
     QCOMPARE(p.w.SelectedLine(), -1);
+    // The remaining days and the allowance are those of the open month, as
+    // the reload command gives them.
+    QCOMPARE(p.restDay->text(), QString::number(RestDays(b.L)));
+    const QStringList totals = {p.plan->text(), p.planV->text(), p.planDay->text()};
+    p.w.mnuReLoad_Click();
+    QCOMPARE(QStringList({p.plan->text(), p.planV->text(), p.planDay->text()}), totals);
 
     // The next attempt acts on what the line shows.
     if (!b.L.EntryTable.isEmpty()) {

@@ -364,7 +364,7 @@ bool frmPlan::lineCurrent(int r)
     if (m_builtMonth == pinora::FileKey(L.CurrentDate, L.MonthStartDay) && lineMatches(r))
         return true;
     L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
-    PlanListPrint();
+    mnuReLoad_Click();
     return false;
 }
 
