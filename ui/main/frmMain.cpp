@@ -338,7 +338,7 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
     // 9999 opens the nearest period a file key can name.
     L.CurrentDate = PeriodClamp(today(), L.MonthStartDay);
     if (!path.isEmpty())
-        PathOpen(L, path);
+        CommandLineOpen(L, path);
     else
         MonthFileLoad(L);
     if (ConstructionStep)
