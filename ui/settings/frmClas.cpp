@@ -101,7 +101,9 @@ bool frmClas::eventFilter(QObject *watched, QEvent *event)
     else if (watched == txtInput && event->type() == QEvent::KeyPress
              && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
         incoming = QGuiApplication::clipboard()->text();
-    const int room = txtInput->maxLength() - int(txtInput->text().size() - txtInput->selectedText().size());
+    const int room = incoming.isEmpty()
+                         ? 0
+                         : txtInput->maxLength() - int(txtInput->text().size() - txtInput->selectedText().size());
     if (incoming.size() > room) {
         const QString left = incoming.mid(qMax(0, room));
         txtInput->event(event); // the part that fits goes in
