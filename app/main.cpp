@@ -74,6 +74,9 @@ int main(int argc, char **argv)
     // already, and a month file named like one of Qt's options stays a file.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // The desktop entry dist/jp.example.pinora.desktop: a Wayland shell takes
+    // it as the app id, an X11 dock matches its StartupWMClass to the class.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.example.pinora"));
     ui::InstallJapanese(&app);
     QGuiApplication::setWindowIcon(ui::ProgramIcon());
 

@@ -121,7 +121,7 @@ int CsvExportCommand(const QString &dataRoot, const QString &outFile)
     if (!ok || startDay < 1 || startDay > 31) {
         writeErr(QStringLiteral("pinora: 月開始日が設定されていません（先にピノラを起動して設定してください）: ")
                  + QDir::toNativeSeparators(dataRoot + QStringLiteral("/Pinora.ini")));
-        return 1;
+        return CsvNoStartDay;
     }
     const CsvExportResult r = CsvExport(dataRoot + QStringLiteral("/data"), startDay);
     for (const QString &p : r.problems)
@@ -130,16 +130,16 @@ int CsvExportCommand(const QString &dataRoot, const QString &outFile)
         if (std::fwrite(r.csv.constData(), 1, size_t(r.csv.size()), stdout) != size_t(r.csv.size())
             || std::fflush(stdout) != 0) {
             writeErr(QStringLiteral("pinora: 標準出力に書きこめませんでした"));
-            return 1;
+            return CsvCannotWrite;
         }
     } else {
         QString error;
         if (!ReplaceFile(outFile, r.csv, &error)) {
             writeErr(QStringLiteral("pinora: ") + QDir::toNativeSeparators(outFile) + QStringLiteral(": ") + error);
-            return 1;
+            return CsvCannotWrite;
         }
     }
-    return r.ok() ? 0 : 1;
+    return r.ok() ? CsvExported : CsvMonthDamaged;
 }
 
 } // namespace pinora

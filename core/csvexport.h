@@ -24,6 +24,15 @@ QString CsvField(const QString &text);
 // problems.
 CsvExportResult CsvExport(const QString &dataDir, int startDay);
 
+// The exit statuses of the command (2 is the command line's, for an
+// argument that is not understood).
+enum CsvExportStatus {
+    CsvExported = 0,     // every month
+    CsvMonthDamaged = 1, // the readable rows of a damaged month, the others whole
+    CsvNoStartDay = 3,   // no start day set yet: nothing written
+    CsvCannotWrite = 4,  // the output could not be written
+};
+
 // The whole command: reads the start day from the settings in dataRoot and
 // writes the CSV to outFile (whole or nothing) or, when it is empty, to
 // standard output.  Problems go to standard error.  Returns the exit status.

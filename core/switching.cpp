@@ -7,6 +7,7 @@
 #include "core/period.h"
 #include "core/prompter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace pinora {
@@ -112,6 +113,40 @@ bool PathOpen(Ledger &L, const QString &path)
         return false;
     if (target.isValid())
         L.CurrentDate = target;
+    MonthFileLoad(L);
+    return true;
+}
+
+QString CommandLinePath(const Ledger &L, const QString &arg)
+{
+    const QString p = slashes(unquoted(arg));
+    if (p.isEmpty())
+        return p;
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(p));
+    // The data folder reached by another way (a link to it, or to a folder
+    // above it) is the data folder all the same.
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.path()).canonicalFilePath();
+    if (!folder.isEmpty() && folder == QFileInfo(L.DataDir()).canonicalFilePath())
+        return L.DataDir() + QLatin1Char('/') + file.fileName();
+    return path;
+}
+
+QString NotMonthFileMessage(const Ledger &L, const QString &path)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral("\r\nはデータフォルダ ")
+           + QDir::toNativeSeparators(L.DataDir())
+           + QStringLiteral(" の月のファイル (yyyymm.dat) ではありません。今日の月を開きます。");
+}
+
+bool CommandLineOpen(Ledger &L, const QString &arg)
+{
+    const QString path = CommandLinePath(L, arg);
+    if (PathMonth(L, path).isValid())
+        return PathOpen(L, path);
+    L.prompt->Ask(NotMonthFileMessage(L, path), Buttons::Ok, Icon::Exclamation);
+    if (!SaveConfirm(L))
+        return false;
     MonthFileLoad(L);
     return true;
 }

@@ -30,6 +30,16 @@ bool PathOpen(Ledger &L, const QString &path);
 // names no month file of the data folder.
 QDate PathMonth(const Ledger &L, const QString &path);
 
+// A month file named on the command line: taken relative to the working
+// folder, it opens as PathOpen opens it.  Any other path is named in a
+// message, and the open month (today's at the start) is loaded.  Returns
+// false when the user cancelled.
+bool CommandLineOpen(Ledger &L, const QString &arg);
+// The absolute path CommandLineOpen takes arg for, in the data folder's
+// spelling when its folder is the data folder.
+QString CommandLinePath(const Ledger &L, const QString &arg);
+QString NotMonthFileMessage(const Ledger &L, const QString &path);
+
 // The reload command: after SaveConfirm and the discard question, reads the
 // month file again.
 void MonthReload(Ledger &L);

@@ -1,5 +1,7 @@
 #include "core/yearsummary.h"
 
+#include "core/csvexport.h"
+
 #include "core/arith.h"
 #include "core/entryline.h"
 #include "core/files/operationini.h"
@@ -301,7 +303,7 @@ int YearSummaryCommand(const QString &dataRoot, int year)
                 (QStringLiteral("pinora: 月開始日が設定されていません（先にピノラを起動して設定してください）: ")
                  + QDir::toNativeSeparators(L.IniPath()) + QLatin1Char('\n'))
                     .toLocal8Bit());
-        return 1;
+        return CsvNoStartDay;
     }
     // No month is open: every month counts as its file is.
     const YearSummary s = YearSummaryCompute(L, year);
@@ -313,9 +315,9 @@ int YearSummaryCommand(const QString &dataRoot, int year)
     writeTo(stdout, out);
     if (std::fflush(stdout) != 0) {
         writeTo(stderr, QStringLiteral("pinora: 標準出力に書きこめませんでした\n").toLocal8Bit());
-        return 1;
+        return CsvCannotWrite;
     }
-    return s.problems.isEmpty() ? 0 : 1;
+    return s.problems.isEmpty() ? CsvExported : CsvMonthDamaged;
 }
 
 } // namespace pinora

@@ -31,6 +31,7 @@ done
 desktop="$root/share/applications/jp.example.pinora.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx 'Exec=pinora %f' "$desktop" || fail "the desktop entry does not start pinora with %f"
+grep -qx 'StartupWMClass=pinora' "$desktop" || fail "the desktop entry's StartupWMClass is not the program's X class pinora"
 appstreamcli validate --no-net "$root/share/metainfo/jp.example.pinora.metainfo.xml" || fail "appstreamcli validate"
 "$root/bin/pinora" --version | grep -q '0\.9\.4' || fail "the installed program does not answer --version"
 say "The packager's install is complete and valid."

@@ -66,7 +66,7 @@ caption="$(sed -n 's/^caption=//p' "$work/info${sizes[0]}")"
 
 # A display of our own: Xvfb picks a free number and tells it.
 exec {dfd}<> <(:)
-Xvfb -displayfd "$dfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$dfd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=""
 for _ in $(seq 600); do

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +36,13 @@ protected:
         if (e->type() != QEvent::ShortcutOverride || !o->isWidgetType())
             return false;
         QWidget *window = static_cast<QWidget *>(o)->window();
+        if (inOpenComboList(window, static_cast<QKeyEvent *>(e))) {
+            // The list takes Enter (it chooses the item and closes), and
+            // accepted the key goes no further: the default button of the
+            // window below sees it only when it is pressed again.
+            e->accept();
+            return false;
+        }
         for (const Entry &entry : std::as_const(m_windows)) {
             if (entry.window != window)
                 continue;
@@ -57,6 +65,12 @@ protected:
     }
 
 private:
+    static bool inOpenComboList(const QWidget *window, const QKeyEvent *k)
+    {
+        return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && window->isVisible()
+               && window == QApplication::activePopupWidget() && qobject_cast<QComboBox *>(window->parentWidget());
+    }
+
     // The window whose menus hold the action (a window opened from this one
     // is among its children, with menus of its own).
     static const QWidget *owningWindow(const QAction *a)

@@ -12,7 +12,9 @@ namespace ui {
 // Ctrl+D deletes a character under X11) give way to an enabled menu item
 // with the same key.  Del alone is left to the field, whose window disables
 // its Del item while a field holds the focus.  One filter on the application
-// serves every window that asks for it.
+// serves every window that asks for it; it also keeps Enter in an open
+// drop-down list of any combo box, which chooses the item there and does
+// not press the default button of the window below.
 void KeepMenuShortcuts(QWidget *window);
 
 // Every key typed in window stays in it: no shortcut of its owner (or any

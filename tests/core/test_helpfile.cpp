@@ -117,6 +117,8 @@ void TestHelpFile::deliveredManual()
     QVERIFY(ok);
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n|\r[^\n]"))));
     QVERIFY(bytes.endsWith("\r\n"));
+    // Paths are written with "/": a Japanese font draws a backslash as ¥.
+    QVERIFY(!text.contains(QLatin1Char('\\')));
 
     const QVector<HelpTopic> topics = pinora::HelpParse(bytes);
     QStringList titles;

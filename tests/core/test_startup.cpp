@@ -3,6 +3,7 @@
 #include "core/appdirs.h"
 #include "core/commandline.h"
 #include "core/csvexport.h"
+#include "core/yearsummary.h"
 #include "core/files/codepage.h"
 #include "core/instancelock.h"
 
@@ -231,10 +232,17 @@ private slots:
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().endsWith("2024-01,2024-02-03,支出,食費,-1,\r\n"));
-        // No start day yet: nothing written, a failure.
+        // No start day yet: nothing written, a status of its own (1 is a
+        // damaged month).
         QTemporaryDir fresh;
-        QCOMPARE(CsvExportCommand(fresh.path(), fresh.path() + "/out.csv"), 1);
+        QCOMPARE(CsvExportCommand(fresh.path(), fresh.path() + "/out.csv"), 3);
         QVERIFY(!QFile::exists(fresh.path() + "/out.csv"));
+        QCOMPARE(YearSummaryCommand(fresh.path(), 2024), 3);
+        // An output that cannot be written: another one.
+        QCOMPARE(CsvExportCommand(tmp.path(), tmp.path() + "/no/such/folder/out.csv"), 4);
+        // A damaged month: its readable rows, and 1.
+        writeCp932(tmp.path() + "/data/202402.dat", "2\r\n3,\"支出\",\"食費\",-2,\"\"\r\n");
+        QCOMPARE(CsvExportCommand(tmp.path(), out), 1);
     }
 };
 

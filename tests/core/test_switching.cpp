@@ -26,6 +26,8 @@ private slots:
     void monthPickerYears();
     void pathOpen_data();
     void pathOpen();
+    void commandLine_data();
+    void commandLine();
     void reload();
 };
 
@@ -285,6 +287,61 @@ void TestSwitching::pathOpen()
         QCOMPARE(b.L.CurrentDate, QDate(2023, 12, 25));
     }
     QCOMPARE(b.view.day.caption, caption);
+}
+
+void TestSwitching::commandLine_data()
+{
+    QTest::addColumn<QString>("workdir"); // under the book's folder
+    QTest::addColumn<QString>("arg");     // "@" stands for the book's folder
+    QTest::addColumn<bool>("opens");      // the period named December 2023
+    QTest::newRow("relative") << ""
+                              << "data/202312.dat" << true;
+    QTest::newRow("from the data folder") << "data"
+                                          << "202312.dat" << true;
+    QTest::newRow("from elsewhere") << "other"
+                                    << "../data/./202312.dat" << true;
+    QTest::newRow("through a link") << ""
+                                    << "link/202312.dat" << true;
+    QTest::newRow("absolute") << "other"
+                              << "@/data/202312.dat" << true;
+    QTest::newRow("quoted absolute") << "other"
+                                     << "\"@/data/202312.dat\"" << true;
+    QTest::newRow("relative, not a month") << ""
+                                           << "data/notes.txt" << false;
+    QTest::newRow("relative, outside") << ""
+                                       << "202312.dat" << false;
+    QTest::newRow("absolute, outside") << "data"
+                                       << "@/other/202312.dat" << false;
+}
+
+void TestSwitching::commandLine()
+{
+    QFETCH(QString, workdir);
+    QFETCH(QString, arg);
+    QFETCH(bool, opens);
+    TestBook b(25);
+    b.L.CurrentDate = QDate(2024, 5, 30);
+    b.writeFile("data/202312.dat", MonthFileBytes({spend(25, -5)}));
+    b.writeFile("data/202405.dat", MonthFileBytes({}));
+    QVERIFY(QDir(b.dir.path()).mkpath(QStringLiteral("other")));
+    QVERIFY(QFile::link(b.L.DataDir(), b.dir.filePath(QStringLiteral("link"))));
+    arg.replace(QLatin1Char('@'), b.dir.path());
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(b.dir.filePath(workdir)));
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(QString(arg).remove(QLatin1Char('"'))));
+    const bool done = CommandLineOpen(b.L, arg);
+    QDir::setCurrent(before);
+    QVERIFY(done);
+    if (opens) {
+        QCOMPARE(b.prompt.texts(), QStringList{QStringLiteral("2023年12月分ファイルを開きます。")});
+        QCOMPARE(b.view.day.caption, QStringLiteral("ピノラ-2023年12月分-"));
+    } else {
+        // The message names the path; the month of the working date opens.
+        QCOMPARE(b.prompt.texts(), QStringList{NotMonthFileMessage(b.L, absolute)});
+        QVERIFY(b.prompt.texts().first().startsWith(absolute + QStringLiteral("\r\n")));
+        QCOMPARE(b.prompt.shown.first().icon, Icon::Exclamation);
+        QCOMPARE(b.view.day.caption, QStringLiteral("ピノラ-2024年05月分-"));
+    }
 }
 
 void TestSwitching::reload()

@@ -1,6 +1,7 @@
 // The main window's start: when the date is read, what a missing data folder
 // asks, and the day box of a period that begins after the day it is named by.
 #include "core/monthfile.h"
+#include "core/switching.h"
 #include "tests/support/child.h"
 #include "tests/support/listlines.h"
 #include "tests/support/mainwindow.h"
@@ -40,6 +41,7 @@ private slots:
     void todayIsReadAfterTheDialog();
     void dayBoxOnFirstOfMarch();
     void monthPickerNearYearOne();
+    void relativePathOnTheCommandLine();
 };
 
 void TestFrmMainStart::todayIsReadAfterTheDialog_data()
@@ -129,6 +131,33 @@ void TestFrmMainStart::monthPickerNearYearOne()
     QVERIFY(b.L.Modified);
     testsupport::Child<QAction>(w.get(), "mnuFileSave")->trigger();
     QCOMPARE(QDir(b.L.DataDir()).entryList(QDir::Files), QStringList{"000101.dat"});
+}
+
+// As a shell passes it: relative to the working folder.  A path that names
+// no month file is told, and today's month opens.
+void TestFrmMainStart::relativePathOnTheCommandLine()
+{
+    for (const QString &arg : {QStringLiteral("data/202312.dat"), QStringLiteral("notes.txt")}) {
+        TestBook b(1);
+        b.writeFile("Pinora.ini", sjis("[Opt]\r\nmStart=1\r\n"));
+        b.writeFile("data/202312.dat", MonthFileBytes({}));
+        b.writeFile("data/202402.dat", MonthFileBytes({}));
+        b.L.view = nullptr;
+        frmMain w(b.L);
+        b.L.view = &w;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(b.dir.path()));
+        w.Start(arg, QDate(2024, 2, 10));
+        QDir::setCurrent(before);
+        b.L.view = nullptr;
+        if (arg.startsWith(QLatin1String("data"))) {
+            QCOMPARE(b.prompt.texts(), QStringList{QStringLiteral("2023年12月分ファイルを開きます。")});
+            QCOMPARE(w.windowTitle(), QStringLiteral("ピノラ-2023年12月分-"));
+        } else {
+            QCOMPARE(b.prompt.texts(), QStringList{NotMonthFileMessage(b.L, b.dir.filePath(arg))});
+            QCOMPARE(w.windowTitle(), QStringLiteral("ピノラ-2024年02月分-"));
+        }
+    }
 }
 
 QTEST_MAIN(TestFrmMainStart)

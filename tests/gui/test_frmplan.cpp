@@ -573,6 +573,8 @@ void TestFrmPlan::staleListIsRebuilt_data()
                                                         << "delete";
     QTest::newRow("same rows in another month, down") << "otherMonth"
                                                       << "down";
+    QTest::newRow("same rows in another month, add") << "otherMonth"
+                                                     << "add";
 }
 
 void TestFrmPlan::staleListIsRebuilt()
@@ -596,6 +598,8 @@ void TestFrmPlan::staleListIsRebuilt()
     else if (change == "otherMonth")
         b.L.CurrentDate = QDate(2002, 10, 5); // a month with the very same plan
     const QVector<Entry> table = b.L.EntryTable;
+    if (command == "add")
+        p.money->setText(QStringLiteral("500"));
     const QString money = p.money->text();
 
     b.prompt.answers = {Answer::Ok, Answer::Yes};
@@ -605,6 +609,8 @@ void TestFrmPlan::staleListIsRebuilt()
         p.w.mnuEditUp_Click();
     else if (command == "down")
         p.w.mnuEditDown_Click();
+    else if (command == "add")
+        p.w.comAdd_Click();
     else
         p.w.mnuEditEdit_Click();
 
@@ -620,6 +626,20 @@ void TestFrmPlan::staleListIsRebuilt()
     QCOMPARE(b.L.PlanListMap, now.map);
     QCOMPARE(p.w.windowTitle(), PlanCaption(b.L));
     QCOMPARE(p.w.SelectedLine(), -1);
+    // The remaining days and the allowance are those of the open month, as
+    // the reload command gives them.
+    QCOMPARE(p.restDay->text(), QString::number(RestDays(b.L)));
+    const QStringList totals = {p.plan->text(), p.planV->text(), p.planDay->text()};
+    p.w.mnuReLoad_Click();
+    QCOMPARE(QStringList({p.plan->text(), p.planV->text(), p.planDay->text()}), totals);
+    if (command == "add") {
+        // What was typed is still there: the next 追加 appends it to the month shown.
+        p.w.comAdd_Click();
+        QCOMPARE(b.L.EntryTable.size(), table.size() + 1);
+        QCOMPARE(b.L.EntryTable.last().Money, -500);
+        QCOMPARE(p.lines(), PlanListCompute(b.L).lines);
+        return;
+    }
 
     // The next attempt acts on what the line shows.
     if (!b.L.EntryTable.isEmpty()) {

@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,6 +86,8 @@ private slots:
     void classAddConverts_data();
     void classAddConverts();
     void classAddRefusesUnstorable();
+    void classNameCutIsTold_data();
+    void classNameCutIsTold();
     void classAddGoesToChosenKind();
     void classMoveCarriesRemarks();
     void classDelete();
@@ -162,6 +166,74 @@ void TestSettingsHelp::classAddRefusesUnstorable()
     txt->setText(QStringLiteral("\"x\""));
     Child<QPushButton>(&dlg, "comAdd")->click();
     QCOMPARE(b.L.ExpenseClasses.last().Name, QStringLiteral("＂ｘ＂"));
+}
+
+void TestSettingsHelp::classNameCutIsTold_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("way"); // "im": an input method's commit, "paste": Ctrl+V
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("left"); // empty: nothing to tell
+    QTest::newRow("composed, too long") << ""
+                                        << "im"
+                                        << "自動車税金保険料"
+                                        << "自動車税金保険"
+                                        << "料";
+    QTest::newRow("composed after typing") << "自動車税金"
+                                           << "im"
+                                           << "保険料です"
+                                           << "自動車税金保険"
+                                           << "料です";
+    QTest::newRow("composed, fits exactly") << "自動車"
+                                            << "im"
+                                            << "税金保険"
+                                            << "自動車税金保険"
+                                            << "";
+    QTest::newRow("pasted, too long") << ""
+                                      << "paste"
+                                      << "自動車税金保険料"
+                                      << "自動車税金保険"
+                                      << "料";
+    QTest::newRow("pasted, fits") << ""
+                                  << "paste"
+                                  << "食費"
+                                  << "食費"
+                                  << "";
+}
+
+// A longer name that an input method commits or a paste brings is cut to
+// the box's 7 characters, and the box says what it left out.
+void TestSettingsHelp::classNameCutIsTold()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, way);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    QFETCH(QString, left);
+    Book b;
+    frmClas dlg(b.L);
+    auto *txt = Child<QLineEdit>(&dlg, "txtInput");
+    txt->setText(before);
+    txt->setFocus();
+    if (way == "im") {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(txt, &e);
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(txt, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(txt->text(), after);
+    if (left.isEmpty()) {
+        QVERIFY(b.prompt.shown.isEmpty());
+    } else {
+        QCOMPARE(
+            b.prompt.texts(),
+            QStringList{QStringLiteral("分類名は7文字までです。入りきらない「%1」は入力されませんでした。").arg(left)});
+        QCOMPARE(b.prompt.shown.first().icon, Icon::Exclamation);
+    }
+    QCOMPARE(b.L.ExpenseClasses.size(), 3); // nothing added by itself
 }
 
 void TestSettingsHelp::classAddGoesToChosenKind()

@@ -6,7 +6,8 @@
 #
 # 1. With settings and today's month file in place the program opens today's
 #    month: its only window is the main window, captioned with the month, and
-#    no message box or dialog waits for an answer.
+#    no message box or dialog waits for an answer.  Its X class is the
+#    StartupWMClass of the desktop entry.
 # 2. A second copy started beside it shows one message box (titled ピノラ),
 #    leaves the first copy running and touches no file, even when it was
 #    started with another runtime folder or by another user (the lock is in
@@ -37,6 +38,17 @@ log1="$work/first-copy.log"
 start_program "$prog" "$log1"
 first=$pid
 wait_windows "start with today's month file" "$first" "$log1" "$main_title"
+
+# The main window's X class is the desktop entry's StartupWMClass: a dock or
+# the shell matches the window to its launcher and icon by it.
+command -v xprop >/dev/null || fail "xprop is not installed (package x11-utils)"
+entry="$SOURCE/dist/jp.example.pinora.desktop"
+want_class="$(sed -n 's/^StartupWMClass=//p' "$entry")"
+[[ -n "$want_class" ]] || fail "$entry has no StartupWMClass"
+main_id="$(xwininfo -root -children | grep -F "\"$main_title\"" | awk '{print $1; exit}')"
+got_class="$(xprop -id "$main_id" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')"
+[[ "$got_class" == "$want_class" ]] \
+    || fail "the main window's X class is '${got_class}', the desktop entry's StartupWMClass '$want_class'"
 
 # --- 2. a second copy ----------------------------------------------------
 log2="$work/second-copy.log"

@@ -4,15 +4,12 @@
 command -v Xvfb >/dev/null || fail "Xvfb is not installed (package xvfb)"
 command -v xwininfo >/dev/null || fail "xwininfo is not installed (package x11-utils)"
 
-# A display of our own; Xvfb picks a free number and tells it on fd 3.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-extra_cleanup+=("$!")
-for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-done
-[[ -s "$work/display" ]] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# A display of our own; Xvfb picks a free number, and the display is tried
+# before it is used (tests/support/xvfb.sh).
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+xvfb_start 1280x800x24 "$work/xvfb.log" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+extra_cleanup+=("$xvfb_pid")
+export DISPLAY="$xvfb_display"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # The titles of the top-level windows that are shown, one a line, sorted.

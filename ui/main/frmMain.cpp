@@ -198,10 +198,7 @@ void frmMain::buildControls()
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto *sc = new QShortcut(QKeySequence(key), this);
         sc->setContext(Qt::WindowShortcut);
-        connect(sc, &QShortcut::activated, this, [this] {
-            if (!cmbDay->view()->isVisible())
-                comAdd->click();
-        });
+        connect(sc, &QShortcut::activated, comAdd, &QPushButton::click);
     }
     setTabOrder(cmbDay, cmbIorE);
     setTabOrder(cmbIorE, cmbClas);
@@ -391,7 +388,7 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
     // 9999 opens the nearest period a file key can name.
     L.CurrentDate = PeriodClamp(today(), L.MonthStartDay);
     if (!path.isEmpty())
-        PathOpen(L, path);
+        CommandLineOpen(L, path);
     else
         MonthFileLoad(L);
     // Only changes given back from the recovery journal leave it modified.

@@ -367,7 +367,7 @@ bool frmPlan::lineCurrent(int r)
     if (m_builtMonth == pinora::FileKey(L.CurrentDate, L.MonthStartDay) && lineMatches(r))
         return true;
     L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
-    PlanListPrint();
+    mnuReLoad_Click();
     return false;
 }
 
@@ -375,6 +375,13 @@ bool frmPlan::lineCurrent(int r)
 
 void frmPlan::comAdd_Click()
 {
+    // Another month opened since the list was built: the row would go to a
+    // month the window does not show.  What was typed stays for the next try.
+    if (m_builtMonth != pinora::FileKey(L.CurrentDate, L.MonthStartDay)) {
+        L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
+        mnuReLoad_Click();
+        return;
+    }
     pinora::PlanInput in;
     in.IorE = cmbIorE->currentText();
     in.Clas = cmbClas->currentText();

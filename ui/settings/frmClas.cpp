@@ -5,7 +5,11 @@
 #include "core/prompter.h"
 #include "ui/uicommon.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -84,4 +88,30 @@ void frmClas::comAdd_Click()
     lstPrint->addItem(name);
     classes().append(pinora::ClassItem{name, {}});
     txtInput->clear();
+}
+
+bool frmClas::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box takes what fits of a longer text an input method commits or
+    // a paste brings, and says what it left out (typed keys past the last
+    // place are simply not taken).
+    QString incoming;
+    if (watched == txtInput && event->type() == QEvent::InputMethod)
+        incoming = static_cast<QInputMethodEvent *>(event)->commitString();
+    else if (watched == txtInput && event->type() == QEvent::KeyPress
+             && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+        incoming = QGuiApplication::clipboard()->text();
+    const int room = incoming.isEmpty()
+                         ? 0
+                         : txtInput->maxLength() - int(txtInput->text().size() - txtInput->selectedText().size());
+    if (incoming.size() > room) {
+        const QString left = incoming.mid(qMax(0, room));
+        txtInput->event(event); // the part that fits goes in
+        L.prompt->Ask(QStringLiteral("分類名は%1文字までです。入りきらない「%2」は入力されませんでした。")
+                          .arg(txtInput->maxLength())
+                          .arg(left),
+                      pinora::Buttons::Ok, pinora::Icon::Exclamation);
+        return true;
+    }
+    return ListEditorDialog::eventFilter(watched, event);
 }

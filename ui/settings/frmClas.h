@@ -16,6 +16,7 @@ protected:
     void swapItems(int a, int b) override;
     void removeItem(int row) override;
     void comAdd_Click() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QVector<pinora::ClassItem> &classes();
