@@ -18,8 +18,9 @@
 
 namespace pinora {
 
-struct ReadAheads; // monthreadahead.h
-struct RowChange;  // rowedit.h
+struct ReadAheads;  // monthreadahead.h
+struct RowChange;   // rowedit.h
+struct UndoHistory; // undo.h
 enum class RowOrigin : quint8;
 
 inline QString AppTitle()
@@ -103,6 +104,9 @@ struct Ledger {
     // Told of every change of EntryTable made through RowsChange (rowedit.h),
     // after it is made.
     QVector<std::function<void(const RowChange &, RowOrigin)>> RowWatchers;
+    // The open month's changes that can be undone and redone (undo.h);
+    // null until the first change after a month is opened.
+    std::shared_ptr<UndoHistory> History;
 
     // Messages and questions: never null, QuietPrompter until the
     // application or a test installs its own.  The main window's controls

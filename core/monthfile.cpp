@@ -10,6 +10,7 @@
 #include "core/period.h"
 #include "core/prompter.h"
 #include "core/settings.h"
+#include "core/undo.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,7 @@ bool MonthFileSave(Ledger &L)
     L.MonthFileSeen = FileIdentityOf(path);
     L.Modified = false;
     L.LoadedFileDamaged = false;
+    UndoHistorySaved(L);
     return true;
 }
 
@@ -118,6 +120,7 @@ void MonthFileLoad(Ledger &L)
     // change at the next save.
     L.MonthFileSeenPath = path;
     L.MonthFileSeen = FileIdentityOf(path);
+    UndoHistoryClear(L);
     if (QFileInfo::exists(path)) {
         std::optional<ReadAheads::File> ahead = TakeReadAhead(L, path, L.MonthFileSeen);
         MonthFileData data = ahead ? std::move(ahead->data) : MonthFileRead(path);
@@ -133,7 +136,8 @@ void MonthFileLoad(Ledger &L)
         CarryOverOffer(L);
     }
     DayListPrint(L, L.CurrentDate.day());
-    L.Modified = false;
+    // Not modified, unless a new month took the previous month's plan.
+    L.Modified = !UndoAtSaved(L);
 }
 
 void PrevRemarksRead(Ledger &L)

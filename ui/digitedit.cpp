@@ -73,7 +73,11 @@ QVariant DigitEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 void DigitEdit::setTypedLimit(int n)
 {
     m_limit = n;
-    setMaxLength(qMax(n, text().size()));
+    // Setting the length sets the text again, which empties the box's own
+    // undo history: only when it changes.
+    const int length = qMax(n, int(text().size()));
+    if (maxLength() != length)
+        setMaxLength(length);
 }
 
 void DigitEdit::setProgramText(const QString &text)
@@ -85,7 +89,10 @@ void DigitEdit::setProgramText(const QString &text)
 void DigitEdit::keyPressEvent(QKeyEvent *e)
 {
     const QString t = e->text();
-    if (!t.isEmpty()) {
+    // A key with Ctrl or Alt types nothing: it is the box's own binding
+    // (Ctrl+Z undoes the typing), whatever text the key carries.
+    const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!t.isEmpty() && !command) {
         const QChar c = t.at(0);
         if (isDigit(c)) {
             // A longer text set by the program may be shortened, not lengthened.

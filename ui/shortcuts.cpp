@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -46,6 +47,8 @@ protected:
             }
             if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier)
                 return false;
+            if (typingToUndo(o, k))
+                return false;
             if (matchesMenuItem(window, k)) {
                 // Not accepted: the shortcut map hands the key to the item.
                 e->ignore();
@@ -57,6 +60,20 @@ protected:
     }
 
 private:
+    // The undo and redo keys of a text box undo and redo its typing first,
+    // as long as it has typing to take back or do again.
+    static bool typingToUndo(QObject *o, const QKeyEvent *k)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(o);
+        if (!edit || edit->isReadOnly())
+            return false;
+        if (k->matches(QKeySequence::Undo))
+            return edit->isUndoAvailable();
+        if (k->matches(QKeySequence::Redo))
+            return edit->isRedoAvailable();
+        return false;
+    }
+
     // The window whose menus hold the action (a window opened from this one
     // is among its children, with menus of its own).
     static const QWidget *owningWindow(const QAction *a)

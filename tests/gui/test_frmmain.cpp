@@ -420,8 +420,12 @@ void TestFrmMain::menuBar()
         {"mnuViewPlan", "予定表(&P)", QKeySequence("Ctrl+P")},
         {"mnuViewAll", "今月分一覧(&A)", QKeySequence("Ctrl+A")},
         {"mnuViewGraph", "ｸﾞﾗﾌ(&G)", QKeySequence("Ctrl+G")},
+        {"mnuEditUndo", "元に戻す(&Z)", QKeySequence("Ctrl+Z")},
+        {"mnuEditRedo", "やり直し(&Y)", QKeySequence("Ctrl+Shift+Z")},
         {"mnuClipCopy", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)", {}},
         {"mnuEditEdit", "項目の参照(&T)", {}},
+        {"mnuEditChange", "項目の変更(&M)", QKeySequence("Ctrl+E")},
+        {"mnuEditDate", "日付の変更(&K)", {}},
         {"mnuEditUp", "項目を上に移動(&U)", QKeySequence("Ctrl+U")},
         {"mnuEditDown", "項目を下に移動(&D)", QKeySequence("Ctrl+D")},
         {"mnuEditDel", "項目を削除(&L)", QKeySequence(Qt::Key_Delete)},
@@ -443,7 +447,8 @@ void TestFrmMain::menuBar()
     QCOMPARE(items.join(' '),
              QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileExit "
                             "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph "
-                            "mnuClipCopy - mnuEditEdit mnuEditUp mnuEditDown mnuEditDel - mnuEditClas "
+                            "mnuEditUndo mnuEditRedo - mnuClipCopy - mnuEditEdit mnuEditChange mnuEditDate mnuEditUp "
+                            "mnuEditDown mnuEditDel - mnuEditClas "
                             "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
     for (const Item &i : expected) {
         QAction *a = f.action(i.name);
