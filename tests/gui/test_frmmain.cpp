@@ -302,7 +302,10 @@ void TestFrmMain::editList()
     f.b.L.EntryTable.removeLast();
     f.chooseDay("11");
     f.chooseDay("10");
-    // Delete asks, piece by piece; No keeps the row.
+    // Delete asks, piece by piece; No keeps the row.  (The reference left
+    // the focus in the amount box, where Del is the text's.)
+    QVERIFY(!f.action("mnuEditDel")->isEnabled());
+    list->setFocus();
     testsupport::SetCurrentRow(list, 0);
     f.b.prompt.answers = {Answer::No};
     f.action("mnuEditDel")->trigger();

@@ -78,13 +78,17 @@ private slots:
         auto *remark = w.findChild<QLineEdit *>(QStringLiteral("cmbRemarksEdit"));
         QAbstractItemView *lst = list(&w);
 
-        // The fix of an amount: reference, the new amount, Ctrl+E.
-        testsupport::SetCurrentRow(lst, 0);
-        w.findChild<QAction *>(QStringLiteral("mnuEditEdit"))->trigger();
+        // The fix of an amount in three actions: a double click on the entry
+        // (参照, which leaves the amount selected in its box), the new
+        // amount, Ctrl+E.
+        const QPoint at = testsupport::RowRect(lst, 0).center();
+        QTest::mouseClick(lst->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(lst->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(money->text(), QStringLiteral("-100"));
-        focusAmount(money);
-        QTest::keyClicks(money, QStringLiteral("250"));
-        key(money, Qt::Key_E);
+        QTRY_VERIFY(money->hasFocus());
+        QTRY_COMPARE(money->selectedText(), QStringLiteral("-100"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("250"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(b.L.EntryTable.at(0), spend(10, -250, QStringLiteral("A")));
         QCOMPARE(selectedRow(lst), 0);
         QCOMPARE(money->text(), QStringLiteral("0"));
@@ -165,11 +169,12 @@ private slots:
         auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
         QAbstractItemView *lst = list(&w);
 
-        testsupport::SetCurrentRow(lst, 1);
-        w.mnuEditEdit_Click();
-        focusAmount(money);
-        QTest::keyClicks(money, QStringLiteral("300"));
-        key(money, Qt::Key_E);
+        const QPoint at = testsupport::RowRect(lst, 1).center();
+        QTest::mouseClick(lst->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(lst->viewport(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(money->selectedText(), QStringLiteral("-200"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("300"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(b.L.EntryTable.at(1).Money, -300);
         QCOMPARE(selectedRow(lst), 1);
         key(money, Qt::Key_Z);

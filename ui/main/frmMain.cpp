@@ -647,6 +647,7 @@ void frmMain::mnuEditEdit_Click()
     const QString money = QString::number(e.Money);
     txtMoney->setProgramText(money);
     cmbRemarks->setText(e.Remarks);
+    focusAmount();
 }
 
 void frmMain::mnuEditUp_Click()
@@ -763,6 +764,15 @@ void frmMain::ShowRows(int day, int index)
     }
     showDay(day);
     ui::SetCurrentRow(lstPrint, L.DayListMap.indexOf(index));
+}
+
+// After a reference the amount is typed anew at once: the box has the
+// focus with its whole text selected (a fix is then reference, the amount,
+// Ctrl+E).
+void frmMain::focusAmount()
+{
+    txtMoney->setFocus(Qt::OtherFocusReason);
+    txtMoney->selectAll();
 }
 
 // Chooses day in the day box as the user would (which shows it), or shows

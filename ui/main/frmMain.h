@@ -98,6 +98,7 @@ private:
     void mnuEditUndo_Click();
     void mnuEditRedo_Click();
     void showDay(int day);
+    void focusAmount();
 
     pinora::Ledger &L;
     QComboBox *cmbDay = nullptr;

@@ -446,6 +446,9 @@ void frmPlan::mnuEditEdit_Click()
     cmbClas_Click();
     txtMoney->setProgramText(QString::number(e.Money));
     cmbRemarks->setText(e.Remarks);
+    // The amount is typed anew at once (a fix: reference, amount, Ctrl+E).
+    txtMoney->setFocus(Qt::OtherFocusReason);
+    txtMoney->selectAll();
 }
 
 void frmPlan::mnuEditUp_Click()
