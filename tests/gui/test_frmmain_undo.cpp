@@ -161,6 +161,12 @@ void TestFrmMainUndo::planChangesShownInThePlanWindow()
     m.b.prompt.answers = {Answer::Yes};
     plan->mnuEditDel_Click();
     QVERIFY(m.b.L.EntryTable.size() == 3 && m.b.L.EntryTable.at(0).Day == 10);
+    // The main window's rows moved up a place: its commands still find them.
+    m.select(1);
+    m.run("mnuEditUp");
+    QCOMPARE(m.b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
+    m.run("mnuEditUndo");
+    QCOMPARE(m.b.L.EntryTable.at(0).Remarks, QStringLiteral("A"));
     plan->close();
     QTRY_VERIFY(!m.w->findChild<frmPlan *>());
 

@@ -4,6 +4,7 @@
 #include "ui/remarkbox.h"
 #include "ui/rowmove.h"
 
+#include "core/daylist.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
 #include "core/entryline.h"
@@ -484,6 +485,10 @@ void frmPlan::mnuEditDel_Click()
         return;
     ui::LinesOf(lstPrint)->RemoveLine(r);
     PlanListPrint();
+    // The rows after the deleted one moved up: the day list's map is made
+    // anew, so that the main window's commands find their rows.
+    if (L.view)
+        pinora::DayListPrint(L, L.CurrentDate.day());
 }
 
 void frmPlan::mnuReLoad_Click()
