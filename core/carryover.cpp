@@ -1,14 +1,54 @@
 #include "core/carryover.h"
 
 #include "core/daylist.h"
+#include "core/entryinput.h"
+#include "core/journal.h"
 #include "core/monthfile.h"
 #include "core/period.h"
 #include "core/prompter.h"
+#include "core/rowedit.h"
+#include "core/undo.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace pinora {
+
+QString PlanCarryQuestion()
+{
+    return QStringLiteral("前月の予定表をこの月にも写しますか？");
+}
+
+namespace {
+
+// The previous month's plan rows, when it has any, offered for the new
+// month: on Yes they are appended in their order, as one change.
+void planCarryOffer(Ledger &L, const MonthFileData &prev)
+{
+    if (prev.damaged)
+        return; // what a damaged file holds is not copied anywhere
+    RowChange copy;
+    for (const Entry &e : prev.rows) {
+        if (e.Day != 0)
+            continue;
+        RowStep s;
+        s.op = RowStep::Insert;
+        s.at = L.EntryTable.size() + copy.steps.size();
+        s.row = e;
+        copy.steps.append(s);
+    }
+    if (copy.steps.isEmpty())
+        return;
+    if (L.prompt->AskDefault(PlanCarryQuestion(), Buttons::YesNo, Icon::None, Answer::No) != Answer::Yes)
+        return;
+    RowsChange(L, copy);
+    for (const RowStep &s : qAsConst(copy.steps))
+        RemarkRegister(L, s.row.IorE, s.row.Clas, s.row.Remarks);
+}
+
+} // namespace
 
 void CarryOverOffer(Ledger &L)
 {
@@ -16,11 +56,18 @@ void CarryOverOffer(Ledger &L)
     L.EntryTable.clear();
     L.LoadedFileDamaged = false;
     L.LoadedFileUnread = false;
+    UndoHistoryClear(L);
     if (QFileInfo::exists(prevPath)) {
+        std::optional<MonthFileData> prev;
+        auto read = [&]() -> const MonthFileData & {
+            if (!prev)
+                prev = MonthFileRead(prevPath);
+            return *prev;
+        };
         const Answer a
             = L.prompt->Ask(QStringLiteral("先月分の繰越金を自動的に入力しますか？"), Buttons::YesNo, Icon::None);
         if (a == Answer::Yes) {
-            const MonthFileData data = MonthFileRead(prevPath);
+            const MonthFileData &data = read();
             if (data.damaged) {
                 L.prompt->Ask(QStringLiteral("先月分のファイルを正しく読みこめなかったため、繰越金は入力しません。\r\n")
                                   + QDir::toNativeSeparators(prevPath) + QStringLiteral("\r\n（") + data.problem
@@ -37,12 +84,20 @@ void CarryOverOffer(Ledger &L)
                 row.Clas = QStringLiteral("繰越金");
                 row.Money = static_cast<qint32>(qBound(qint64(INT32_MIN), balance, qint64(INT32_MAX)));
                 row.Remarks = PrevCarryRemark(L.CurrentDate, L.MonthStartDay);
-                L.EntryTable.append(row);
+                // A change of its own, so that the choice can be undone; the
+                // month as set up with it counts as the saved one, which the
+                // recovery journal starts from.
+                RowChange add = RowAppendChange(L, row);
+                RowsChange(L, add);
+                UndoHistorySaved(L);
+                JournalSaved(L);
             }
         }
+        planCarryOffer(L, read());
     }
     DayListPrint(L, L.CurrentDate.day());
-    L.Modified = false;
+    // Not modified, unless the plan was copied.
+    L.Modified = !UndoAtSaved(L);
 }
 
 } // namespace pinora

@@ -1,5 +1,6 @@
 #include "core/entryedit.h"
 
+#include "core/period.h"
 #include "core/prompter.h"
 #include "core/rowedit.h"
 
@@ -32,6 +33,27 @@ bool EntrySwap(Ledger &L, int a, int b)
 {
     RowChange swap = RowSwapChange(a, b);
     return RowsChange(L, swap);
+}
+
+int EntryDayChange(Ledger &L, int index, int day)
+{
+    if (index < 0 || index >= L.EntryTable.size())
+        return -1;
+    const Entry &e = L.EntryTable.at(index);
+    if (e.Day < 1 || e.Day == day || !OpenPeriod(L).labels.contains(QString::number(day)))
+        return -1;
+    RowStep out;
+    out.op = RowStep::Remove;
+    out.at = index;
+    RowStep in;
+    in.op = RowStep::Insert;
+    in.at = L.EntryTable.size() - 1;
+    in.row = e;
+    in.row.Day = day;
+    RowChange move{{out, in}};
+    if (!RowsChange(L, move))
+        return -1;
+    return in.at;
 }
 
 } // namespace pinora

@@ -24,4 +24,11 @@ bool EntryDelete(Ledger &L, const QVector<int> &map, int selectedRow, bool isDay
 // table or both are the same.
 bool EntrySwap(Ledger &L, int a, int b);
 
+// Moves the day entry at table index to day, one of the open period's day
+// labels: it leaves its place and goes to the end of the table, so that it
+// is the last entry of that day.  Returns its new index, or -1 (nothing
+// changes) for an index that holds no day entry, a day that is no label of
+// the period, or the day the entry already has.
+int EntryDayChange(Ledger &L, int index, int day);
+
 } // namespace pinora

@@ -191,8 +191,13 @@ QString SignedAmount(const QString &IorE, const QString &amountText)
     return m;
 }
 
-AddResult AddEntry(Ledger &L, int day, const QString &IorE, const QString &Clas, const QString &amountText,
-                   const QString &Remarks)
+namespace {
+
+// The add's checks of a day entry from the input row; out gets the entry to
+// store when the result is Added.  except: the table index of a row the
+// entry is to replace, whose amount then leaves the month's totals (-1: none).
+AddResult dayEntryOf(Ledger &L, int day, const QString &IorE, const QString &Clas, const QString &amountText,
+                     const QString &Remarks, int except, Entry *out)
 {
     bool ok = false;
     const qlonglong typed = amountText.toLongLong(&ok);
@@ -213,8 +218,9 @@ AddResult AddEntry(Ledger &L, int day, const QString &IorE, const QString &Clas,
     }
     const qint64 v = SignedAmount(IorE, amountText).toLongLong();
     qint64 classTotal = 0, expenseTotal = 0, incomeTotal = 0;
-    for (const Entry &e : qAsConst(L.EntryTable)) {
-        if (e.Day < 1)
+    for (int i = 0; i < L.EntryTable.size(); ++i) {
+        const Entry &e = L.EntryTable.at(i);
+        if (e.Day < 1 || i == except)
             continue;
         if (e.IorE == IorE && e.Clas == Clas)
             classTotal += e.Money;
@@ -229,19 +235,16 @@ AddResult AddEntry(Ledger &L, int day, const QString &IorE, const QString &Clas,
         L.prompt->Ask(LimitMessage(), Buttons::Ok, Icon::Stop);
         return AddResult::Refused;
     }
-    Entry e;
-    e.Day = day;
-    e.IorE = IorE;
-    e.Clas = Clas;
-    e.Money = static_cast<qint32>(v);
-    e.Remarks = Remarks;
-    RowChange add = RowAppendChange(L, e);
-    RowsChange(L, add);
-    RemarkRegister(L, IorE, Clas, Remarks);
+    out->Day = day;
+    out->IorE = IorE;
+    out->Clas = Clas;
+    out->Money = static_cast<qint32>(v);
+    out->Remarks = Remarks;
     return AddResult::Added;
 }
 
-PlanAddOutcome PlanRowAdd(Ledger &L, const PlanInput &in)
+// The add's checks of a plan row from the plan window's input row.
+PlanAddOutcome planRowOf(Ledger &L, const PlanInput &in, Entry *out)
 {
     bool ok = false;
     const qlonglong typed = in.amountText.toLongLong(&ok);
@@ -267,16 +270,72 @@ PlanAddOutcome PlanRowAdd(Ledger &L, const PlanInput &in)
         L.prompt->Ask(QStringLiteral("金額が大きすぎるため追加できません。"), Buttons::Ok, Icon::Exclamation);
         return {AddResult::Refused, PlanInputField::Amount};
     }
+    out->Day = 0;
+    out->IorE = in.IorE;
+    out->Clas = in.Clas;
+    out->Money = static_cast<qint32>(money);
+    out->Remarks = in.Remarks;
+    return {AddResult::Added, PlanInputField::None};
+}
+
+} // namespace
+
+AddResult AddEntry(Ledger &L, int day, const QString &IorE, const QString &Clas, const QString &amountText,
+                   const QString &Remarks)
+{
     Entry e;
-    e.Day = 0;
-    e.IorE = in.IorE;
-    e.Clas = in.Clas;
-    e.Money = static_cast<qint32>(money);
-    e.Remarks = in.Remarks;
+    const AddResult r = dayEntryOf(L, day, IorE, Clas, amountText, Remarks, -1, &e);
+    if (r != AddResult::Added)
+        return r;
+    RowChange add = RowAppendChange(L, e);
+    RowsChange(L, add);
+    RemarkRegister(L, IorE, Clas, Remarks);
+    return AddResult::Added;
+}
+
+AddResult EntryChange(Ledger &L, int index, const QString &IorE, const QString &Clas, const QString &amountText,
+                      const QString &Remarks)
+{
+    if (index < 0 || index >= L.EntryTable.size() || L.EntryTable.at(index).Day < 1)
+        return AddResult::Ignored;
+    Entry e;
+    const AddResult r = dayEntryOf(L, L.EntryTable.at(index).Day, IorE, Clas, amountText, Remarks, index, &e);
+    if (r != AddResult::Added)
+        return r;
+    if (!(e == L.EntryTable.at(index))) {
+        RowChange change = RowReplaceChange(index, e);
+        RowsChange(L, change);
+    }
+    RemarkRegister(L, IorE, Clas, Remarks);
+    return AddResult::Added;
+}
+
+PlanAddOutcome PlanRowAdd(Ledger &L, const PlanInput &in)
+{
+    Entry e;
+    const PlanAddOutcome out = planRowOf(L, in, &e);
+    if (out.result != AddResult::Added)
+        return out;
     RowChange add = RowAppendChange(L, e);
     RowsChange(L, add);
     RemarkRegister(L, e.IorE, e.Clas, e.Remarks);
-    return {AddResult::Added, PlanInputField::None};
+    return out;
+}
+
+PlanAddOutcome PlanRowChange(Ledger &L, int index, const PlanInput &in)
+{
+    if (index < 0 || index >= L.EntryTable.size() || L.EntryTable.at(index).Day != 0)
+        return {AddResult::Ignored, PlanInputField::None};
+    Entry e;
+    const PlanAddOutcome out = planRowOf(L, in, &e);
+    if (out.result != AddResult::Added)
+        return out;
+    if (!(e == L.EntryTable.at(index))) {
+        RowChange change = RowReplaceChange(index, e);
+        RowsChange(L, change);
+    }
+    RemarkRegister(L, e.IorE, e.Clas, e.Remarks);
+    return out;
 }
 
 } // namespace pinora

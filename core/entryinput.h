@@ -34,6 +34,15 @@ enum class AddResult { Ignored, Refused, Added };
 AddResult AddEntry(Ledger &L, int day, const QString &IorE, const QString &Clas, const QString &amountText,
                    const QString &Remarks);
 
+// Replaces the kind, class, amount and remark of the day entry at table
+// index with those of the input row, checked as AddEntry checks them (the
+// replaced amount leaves the totals); the entry keeps its day and place.
+// Added when the row is changed (an input equal to the row changes
+// nothing, but its remark is registered); Ignored for an index that holds
+// no day entry.
+AddResult EntryChange(Ledger &L, int index, const QString &IorE, const QString &Clas, const QString &amountText,
+                      const QString &Remarks);
+
 // The limit message.
 QString LimitMessage();
 
@@ -64,5 +73,10 @@ struct PlanAddOutcome {
 // through L.prompt.  A plan row has no one-billion limits.  An added row
 // registers its remark and sets Modified.
 PlanAddOutcome PlanRowAdd(Ledger &L, const PlanInput &in);
+
+// Replaces the plan row at table index with the plan window's input row,
+// checked as PlanRowAdd checks it; the row keeps its place.  Ignored for an
+// index that holds no plan row.
+PlanAddOutcome PlanRowChange(Ledger &L, int index, const PlanInput &in);
 
 } // namespace pinora

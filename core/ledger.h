@@ -21,6 +21,7 @@ namespace pinora {
 struct ReadAheads;   // monthreadahead.h
 struct JournalState; // journal.h
 struct RowChange;    // rowedit.h
+struct UndoHistory;  // undo.h
 enum class RowOrigin : quint8;
 
 inline QString AppTitle()
@@ -114,6 +115,9 @@ struct Ledger {
     QVector<std::function<void(const RowChange &, RowOrigin)>> RowWatchers;
     // The recovery journal of the open month's changes (journal.h).
     std::shared_ptr<JournalState> Journal;
+    // The open month's changes that can be undone and redone (undo.h);
+    // null until the first change after a month is opened.
+    std::shared_ptr<UndoHistory> History;
 
     // Messages and questions: never null, QuietPrompter until the
     // application or a test installs its own.  The main window's controls

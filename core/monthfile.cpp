@@ -11,6 +11,7 @@
 #include "core/period.h"
 #include "core/prompter.h"
 #include "core/settings.h"
+#include "core/undo.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -163,6 +164,7 @@ bool MonthFileSave(Ledger &L)
     L.Modified = false;
     L.LoadedFileDamaged = false;
     L.LoadedFileUnread = false;
+    UndoHistorySaved(L);
     JournalSaved(L);
     return true;
 }
@@ -177,6 +179,7 @@ void MonthFileLoad(Ledger &L)
     // change at the next save.
     L.MonthFileSeenPath = path;
     L.MonthFileSeen = FileIdentityOf(path);
+    UndoHistoryClear(L);
     if (QFileInfo::exists(path)) {
         std::optional<ReadAheads::File> ahead = TakeReadAhead(L, path, L.MonthFileSeen);
         MonthFileData data = ahead ? std::move(ahead->data) : MonthFileRead(path);
@@ -193,7 +196,8 @@ void MonthFileLoad(Ledger &L)
         CarryOverOffer(L);
     }
     DayListPrint(L, L.CurrentDate.day());
-    L.Modified = false;
+    // Not modified, unless a new month took the previous month's plan.
+    L.Modified = !UndoAtSaved(L);
     JournalReplay(L, journal);
 }
 

@@ -105,6 +105,15 @@ public:
     virtual void RemarkBoxClear() {}
     // Select kind 支出 and the first expense class again (after a settings edit).
     virtual void ResetInputRow() {}
+    // Shows where a change of the rows is to be seen (an undo or redo from
+    // another window): day > 0 that day with the row at table index selected
+    // (-1: none), day 0 the plan list with that plan row selected; day -1
+    // nothing.
+    virtual void ShowRows(int day, int index)
+    {
+        (void)day;
+        (void)index;
+    }
 };
 
 } // namespace pinora

@@ -1,5 +1,7 @@
 #include "core/rowedit.h"
 
+#include "core/undo.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -44,6 +46,7 @@ bool RowsChange(Ledger &L, RowChange &change, RowOrigin origin)
         }
     }
     L.Modified = true;
+    UndoHistoryNote(L, change, origin);
     for (const auto &watch : qAsConst(L.RowWatchers))
         watch(change, origin);
     return true;

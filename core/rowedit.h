@@ -34,8 +34,10 @@ struct RowChange {
 enum class RowOrigin : quint8 { Command, Undo, Redo };
 
 // Does the steps on L.EntryTable in order, fills in what each step took out
-// (Remove's row, Replace's old), sets Modified and hands the change to every
-// watcher in L.RowWatchers.  False, and nothing changes, when a step's index
+// (Remove's row, Replace's old), sets Modified, records the change in the
+// undo history (undo.h; after an undo or redo Modified is false again when
+// the rows are as saved) and hands the change to every watcher in
+// L.RowWatchers.  False, and nothing changes, when a step's index
 // lies outside the table as it is when the step comes, or there are no steps.
 bool RowsChange(Ledger &L, RowChange &change, RowOrigin origin = RowOrigin::Command);
 

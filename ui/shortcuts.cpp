@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -54,6 +55,8 @@ protected:
             }
             if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier)
                 return false;
+            if (typingToUndo(o, k))
+                return false;
             if (matchesMenuItem(window, k)) {
                 // Not accepted: the shortcut map hands the key to the item.
                 e->ignore();
@@ -69,6 +72,20 @@ private:
     {
         return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && window->isVisible()
                && window == QApplication::activePopupWidget() && qobject_cast<QComboBox *>(window->parentWidget());
+    }
+
+    // The undo and redo keys of a text box undo and redo its typing first,
+    // as long as it has typing to take back or do again.
+    static bool typingToUndo(QObject *o, const QKeyEvent *k)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(o);
+        if (!edit || edit->isReadOnly())
+            return false;
+        if (k->matches(QKeySequence::Undo))
+            return edit->isUndoAvailable();
+        if (k->matches(QKeySequence::Redo))
+            return edit->isRedoAvailable();
+        return false;
     }
 
     // The window whose menus hold the action (a window opened from this one

@@ -11,10 +11,12 @@ namespace ui {
 // field's own key bindings (Ctrl+U deletes the line, Ctrl+A selects all,
 // Ctrl+D deletes a character under X11) give way to an enabled menu item
 // with the same key.  Del alone is left to the field, whose window disables
-// its Del item while a field holds the focus.  One filter on the application
-// serves every window that asks for it; it also keeps Enter in an open
-// drop-down list of any combo box, which chooses the item there and does
-// not press the default button of the window below.
+// its Del item while a field holds the focus; the undo and redo keys
+// (Ctrl+Z, and Ctrl+Shift+Z where the platform redoes with it) are the
+// field's while it has typing to undo or redo, and the menu's after.  One
+// filter on the application serves every window that asks for it; it also
+// keeps Enter in an open drop-down list of any combo box, which chooses the
+// item there and does not press the default button of the window below.
 void KeepMenuShortcuts(QWidget *window);
 
 // Every key typed in window stays in it: no shortcut of its owner (or any

@@ -147,6 +147,10 @@ void TestHelpFile::deliveredManual()
         QStringLiteral("編集メニュー"),
         QStringLiteral("ヘルプメニュー"),
         QStringLiteral("データファイル"),
+        QStringLiteral("項目の変更"),
+        QStringLiteral("日付の変更"),
+        QStringLiteral("元に戻す"),
+        QStringLiteral("予定表の写し"),
     };
     for (const QString &w : wanted) {
         bool found = false;

@@ -208,8 +208,10 @@ void TestMonthFile::loadMissingMonthAndCarryOver()
     b.writeFile("data/202402.dat", prev);
     b.prompt.answers = {Answer::Ok, Answer(answer)};
     MonthFileLoad(b.L);
-    QCOMPARE(b.prompt.texts(), (QStringList{"2024年03月分のファイルが見つかりませんでした。新規作成します。",
-                                            "先月分の繰越金を自動的に入力しますか？"}));
+    // The previous month's plan row brings the plan question, left at No.
+    QCOMPARE(b.prompt.texts(),
+             (QStringList{"2024年03月分のファイルが見つかりませんでした。新規作成します。",
+                          "先月分の繰越金を自動的に入力しますか？", "前月の予定表をこの月にも写しますか？"}));
     QCOMPARE(b.prompt.shown.at(0).buttons, Buttons::Ok);
     QCOMPARE(b.prompt.shown.at(0).icon, Icon::None);
     QCOMPARE(b.prompt.shown.at(1).buttons, Buttons::YesNo);

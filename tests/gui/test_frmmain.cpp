@@ -293,7 +293,10 @@ void TestFrmMain::editList()
     f.b.L.EntryTable.removeLast();
     f.chooseDay("11");
     f.chooseDay("10");
-    // Delete asks, piece by piece; No keeps the row.
+    // Delete asks, piece by piece; No keeps the row.  (The reference left
+    // the focus in the amount box, where Del is the text's.)
+    QVERIFY(!f.action("mnuEditDel")->isEnabled());
+    list->setFocus();
     testsupport::SetCurrentRow(list, 0);
     f.b.prompt.answers = {Answer::No};
     f.action("mnuEditDel")->trigger();
@@ -411,10 +414,14 @@ void TestFrmMain::menuBar()
         {"mnuViewPlan", "予定表(&P)", QKeySequence("Ctrl+P")},
         {"mnuViewAll", "今月分一覧(&A)", QKeySequence("Ctrl+A")},
         {"mnuViewGraph", "ｸﾞﾗﾌ(&G)", QKeySequence("Ctrl+G")},
+        {"mnuEditUndo", "元に戻す(&Z)", QKeySequence("Ctrl+Z")},
+        {"mnuEditRedo", "やり直し(&Y)", QKeySequence("Ctrl+Shift+Z")},
         {"mnuViewYear", "年間集計(&Y)", {}},
         {"mnuViewFind", "検索(&F)", QKeySequence("Ctrl+F")},
         {"mnuClipCopy", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)", {}},
         {"mnuEditEdit", "項目の参照(&T)", {}},
+        {"mnuEditChange", "項目の変更(&M)", QKeySequence("Ctrl+E")},
+        {"mnuEditDate", "日付の変更(&K)", {}},
         {"mnuEditUp", "項目を上に移動(&U)", QKeySequence("Ctrl+U")},
         {"mnuEditDown", "項目を下に移動(&D)", QKeySequence("Ctrl+D")},
         {"mnuEditDel", "項目を削除(&L)", QKeySequence(Qt::Key_Delete)},
@@ -436,7 +443,8 @@ void TestFrmMain::menuBar()
     QCOMPARE(items.join(' '),
              QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileExit "
                             "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph - mnuViewYear mnuViewFind "
-                            "mnuClipCopy - mnuEditEdit mnuEditUp mnuEditDown mnuEditDel - mnuEditClas "
+                            "mnuEditUndo mnuEditRedo - mnuClipCopy - mnuEditEdit mnuEditChange mnuEditDate mnuEditUp "
+                            "mnuEditDown mnuEditDel - mnuEditClas "
                             "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
     for (const Item &i : expected) {
         QAction *a = f.action(i.name);

@@ -13,12 +13,14 @@
 #include "core/period.h"
 #include "core/settings.h"
 #include "core/switching.h"
+#include "core/undo.h"
 #include "core/yearsummary.h"
 #include "ui/digitedit.h"
 #include "ui/help/frmAbout.h"
 #include "ui/help/frmHelp.h"
 #include "ui/linelist.h"
 #include "ui/main/frmDate.h"
+#include "ui/main/frmDay.h"
 #include "ui/main/frmNums.h"
 #include "ui/plan/frmPlan.h"
 #include "ui/remarkbox.h"
@@ -261,11 +263,32 @@ void frmMain::buildMenus()
     mnuEdit = bar->addMenu(QStringLiteral("編集(&E)"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEdit->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditUndo = addItem(mnuEdit, "mnuEditUndo", QStringLiteral("元に戻す(&Z)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(mnuEditUndo, &QAction::triggered, this, &frmMain::mnuEditUndo_Click);
+    mnuEditRedo = addItem(mnuEdit, "mnuEditRedo", QStringLiteral("やり直し(&Y)"));
+    mnuEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    mnuEditRedo->setShortcutContext(Qt::WindowShortcut);
+    connect(mnuEditRedo, &QAction::triggered, this, &frmMain::mnuEditRedo_Click);
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber0"));
+    // Greyed while there is nothing to take back or do again; the keys are
+    // there at all times and then do nothing.
+    connect(mnuEdit, &QMenu::aboutToShow, this, [this] {
+        mnuEditUndo->setEnabled(CanUndo(L));
+        mnuEditRedo->setEnabled(CanRedo(L));
+    });
+    connect(mnuEdit, &QMenu::aboutToHide, this, [this] {
+        mnuEditUndo->setEnabled(true);
+        mnuEditRedo->setEnabled(true);
+    });
     connect(addItem(mnuEdit, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered, this,
             &frmMain::mnuClipCopy_Click);
     mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber1"));
     connect(addItem(mnuEdit, "mnuEditEdit", QStringLiteral("項目の参照(&T)")), &QAction::triggered, this,
             &frmMain::mnuEditEdit_Click);
+    connect(addItem(mnuEdit, "mnuEditChange", QStringLiteral("項目の変更(&M)"), QKeySequence(Qt::CTRL | Qt::Key_E)),
+            &QAction::triggered, this, &frmMain::mnuEditChange_Click);
+    connect(addItem(mnuEdit, "mnuEditDate", QStringLiteral("日付の変更(&K)")), &QAction::triggered, this,
+            &frmMain::mnuEditDate_Click);
     connect(addItem(mnuEdit, "mnuEditUp", QStringLiteral("項目を上に移動(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U)),
             &QAction::triggered, this, &frmMain::mnuEditUp_Click);
     connect(addItem(mnuEdit, "mnuEditDown", QStringLiteral("項目を下に移動(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D)),
@@ -398,7 +421,9 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
     DropReadAhead(L);
     m_starting = false;
     cmbIorE_Click(0);
-    L.Modified = recovered;
+    // Not modified, unless changes came back from the recovery journal or
+    // a new month took the previous month's plan.
+    L.Modified = recovered || !UndoAtSaved(L);
 }
 
 void frmMain::closeEvent(QCloseEvent *e)
@@ -559,12 +584,8 @@ void frmMain::txtMoney_Change()
 
 void frmMain::comAdd_Click()
 {
-    if (cmbClas->currentIndex() < 0 && cmbClas->count() > 0
-        && AmountChangeRule(txtMoney->text()) != QLatin1String("0")) {
-        L.prompt->Ask(QStringLiteral("分類が選ばれていません。分類を選んでから入力してください。"), Buttons::Ok,
-                      Icon::Exclamation);
+    if (classUnchosen())
         return;
-    }
     const int day = cmbDay->currentIndex() >= 0 ? cmbDay->currentText().toInt() : L.CurrentDate.day();
     const AddResult r
         = AddEntry(L, day, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(), cmbRemarks->text());
@@ -669,6 +690,7 @@ void frmMain::mnuEditEdit_Click()
     const QString money = QString::number(e.Money);
     txtMoney->setProgramText(money);
     cmbRemarks->setText(e.Remarks);
+    focusAmount();
 }
 
 void frmMain::mnuEditUp_Click()
@@ -705,4 +727,104 @@ void frmMain::mnuClipCopy_Click()
 {
     ui::CopyToClipboard(ui::ListText(lstPrint, {txtDVotes->text(), txtMVotes->text()}),
                         pinora::DayListTable(L, L.CurrentDate.day()));
+}
+
+// ---------------------------------------------------------------- change, day, undo
+
+// True (after telling the user) when the class box offers classes but has
+// none chosen while an amount is typed: neither an add nor a change then
+// takes another class.
+bool frmMain::classUnchosen()
+{
+    if (cmbClas->currentIndex() < 0 && cmbClas->count() > 0
+        && AmountChangeRule(txtMoney->text()) != QLatin1String("0")) {
+        L.prompt->Ask(QStringLiteral("分類が選ばれていません。分類を選んでから入力してください。"), Buttons::Ok,
+                      Icon::Exclamation);
+        return true;
+    }
+    return false;
+}
+
+// The selected entry takes the input row's kind, class, amount and remark;
+// it keeps its day and place and stays selected, and the input row is
+// reset as after an add.
+void frmMain::mnuEditChange_Click()
+{
+    const int r = ui::SelectedRow(lstPrint);
+    if (r < 0 || r >= L.DayListMap.size() || classUnchosen())
+        return;
+    const int index = L.DayListMap.at(r);
+    const AddResult done
+        = EntryChange(L, index, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(), cmbRemarks->text());
+    if (done != AddResult::Added)
+        return;
+    cmbIorE_Click(0);
+    txtMoney->setText(QStringLiteral("0"));
+    cmbRemarks->setText(QString());
+    ShowRows(L.EntryTable.at(index).Day, index);
+}
+
+// The selected entry moves to the day chosen in the day picker, as the
+// last entry of that day; that day is shown with the entry selected.
+void frmMain::mnuEditDate_Click()
+{
+    const int r = ui::SelectedRow(lstPrint);
+    if (r < 0 || r >= L.DayListMap.size())
+        return;
+    const int index = L.DayListMap.at(r);
+    frmDay dlg(L, L.EntryTable.value(index).Day, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const int moved = EntryDayChange(L, index, dlg.Day());
+    if (moved >= 0)
+        ShowRows(L.EntryTable.at(moved).Day, moved);
+}
+
+void frmMain::mnuEditUndo_Click()
+{
+    const RowsShown shown = Undo(L);
+    ShowRows(shown.day, shown.index);
+}
+
+void frmMain::mnuEditRedo_Click()
+{
+    const RowsShown shown = Redo(L);
+    ShowRows(shown.day, shown.index);
+}
+
+void frmMain::ShowRows(int day, int index)
+{
+    if (day < 0)
+        return;
+    // An open plan window shows the rows as they are now.
+    if (m_plan)
+        m_plan->PlanListPrint();
+    if (day == 0) {
+        // A plan row: the day's lines stay, but their rows may have moved.
+        DayListPrint(L, L.CurrentDate.day());
+        ShowModeless(m_plan)->SelectPlanRow(index);
+        return;
+    }
+    showDay(day);
+    ui::SetCurrentRow(lstPrint, L.DayListMap.indexOf(index));
+}
+
+// After a reference the amount is typed anew at once: the box has the
+// focus with its whole text selected (a fix is then reference, the amount,
+// Ctrl+E).
+void frmMain::focusAmount()
+{
+    txtMoney->setFocus(Qt::OtherFocusReason);
+    txtMoney->selectAll();
+}
+
+// Chooses day in the day box as the user would (which shows it), or shows
+// the day already chosen again.
+void frmMain::showDay(int day)
+{
+    const int i = cmbDay->findText(QString::number(day));
+    if (i >= 0 && i != cmbDay->currentIndex())
+        cmbDay->setCurrentIndex(i);
+    else
+        DayListPrint(L, L.CurrentDate.day());
 }

@@ -50,6 +50,7 @@ public:
     void RemarkBoxAddMany(const QStringList &remarks) override;
     void RemarkBoxClear() override;
     void ResetInputRow() override;
+    void ShowRows(int day, int index) override;
 
     // Opens a month file as a drop or the command line does.
     void OpenDropped(const QList<QUrl> &urls);
@@ -94,6 +95,15 @@ private:
     void mnuEditDel_Click();
     void mnuClipCopy_Click();
 
+    // Change in place, change of day, undo and redo
+    bool classUnchosen();
+    void mnuEditChange_Click();
+    void mnuEditDate_Click();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+    void showDay(int day);
+    void focusAmount();
+
     pinora::Ledger &L;
     QComboBox *cmbDay = nullptr;
     QPushButton *comNums = nullptr;
@@ -109,6 +119,8 @@ private:
     QMenu *mnuEdit = nullptr;
     QAction *mnuEditDel = nullptr;
     QAction *mnuEditRRead = nullptr;
+    QAction *mnuEditUndo = nullptr;
+    QAction *mnuEditRedo = nullptr;
 
     bool m_starting = false; // in Start, before the input row is set
     QPointer<frmNums> m_nums;

@@ -4,6 +4,7 @@
 #include "ui/remarkbox.h"
 #include "ui/rowmove.h"
 
+#include "core/daylist.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
 #include "core/entryline.h"
@@ -11,6 +12,7 @@
 #include "core/period.h"
 #include "core/plan.h"
 #include "core/prompter.h"
+#include "core/undo.h"
 #include "ui/linelist.h"
 #include "ui/shortcuts.h"
 #include "ui/uicommon.h"
@@ -198,7 +200,24 @@ void frmPlan::buildMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
+    mnuEditUndo = item("mnuEditUndo", QStringLiteral("元に戻す(&Z)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                       &frmPlan::mnuEditUndo_Click);
+    mnuEditRedo = item("mnuEditRedo", QStringLiteral("やり直し(&Y)"), QKeySequence(), &frmPlan::mnuEditRedo_Click);
+    mnuEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber0"));
+    // Greyed while there is nothing to take back or do again; the keys are
+    // there at all times and then do nothing.
+    connect(mnuEdit, &QMenu::aboutToShow, this, [this] {
+        mnuEditUndo->setEnabled(pinora::CanUndo(L));
+        mnuEditRedo->setEnabled(pinora::CanRedo(L));
+    });
+    connect(mnuEdit, &QMenu::aboutToHide, this, [this] {
+        mnuEditUndo->setEnabled(true);
+        mnuEditRedo->setEnabled(true);
+    });
     item("mnuEditEdit", QStringLiteral("項目の参照(&T)"), QKeySequence(), &frmPlan::mnuEditEdit_Click);
+    item("mnuEditChange", QStringLiteral("項目の変更(&M)"), QKeySequence(Qt::CTRL | Qt::Key_E),
+         &frmPlan::mnuEditChange_Click);
     item("mnuEditUp", QStringLiteral("項目の上移動(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U),
          &frmPlan::mnuEditUp_Click);
     item("mnuEditDown", QStringLiteral("項目の下移動(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -382,6 +401,17 @@ void frmPlan::comAdd_Click()
         mnuReLoad_Click();
         return;
     }
+    const pinora::PlanAddOutcome added = pinora::PlanRowAdd(L, planInput());
+    focusField(added.focus);
+    if (added.result != pinora::AddResult::Added)
+        return;
+    resetInputs();
+    PlanListPrint();
+    cmbIorE->setFocus();
+}
+
+pinora::PlanInput frmPlan::planInput() const
+{
     pinora::PlanInput in;
     in.IorE = cmbIorE->currentText();
     in.Clas = cmbClas->currentText();
@@ -389,21 +419,25 @@ void frmPlan::comAdd_Click()
     in.classesOffered = cmbClas->count() > 0;
     in.amountText = txtMoney->text();
     in.Remarks = cmbRemarks->text();
-    const pinora::PlanAddOutcome added = pinora::PlanRowAdd(L, in);
-    switch (added.focus) {
+    return in;
+}
+
+// The box a refused row sends the user back to.
+void frmPlan::focusField(pinora::PlanInputField field)
+{
+    switch (field) {
     case pinora::PlanInputField::Class: cmbClas->setFocus(); break;
     case pinora::PlanInputField::Remarks: cmbRemarks->setFocus(); break;
     case pinora::PlanInputField::Amount: txtMoney->setFocus(); break;
     case pinora::PlanInputField::None: break;
     }
-    if (added.result != pinora::AddResult::Added)
-        return;
+}
 
+void frmPlan::resetInputs()
+{
     selectKind(0);
     txtMoney->setProgramText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
-    PlanListPrint();
-    cmbIorE->setFocus();
 }
 
 void frmPlan::mnuEditEdit_Click()
@@ -423,6 +457,9 @@ void frmPlan::mnuEditEdit_Click()
     cmbClas_Click();
     txtMoney->setProgramText(QString::number(e.Money));
     cmbRemarks->setText(e.Remarks);
+    // The amount is typed anew at once (a fix: reference, amount, Ctrl+E).
+    txtMoney->setFocus(Qt::OtherFocusReason);
+    txtMoney->selectAll();
 }
 
 void frmPlan::mnuEditUp_Click()
@@ -458,6 +495,10 @@ void frmPlan::mnuEditDel_Click()
         return;
     ui::LinesOf(lstPrint)->RemoveLine(r);
     PlanListPrint();
+    // The rows after the deleted one moved up: the day list's map is made
+    // anew, so that the main window's commands find their rows.
+    if (L.view)
+        pinora::DayListPrint(L, L.CurrentDate.day());
 }
 
 void frmPlan::mnuReLoad_Click()
@@ -476,4 +517,54 @@ frmPlan::~frmPlan()
 {
     // Destroying the children moves the focus: nothing may reach this window then.
     QObject::disconnect(m_focusConnection);
+}
+
+// ------------------------------------------------- change, undo and redo
+
+// The selected plan row takes the inputs (checked as "追加" checks them),
+// keeps its place and stays selected; the inputs are reset as after an add.
+void frmPlan::mnuEditChange_Click()
+{
+    const int r = SelectedLine();
+    if (r < 0 || !lineCurrent(r))
+        return;
+    const int index = m_map.at(r);
+    const pinora::PlanAddOutcome changed = pinora::PlanRowChange(L, index, planInput());
+    focusField(changed.focus);
+    if (changed.result != pinora::AddResult::Added)
+        return;
+    resetInputs();
+    PlanListPrint();
+    SelectPlanRow(index);
+}
+
+void frmPlan::mnuEditUndo_Click()
+{
+    const pinora::RowsShown shown = pinora::Undo(L);
+    showRows(shown.day, shown.index);
+}
+
+void frmPlan::mnuEditRedo_Click()
+{
+    const pinora::RowsShown shown = pinora::Redo(L);
+    showRows(shown.day, shown.index);
+}
+
+// The history is the month's: a change of a day entry is shown by the main
+// window, a plan row's here.  Either way both lists are built again, since
+// table indexes may have moved.
+void frmPlan::showRows(int day, int index)
+{
+    if (day < 0)
+        return;
+    if (L.view)
+        L.view->ShowRows(day, index);
+    PlanListPrint();
+    if (day == 0)
+        SelectPlanRow(index);
+}
+
+void frmPlan::SelectPlanRow(int index)
+{
+    ui::SetCurrentRow(lstPrint, index < 0 ? -1 : int(m_map.indexOf(index)));
 }

@@ -2,6 +2,7 @@
 // outstanding of each, the three totals and the remaining days.
 #pragma once
 
+#include "core/entryinput.h"
 #include "core/ledger.h"
 
 #include <QLineEdit>
@@ -42,6 +43,13 @@ public:
     void mnuEditDel_Click();
     void mnuReLoad_Click();
     void mnuClipCopy_Click();
+    void mnuEditChange_Click();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+
+    // Selects the line of the plan row at table index (none when it is not
+    // in the list).
+    void SelectPlanRow(int index);
 
     // The text of the message shown when the list no longer matches the ledger.
     static QString StaleMessage();
@@ -64,6 +72,10 @@ private:
     // list shows; otherwise tells the user, rebuilds the list and returns false.
     bool lineCurrent(int r);
     bool lineMatches(int r) const;
+    pinora::PlanInput planInput() const;
+    void focusField(pinora::PlanInputField field);
+    void resetInputs();
+    void showRows(int day, int index);
 
     pinora::Ledger &L;
 
@@ -80,6 +92,8 @@ private:
 
     QMenu *mnuEdit = nullptr;
     QAction *mnuEditDel = nullptr;
+    QAction *mnuEditUndo = nullptr;
+    QAction *mnuEditRedo = nullptr;
 
     // What the list was built from: per line the table index and the row,
     // and the month that was open then.
