@@ -3,9 +3,9 @@
 #include "core/appdirs.h"
 #include "core/commandline.h"
 #include "core/csvexport.h"
-#include "core/yearsummary.h"
 #include "core/files/codepage.h"
 #include "core/instancelock.h"
+#include "core/yearsummary.h"
 
 #include <QDir>
 #include <QFile>
