@@ -6,7 +6,6 @@
 #include "core/commandline.h"
 #include "core/csvexport.h"
 #include "core/instancelock.h"
-#include "core/monthreadahead.h"
 #include "core/settings.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
@@ -96,13 +95,8 @@ int main(int argc, char **argv)
     if (firstInUserFolder)
         prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot), pinora::Buttons::Ok, pinora::Icon::Information);
 
-    // Today's month is read while the window is built (monthreadahead.h).
-    pinora::MonthReadAhead readAhead;
-    if (cmd.path.isEmpty())
-        readAhead.Start(dirs.dataRoot, QDate::currentDate());
     frmMain w(L);
     L.view = &w;
-    readAhead.HandTo(L);
     w.Start(cmd.path, &QDate::currentDate);
     // The icon comes once the window has been painted (programicon.h).
     ui::ProgramIconAfterFirstPaint(&w);

@@ -5,7 +5,6 @@
 //
 //   pinora_startup_phases PROGRAM_FOLDER
 #include "core/instancelock.h"
-#include "core/monthreadahead.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
 #include "ui/uicommon.h"
@@ -73,14 +72,9 @@ int main(int argc, char **argv)
     }
     step("lock");
 
-    pinora::MonthReadAhead readAhead;
-    readAhead.Start(L.ProgramDir, QDate::currentDate());
-    step("reading ahead");
     frmMain::ConstructionStep = step;
     frmMain w(L);
     L.view = &w;
-    readAhead.HandTo(L);
-    step("read ahead");
     w.Start(QString(), QDate::currentDate());
     step("Start()");
     w.winId();

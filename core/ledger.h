@@ -14,11 +14,9 @@
 #include <QVector>
 
 #include <functional>
-#include <memory>
 
 namespace pinora {
 
-struct ReadAheads; // monthreadahead.h
 struct RowChange;  // rowedit.h
 enum class RowOrigin : quint8;
 
@@ -90,9 +88,6 @@ struct Ledger {
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
     // Backup copies that could not be made and were reported already.
     QStringList BackupFailuresShown;
-    // The month files the program read while its window was built, until
-    // the start takes them (monthreadahead.h).
-    std::shared_ptr<ReadAheads> ReadAhead;
 
     // The folder of Pinora.ini and data/: where the program file lives, or
     // the user's data folder for a program installed read-only (appdirs.h).

@@ -6,7 +6,6 @@
 #include "core/files/backup.h"
 #include "core/files/filereplace.h"
 #include "core/files/operationini.h"
-#include "core/monthreadahead.h"
 #include "core/period.h"
 #include "core/prompter.h"
 #include "core/settings.h"
@@ -119,10 +118,9 @@ void MonthFileLoad(Ledger &L)
     L.MonthFileSeenPath = path;
     L.MonthFileSeen = FileIdentityOf(path);
     if (QFileInfo::exists(path)) {
-        std::optional<ReadAheads::File> ahead = TakeReadAhead(L, path, L.MonthFileSeen);
-        MonthFileData data = ahead ? std::move(ahead->data) : MonthFileRead(path);
+        MonthFileData data = MonthFileRead(path);
         L.EntryTable = std::move(data.rows);
-        RemarkRegisterRows(L, ahead ? ahead->remarkRows : L.EntryTable);
+        RemarkRegisterRows(L, L.EntryTable);
         L.LoadedFileDamaged = data.damaged;
         if (data.damaged)
             tellDamaged(L, path, data);
@@ -144,9 +142,8 @@ void PrevRemarksRead(Ledger &L)
     if (!QFileInfo::exists(path))
         return;
     // Only remarks are taken; what a damaged file holds is used as far as it reads.
-    std::optional<ReadAheads::File> ahead = TakeReadAhead(L, path, FileIdentityOf(path));
-    const MonthFileData data = ahead ? std::move(ahead->data) : MonthFileRead(path);
-    RemarkRegisterRows(L, ahead ? ahead->remarkRows : data.rows);
+    const MonthFileData data = MonthFileRead(path);
+    RemarkRegisterRows(L, data.rows);
     if (L.view)
         L.view->RemarkBoxClear();
 }

@@ -1,7 +1,6 @@
 #include "core/daylist.h"
 #include "core/files/codepage.h"
 #include "core/monthfile.h"
-#include "core/monthreadahead.h"
 #include "core/settings.h"
 #include "tests/support/scripted.h"
 
@@ -28,8 +27,6 @@ private slots:
     void failedSaveKeepsChanges();
     void prevRemarksRead();
     void missingDataFolderAsksStartDay();
-    void readAhead_data();
-    void readAhead();
 };
 
 void TestMonthFile::encoding()
@@ -306,61 +303,6 @@ void TestMonthFile::missingDataFolderAsksStartDay()
     QVERIFY(QFileInfo(b.L.DataDir()).isDir());
     QVERIFY(b.readFile("Pinora.ini").contains("mStart=10"));
     QCOMPARE(b.prompt.texts(), QStringList{"2024年01月分のファイルが見つかりませんでした。新規作成します。"});
-}
-
-void TestMonthFile::readAhead_data()
-{
-    // What happens to the month file after it was read ahead, before the load.
-    QTest::addColumn<QString>("after");
-    QTest::addColumn<int>("rows"); // that the load then gives
-    QTest::newRow("nothing: the reading is taken") << QString() << 2;
-    QTest::newRow("rewritten: read again") << "rewrite" << 3;
-    QTest::newRow("removed: a new month") << "remove" << 0;
-    QTest::newRow("no start day: nothing read ahead") << "no settings" << 2;
-}
-
-void TestMonthFile::readAhead()
-{
-    QFETCH(QString, after);
-    QFETCH(int, rows);
-    TestBook b(25);
-    b.L.RemarksAutoRead = true;
-    if (after != QLatin1String("no settings"))
-        QVERIFY(SettingsSave(b.L));
-    const QDate today(2024, 1, 10); // period named December 2023
-    b.writeFile("data/202312.dat", MonthFileBytes({spend(3, -500, "昼食"), spend(10, -800, "夕食")}));
-    b.writeFile("data/202311.dat", MonthFileBytes({spend(3, -1, "先月の備考")}));
-
-    MonthReadAhead ahead;
-    ahead.Start(b.L.ProgramDir, today);
-    ahead.HandTo(b.L);
-    if (after == QLatin1String("no settings")) {
-        QVERIFY(!b.L.ReadAhead);
-    } else {
-        QVERIFY(b.L.ReadAhead);
-        QCOMPARE(int(b.L.ReadAhead->files.size()), 2);
-    }
-    if (after == QLatin1String("rewrite"))
-        b.writeFile("data/202312.dat", MonthFileBytes({spend(3, -5, "a"), spend(4, -6, "b"), spend(10, -7, "c")}));
-    else if (after == QLatin1String("remove"))
-        QVERIFY(QFile::remove(b.dir.path() + "/data/202312.dat"));
-
-    // As the start does it.
-    b.L.CurrentDate = today;
-    MonthFileLoad(b.L);
-    PrevRemarksRead(b.L);
-    QCOMPARE(b.L.EntryTable.size(), rows);
-    if (after.isEmpty())
-        QVERIFY(b.L.ReadAhead->files.empty()); // both taken
-    const QByteArray onDisk = b.readFile("data/202312.dat");
-    if (rows) {
-        QVERIFY(b.prompt.shown.isEmpty());
-        QCOMPARE(MonthFileBytes(b.L.EntryTable), onDisk);
-        QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList.last(), QStringLiteral("先月の備考"));
-    }
-    // The save takes the file as read for the one it replaces.
-    b.L.EntryTable.append(spend(12, -1));
-    QVERIFY(MonthFileSave(b.L));
 }
 
 QTEST_APPLESS_MAIN(TestMonthFile)

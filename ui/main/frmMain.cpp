@@ -7,7 +7,6 @@
 #include "core/entryline.h"
 #include "core/files/codepage.h"
 #include "core/monthfile.h"
-#include "core/monthreadahead.h"
 #include "core/period.h"
 #include "core/settings.h"
 #include "core/switching.h"
@@ -351,7 +350,6 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         if (ConstructionStep)
             ConstructionStep("last month's remarks");
     }
-    DropReadAhead(L);
     m_starting = false;
     cmbIorE_Click(0);
     L.Modified = false;
