@@ -120,7 +120,7 @@ void MonthFileLoad(Ledger &L)
     if (QFileInfo::exists(path)) {
         MonthFileData data = MonthFileRead(path);
         L.EntryTable = std::move(data.rows);
-        RemarkRegisterRows(L, L.EntryTable);
+        RemarkRegister(L, L.EntryTable);
         L.LoadedFileDamaged = data.damaged;
         if (data.damaged)
             tellDamaged(L, path, data);
@@ -143,7 +143,7 @@ void PrevRemarksRead(Ledger &L)
         return;
     // Only remarks are taken; what a damaged file holds is used as far as it reads.
     const MonthFileData data = MonthFileRead(path);
-    RemarkRegisterRows(L, data.rows);
+    RemarkRegister(L, data.rows);
     if (L.view)
         L.view->RemarkBoxClear();
 }
