@@ -37,7 +37,7 @@ done
 declare -A max_len=([monthfile]=8192 [inifile]=4096 [helpfile]=20000 [amount]=64)
 # The sources each target is there for, for the line coverage.
 declare -A sources=(
-    [monthfile]="core/files/monthformat.cpp core/files/monthfast.cpp core/files/fields.cpp"
+    [monthfile]="core/files/monthformat.cpp core/files/fields.cpp"
     [inifile]="core/files/operationini.cpp core/settings.cpp"
     [helpfile]="core/files/helpfile.cpp core/files/fields.cpp"
     [amount]="core/entryinput.cpp core/fullwidth.cpp")

@@ -2,7 +2,6 @@
 
 #include "core/files/codepage.h"
 #include "core/files/fields.h"
-#include "core/files/monthfast.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,10 +38,6 @@ QString tooLarge()
 MonthFileData parseMonth(QByteArray bytes)
 {
     MonthFileData data;
-    // A file exactly as the program writes it is read straight from its
-    // bytes (monthfast.h); anything else, damaged files too, below.
-    if (MonthFileQuickParse(bytes, &data.rows))
-        return data;
     bool valid = true;
     const QString text = FromCp932(bytes, &valid);
     auto fail = [&data](const QString &why) {
@@ -174,12 +169,6 @@ MonthFileData MonthFileRead(const QString &path)
 
 QByteArray MonthFileBytes(const QVector<Entry> &rows)
 {
-    // Usually written straight to bytes, each different text encoded once
-    // (monthfast.h); a text without an exact code page 932 form takes the
-    // general way below.
-    QByteArray quick;
-    if (MonthFileQuickBytes(rows, &quick))
-        return quick;
     // One walk to group the rows by Day, then the groups 0..31 in order.
     std::array<QVector<int>, 32> groups;
     int written = 0;

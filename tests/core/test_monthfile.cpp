@@ -7,6 +7,8 @@
 #include <QtTest/QtTest>
 #include <unistd.h>
 
+#include <limits>
+
 using namespace pinora;
 
 class TestMonthFile : public QObject {
@@ -15,6 +17,9 @@ private slots:
     void encoding();
     void exampleBytes();
     void groupedByDayAndStable();
+    void assortedMonthsRoundTrip_data();
+    void assortedMonthsRoundTrip();
+    void emptyUnquotedRemarkWrittenQuoted();
     void readingRules_data();
     void readingRules();
     void damagedFiles_data();
@@ -69,6 +74,112 @@ void TestMonthFile::groupedByDayAndStable()
     QCOMPARE(MonthFileBytes(back.rows), first);
 }
 
+namespace {
+
+// A month of assorted rows: both kinds and an odd one, classes and remarks
+// that repeat, empty texts, commas, half-width katakana, the amounts' limits,
+// every day from 0 to 31, plan rows among the entries.
+QVector<Entry> assortedMonth(int rows, quint32 seed)
+{
+    const QStringList kinds = {KindExpense(), KindIncome(), KindExpense(), QStringLiteral("その他")};
+    const QStringList classes = {QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("給与"), QString(),
+                                 QStringLiteral("ｶﾞｿﾘﾝ")};
+    const QStringList remarks = {QString(),
+                                 QStringLiteral("昼食, 駅前"),
+                                 QStringLiteral("コンビニ"),
+                                 QStringLiteral("a"),
+                                 QStringLiteral("１００円ショップ　本町店"),
+                                 QStringLiteral("ﾊﾟﾝ"),
+                                 QStringLiteral("長い備考").repeated(20)};
+    const qint32 amounts[]
+        = {0, -1, 1, -1234, 250000, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), -999999999};
+    QVector<Entry> out;
+    quint32 s = seed;
+    auto next = [&s](int n) {
+        s = s * 1103515245u + 12345u;
+        return int((s >> 16) % quint32(n));
+    };
+    for (int i = 0; i < rows; ++i) {
+        Entry e;
+        e.Day = next(32);
+        e.IorE = kinds.at(next(kinds.size()));
+        e.Clas = classes.at(next(classes.size()));
+        e.Money = next(3) == 0 ? amounts[next(8)] : -next(100000);
+        e.Remarks = remarks.at(next(remarks.size()));
+        out.append(e);
+    }
+    return out;
+}
+
+// The month file as its format defines it: the count, then the rows grouped
+// by day 0..31 in table order, in code page 932.
+QByteArray referenceBytes(const QVector<Entry> &rows)
+{
+    QString text;
+    int count = 0;
+    for (int d = 0; d <= 31; ++d) {
+        for (const Entry &e : rows) {
+            if (e.Day != d)
+                continue;
+            ++count;
+            text += QStringLiteral("%1,\"%2\",\"%3\",%4,\"%5\"\r\n")
+                        .arg(e.Day)
+                        .arg(e.IorE, e.Clas)
+                        .arg(e.Money)
+                        .arg(e.Remarks);
+        }
+    }
+    return ToCp932(QString::number(count) + QStringLiteral("\r\n") + text);
+}
+
+} // namespace
+
+void TestMonthFile::assortedMonthsRoundTrip_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("empty") << 0 << 1u;
+    QTest::newRow("one row") << 1 << 2u;
+    QTest::newRow("a month") << 300 << 3u;
+    QTest::newRow("many rows") << 5000 << 4u;
+}
+
+void TestMonthFile::assortedMonthsRoundTrip()
+{
+    QFETCH(int, rows);
+    QFETCH(quint32, seed);
+    QVector<Entry> month = assortedMonth(rows, seed);
+    // Rows outside 0..31 are not written.
+    month.append(Entry{-1, KindExpense(), QStringLiteral("食費"), -5, QString()});
+    month.append(Entry{32, KindExpense(), QStringLiteral("食費"), -5, QString()});
+    const QByteArray bytes = MonthFileBytes(month);
+    QCOMPARE(bytes, referenceBytes(month));
+    const MonthFileData parsed = MonthFileParse(bytes);
+    QVERIFY2(!parsed.damaged, qPrintable(parsed.problem));
+    QCOMPARE(parsed.rows.size(), month.size() - 2);
+    // And back to the same bytes.
+    QCOMPARE(MonthFileBytes(parsed.rows), bytes);
+    // A text without a code page 932 form is written as the converter gives it.
+    const QVector<Entry> sushi = {Entry{1, KindExpense(), QStringLiteral("食費"), -1, QStringLiteral("寿司🍣")}};
+    QCOMPARE(MonthFileBytes(sushi), referenceBytes(sushi));
+}
+
+void TestMonthFile::emptyUnquotedRemarkWrittenQuoted()
+{
+    // `-100,` at a line end reads as an empty remark, the next line the next
+    // row; a save writes it as `-100,""`.
+    const QByteArray quoted
+        = ToCp932(QStringLiteral("3\r\n15,\"支出\",\"食費\",-100,\"\"\r\n"
+                                 "16,\"支出\",\"食費\",-200,\"\"\r\n17,\"収入\",\"給与\",5,\"r\"\r\n"));
+    QByteArray bare = quoted;
+    bare.replace(",\"\"\r\n", ",\r\n");
+    QVERIFY(bare != quoted);
+    const MonthFileData read = MonthFileParse(bare);
+    QVERIFY2(!read.damaged, qPrintable(read.problem));
+    QCOMPARE(read.rows, MonthFileParse(quoted).rows);
+    QCOMPARE(MonthFileBytes(read.rows), quoted);
+}
+
 void TestMonthFile::readingRules_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -116,7 +227,7 @@ void TestMonthFile::damagedFiles_data()
     QTest::newRow("day out of range") << QByteArray("2\r\n32,\"a\",\"b\",1,\"\"\r\n-1,\"a\",\"b\",1,\"\"\r\n") << 0;
     QTest::newRow("not code page 932") << QByteArray("1\r\n5,\"\xff\xfe\",\"b\",1,\"\"\r\n") << 1;
     QTest::newRow("unterminated quote") << QByteArray("1\r\n5,\"a\",\"b\",1,\"open\r\n") << 0;
-    QTest::newRow("NUL byte") << QByteArray("1\r\n5,\"a\0b\",\"b\",1,\"\"\r\n", 22) << 1;
+    QTest::newRow("NUL byte") << QByteArray("1\r\n5,\"a\0b\",\"b\",1,\"\"\r\n", 21) << 1;
     QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf"
                                                          "1\r\n5,\"a\",\"b\",1,\"\"\r\n")
                                            << 0;
@@ -143,6 +254,8 @@ void TestMonthFile::damagedFiles()
     QVERIFY(d.damaged);
     QVERIFY(!d.problem.isEmpty());
     QCOMPARE(d.rows.size(), rows);
+    if (QTest::currentDataTag() == QLatin1String("NUL byte"))
+        QCOMPARE(d.problem, QStringLiteral("NUL文字が含まれています"));
 }
 
 void TestMonthFile::loadExistingMonth()
