@@ -24,7 +24,7 @@ DayView DayListCompute(const Ledger &L, int d, QVector<int> *map, bool withLines
         const Entry &e = L.EntryTable.at(i);
         if (e.Day == d) {
             if (withLines)
-                v.lines.append(EntryLine(e.IorE, e.Clas, qint64(e.Money), e.Remarks));
+                v.lines.append(EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks));
             map->append(i);
             dayTotal += e.Money;
         }
@@ -34,8 +34,8 @@ DayView DayListCompute(const Ledger &L, int d, QVector<int> *map, bool withLines
                 monthTotal += e.Money;
         }
     }
-    v.dayLine = EntryLine(QStringLiteral("日集計"), QString(), dayTotal, QString());
-    v.monthLine = EntryLine(QStringLiteral("月集計"), QString(), monthTotal, QString());
+    v.dayLine = EntryLine(QStringLiteral("日集計"), QString(), QString::number(dayTotal), QString());
+    v.monthLine = EntryLine(QStringLiteral("月集計"), QString(), QString::number(monthTotal), QString());
     v.monthNegative = monthTotal < 0;
     v.dayTotal = dayTotal;
     v.monthTotal = monthTotal;

@@ -30,7 +30,7 @@ void AppendListingLine(QString *out, const Entry &e)
         *out += QString::number(e.Day).rightJustified(2, QLatin1Char(' '));
     }
     *out += QChar(0x65e5); // 日
-    AppendEntryLine(out, e.IorE, e.Clas, e.Money, e.Remarks);
+    *out += EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks);
 }
 
 QVector<int> MonthListRows(const Ledger &L)

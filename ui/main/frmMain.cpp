@@ -423,7 +423,7 @@ void frmMain::ShowDay(const DayView &v)
             order[r] = r;
         }
         ui::LinesOf(lstPrint)->SetRows(
-            rows, order, [](const Entry &e) { return EntryLine(e.IorE, e.Clas, qint64(e.Money), e.Remarks); });
+            rows, order, [](const Entry &e) { return EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks); });
     }
     ui::SetCurrentRow(lstPrint, -1);
     txtDVotes->setText(v.dayLine);
