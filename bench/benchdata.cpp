@@ -53,16 +53,16 @@ int main(int argc, char **argv)
         }
     }
     std::printf("caption=%s\n", pinora::MainCaption(L).toUtf8().constData());
-    std::printf("today=%s\n", qPrintable(L.MonthPath(pinora::FileKey(L.CurrentDate, L.MonthStartDay))));
+    std::printf("today=%s\n", qPrintable(L.MonthPath(pinora::PeriodOf(L.CurrentDate, L.MonthStartDay).key)));
     // The last day of the period (End in the day box) and its rows, the
     // day the gui benchmark switches to.
-    const QVector<QDate> days = pinora::PeriodDays(L.CurrentDate, L.MonthStartDay);
+    const QVector<QDate> days = pinora::PeriodOf(L.CurrentDate, L.MonthStartDay).days;
     const int last = days.isEmpty() ? 0 : days.last().day();
     int lastRows = 0;
     for (const pinora::Entry &e : month)
         lastRows += e.Day == last ? 1 : 0;
     std::printf("lastday=%d\nlastrows=%d\n", last, lastRows);
     if (remarks)
-        std::printf("previous=%s\n", qPrintable(L.MonthPath(pinora::PrevFileKey(L.CurrentDate, L.MonthStartDay))));
+        std::printf("previous=%s\n", qPrintable(L.MonthPath(pinora::PeriodOf(L.CurrentDate, L.MonthStartDay).prevKey)));
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "core/carryover.h"
 
 #include "core/daylist.h"
-#include "core/monthfile.h"
+#include "core/files/monthformat.h"
 #include "core/period.h"
 #include "core/prompter.h"
 
@@ -10,9 +10,9 @@
 
 namespace pinora {
 
-void CarryOverOffer(Ledger &L)
+void CarryOverOffer(Ledger &L, const Period &period)
 {
-    const QString prevPath = L.MonthPath(PrevFileKey(L.CurrentDate, L.MonthStartDay));
+    const QString prevPath = L.MonthPath(period.prevKey);
     L.EntryTable.clear();
     L.LoadedFileDamaged = false;
     if (QFileInfo::exists(prevPath)) {
@@ -35,7 +35,7 @@ void CarryOverOffer(Ledger &L)
                 row.IorE = KindIncome();
                 row.Clas = QStringLiteral("繰越金");
                 row.Money = static_cast<qint32>(qBound(qint64(INT32_MIN), balance, qint64(INT32_MAX)));
-                row.Remarks = PrevCarryRemark(L.CurrentDate, L.MonthStartDay);
+                row.Remarks = period.prevCarryRemark;
                 L.EntryTable.append(row);
             }
         }

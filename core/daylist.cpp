@@ -7,7 +7,7 @@ namespace pinora {
 
 QString MainCaption(const Ledger &L)
 {
-    return AppTitle() + QLatin1Char('-') + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");
+    return AppTitle() + QLatin1Char('-') + OpenPeriod(L).text + QStringLiteral("分-");
 }
 
 DayView DayListCompute(const Ledger &L, int d, QVector<int> *map, bool withLines)
@@ -49,9 +49,8 @@ void DayListPrint(Ledger &L, int d)
         L.view->ShowDay(v);
 }
 
-void DayBoxFill(Ledger &L)
+void DayBoxFill(Ledger &L, const Period &period)
 {
-    const Period period = OpenPeriod(L);
     const QVector<QDate> &days = period.days;
     // With start days 29 to 31 a period can begin on the 1st to 3rd of the
     // month after the one it is named by, so the dates just before that first

@@ -77,7 +77,7 @@ bool outside(qint64 max, qint64 min)
 
 QString GraphCaption(const Ledger &L)
 {
-    return QStringLiteral("グラフ -") + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");
+    return QStringLiteral("グラフ -") + OpenPeriod(L).text + QStringLiteral("分-");
 }
 
 QString GraphAmountLabel(qint64 yen)

@@ -10,7 +10,7 @@ namespace pinora {
 
 QString ListingCaption(const Ledger &L)
 {
-    return QStringLiteral("今月分収支一覧 -") + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");
+    return QStringLiteral("今月分収支一覧 -") + OpenPeriod(L).text + QStringLiteral("分-");
 }
 
 QString ListingLine(const Entry &e)

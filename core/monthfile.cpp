@@ -23,10 +23,10 @@ QString nativePath(const QString &p)
     return QDir::toNativeSeparators(p);
 }
 
-void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
+void tellDamaged(Ledger &L, const Period &period, const QString &path, const MonthFileData &data)
 {
     L.prompt->Ask(
-        MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n")
+        period.text + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n")
             + nativePath(path) + QStringLiteral("\r\n（") + data.problem
             + QStringLiteral("）\r\n読みこめた所までを表示します。このファイルは確認なしには上書きされません。"),
         Buttons::Ok, Icon::Exclamation);
@@ -36,9 +36,9 @@ void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
 
 bool MonthFileSave(Ledger &L)
 {
-    const QString key = FileKey(L.CurrentDate, L.MonthStartDay);
-    const QString path = L.MonthPath(key);
-    const QString month = MonthText(L.CurrentDate, L.MonthStartDay);
+    const Period period = OpenPeriod(L);
+    const QString path = L.MonthPath(period.key);
+    const QString &month = period.text;
     const QString notSaved = month
                              + QStringLiteral("分のファイルを保存できませんでした。変更は保存されていません。\r\n")
                              + nativePath(path) + QStringLiteral("\r\n");
@@ -110,9 +110,10 @@ bool MonthFileSave(Ledger &L)
 
 void MonthFileLoad(Ledger &L)
 {
-    DataFolderEnsure(L);
-    DayBoxFill(L);
-    const QString path = L.MonthPath(FileKey(L.CurrentDate, L.MonthStartDay));
+    DataFolderEnsure(L); // may ask for the start day
+    const Period period = OpenPeriod(L);
+    DayBoxFill(L, period);
+    const QString path = L.MonthPath(period.key);
     // Taken before the reading: a change made while it reads shows as a
     // change at the next save.
     L.MonthFileSeenPath = path;
@@ -123,12 +124,11 @@ void MonthFileLoad(Ledger &L)
         RemarkRegister(L, L.EntryTable);
         L.LoadedFileDamaged = data.damaged;
         if (data.damaged)
-            tellDamaged(L, path, data);
+            tellDamaged(L, period, path, data);
     } else {
-        L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
-                          + QStringLiteral("分のファイルが見つかりませんでした。新規作成します。"),
+        L.prompt->Ask(period.text + QStringLiteral("分のファイルが見つかりませんでした。新規作成します。"),
                       Buttons::Ok, Icon::None);
-        CarryOverOffer(L);
+        CarryOverOffer(L, period);
     }
     DayListPrint(L, L.CurrentDate.day());
     L.Modified = false;
@@ -138,7 +138,7 @@ void PrevRemarksRead(Ledger &L)
 {
     if (!QFileInfo(L.DataDir()).isDir())
         return;
-    const QString path = L.MonthPath(PrevFileKey(L.CurrentDate, L.MonthStartDay));
+    const QString path = L.MonthPath(OpenPeriod(L).prevKey);
     if (!QFileInfo::exists(path))
         return;
     // Only remarks are taken; what a damaged file holds is used as far as it reads.

@@ -42,24 +42,12 @@ struct Period {
     QDate first() const { return days.isEmpty() ? QDate() : days.first(); }
 };
 
-// The period holding current.  The last one asked for is kept, so the
-// procedures of one month load, switch or day choice, which each ask for
-// it, get it worked out once.
+// The period holding current.  A procedure that opens a month works it out
+// once and hands it to the steps it takes.
 Period PeriodOf(const QDate &current, int startDay);
 // The open period: the one holding the ledger's CurrentDate.
 Period OpenPeriod(const Ledger &L);
 
-// The parts of PeriodOf, for callers that need only one of them.
-QVector<QDate> PeriodDays(const QDate &current, int startDay);
-QStringList PeriodDayLabels(const QDate &current, int startDay);
-QString FileKey(const QDate &current, int startDay);         // yyyymm
-QString PrevFileKey(const QDate &current, int startDay);     // yyyymm of the month before
-QString MonthText(const QDate &current, int startDay);       // yyyy年mm月
-QString PrevCarryRemark(const QDate &current, int startDay); // yyyy年mm月繰越金
-
-// True when date is valid and the period holding it is named by a year from
-// FirstYear to LastYear.
-bool PeriodInRange(const QDate &date, int startDay);
 // date when its period is in range; otherwise the nearest date whose period
 // is (the first day of January 0001's period, the last of December 9999's).
 QDate PeriodClamp(const QDate &date, int startDay);

@@ -39,7 +39,7 @@ QVector<qint64> PlanRests(const Ledger &L)
 
 QString PlanCaption(const Ledger &L)
 {
-    return QStringLiteral("予定表 -") + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");
+    return QStringLiteral("予定表 -") + OpenPeriod(L).text + QStringLiteral("分-");
 }
 
 PlanList PlanListCompute(const Ledger &L)

@@ -40,7 +40,7 @@ QString line(const QString &first, const QString &clas, qint64 amount)
 
 QString VotesCaption(const Ledger &L)
 {
-    return QStringLiteral("集計 -") + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");
+    return QStringLiteral("集計 -") + OpenPeriod(L).text + QStringLiteral("分-");
 }
 
 VotesList VotesListCompute(const Ledger &L)

@@ -34,10 +34,10 @@ bool MonthOpen(Ledger &L, const QDate &date)
         MonthFileLoad(L); // fills the day box itself
         return true;
     }
-    DayBoxFill(L);
+    DayBoxFill(L, period);
     L.prompt->Ask(period.text + QStringLiteral("分ファイルが見つかりませんでした。新規作成します。"), Buttons::Ok,
                   Icon::None);
-    CarryOverOffer(L);
+    CarryOverOffer(L, period);
     return true;
 }
 

@@ -311,7 +311,7 @@ void frmPlan::PlanListPrint()
     m_shown.clear();
     for (int i : m_map)
         m_shown.append(L.EntryTable.at(i));
-    m_builtMonth = pinora::FileKey(L.CurrentDate, L.MonthStartDay);
+    m_builtMonth = pinora::OpenPeriod(L).key;
     L.PlanListMap = m_map;
     PlanVotesPrint();
 }
@@ -361,7 +361,7 @@ bool frmPlan::lineCurrent(int r)
 {
     // The list is only rebuilt here, so the ledger may have been changed
     // elsewhere (rows deleted in the main window, another month opened).
-    if (m_builtMonth == pinora::FileKey(L.CurrentDate, L.MonthStartDay) && lineMatches(r))
+    if (m_builtMonth == pinora::OpenPeriod(L).key && lineMatches(r))
         return true;
     L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
     PlanListPrint();
