@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     std::printf("today=%s\n", qPrintable(L.MonthPath(pinora::PeriodOf(L.CurrentDate, L.MonthStartDay).key)));
     // The last day of the period (End in the day box) and its rows, the
     // day the gui benchmark switches to.
-    const QVector<QDate> days = pinora::PeriodOf(L.CurrentDate, L.MonthStartDay).days;
+    const QVector<QDate> days = pinora::PeriodDays(L.CurrentDate, L.MonthStartDay);
     const int last = days.isEmpty() ? 0 : days.last().day();
     int lastRows = 0;
     for (const pinora::Entry &e : month)

@@ -18,6 +18,24 @@ QDate PeriodMonth(const QDate &date, int startDay, int direction)
     return direction < 0 ? date.addMonths(s - 1) : date.addMonths(s);
 }
 
+QVector<QDate> PeriodDays(const QDate &current, int startDay)
+{
+    QVector<QDate> days;
+    const QDate named = PeriodMonth(current, startDay, -1);
+    if (!current.isValid() || !named.isValid())
+        return days;
+    // The start day of the named month, carried into the next month when
+    // that month is shorter; the list runs until the start day comes again.
+    const QDate b = MakeDate(named.year(), named.month(), startDay);
+    for (int i = 0; i < 32; ++i) {
+        const QDate d = b.addDays(i);
+        if (i > 0 && d.day() == startDay)
+            break;
+        days.append(d);
+    }
+    return days;
+}
+
 Period PeriodOf(const QDate &current, int startDay)
 {
     Period p;
@@ -29,18 +47,9 @@ Period PeriodOf(const QDate &current, int startDay)
     p.prevKey = FormatYm(before);
     p.prevCarryRemark = FormatYmText(before) + QStringLiteral("繰越金");
     p.inRange = current.isValid() && p.month.year() >= FirstYear && p.month.year() <= LastYear;
-    if (!current.isValid())
-        return p;
-    // The start day of the named month, carried into the next month when
-    // that month is shorter; the list runs until the start day comes again.
-    const QDate b = MakeDate(p.month.year(), p.month.month(), startDay);
-    for (int i = 0; i < 32; ++i) {
-        const QDate d = b.addDays(i);
-        if (i > 0 && d.day() == startDay)
-            break;
-        p.days.append(d);
+    p.days = PeriodDays(current, startDay);
+    for (const QDate &d : p.days)
         p.labels.append(QString::number(d.day()));
-    }
     return p;
 }
 

@@ -31,7 +31,7 @@ constexpr int LastYear = 9999;
 // start day again is cut at 32 days (so a label can occur twice).
 struct Period {
     QDate month;             // the 1st of the calendar month the period is named by
-    QVector<QDate> days;     // its days in order, at most 32 (empty for no date)
+    QVector<QDate> days;     // its days (PeriodDays)
     QStringList labels;      // their day numbers: the day box
     QString key;             // yyyymm, the month file's name
     QString text;            // yyyy年mm月, for captions and messages
@@ -41,6 +41,11 @@ struct Period {
 
     QDate first() const { return days.isEmpty() ? QDate() : days.first(); }
 };
+
+// The days of the period holding current, in order: from the start day of
+// the month it is named by (carried into the next month when that month is
+// shorter) until the start day comes again, at most 32 (none for no date).
+QVector<QDate> PeriodDays(const QDate &current, int startDay);
 
 // The period holding current.  A procedure that opens a month works it out
 // once and hands it to the steps it takes.

@@ -92,7 +92,7 @@ void TestPeriod::workedExamples()
     QCOMPARE(FormatYm(PeriodMonth(current, S, +1)), next);
     QCOMPARE(PeriodOf(current, S).prevKey, prevKey);
     QCOMPARE(PeriodOf(current, S).labels.join(','), labels);
-    QVERIFY(PeriodOf(current, S).days.size() <= 32);
+    QVERIFY(PeriodDays(current, S).size() <= 32);
     const Period p = PeriodOf(current, S);
     QCOMPARE(p.key, key);
     QCOMPARE(p.text, text);
@@ -120,11 +120,11 @@ void TestPeriod::periodBoundary()
     // With start day 1 every period is its calendar month; every day once.
     for (QDate d(2023, 1, 1); d < QDate(2025, 1, 1); d = d.addDays(1)) {
         QCOMPARE(FormatYm(PeriodMonth(d, 1, -1)), FormatYm(d));
-        QCOMPARE(PeriodOf(d, 1).days.size(), d.daysInMonth());
+        QCOMPARE(PeriodDays(d, 1).size(), d.daysInMonth());
     }
     // Start days up to 28 list the whole period, ending the day before S.
     for (int s = 2; s <= 28; ++s) {
-        const QVector<QDate> days = PeriodOf(QDate(2024, 2, 15), s).days;
+        const QVector<QDate> days = PeriodDays(QDate(2024, 2, 15), s);
         QCOMPARE(days.first().day(), s);
         QCOMPARE(days.last().addDays(1).day(), s);
     }
