@@ -296,8 +296,10 @@ void BM_Graph(benchmark::State &state)
     const QString all = QStringLiteral("全て");
     const QString food = QStringLiteral("食費");
     for (auto _ : state) {
-        GraphResult g = GraphCompute(b.L, 0, all, all);
-        GraphResult h = GraphCompute(b.L, 3, KindExpense(), food);
+        QVector<GraphOp> frame = GraphFrameOps(b.L);
+        GraphResult g = GraphPrintCompute(b.L, 0, all, all);
+        GraphResult h = GraphPrintCompute(b.L, 3, KindExpense(), food);
+        benchmark::DoNotOptimize(frame.constData());
         benchmark::DoNotOptimize(g.ops.constData());
         benchmark::DoNotOptimize(h.ops.constData());
     }

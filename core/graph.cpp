@@ -237,13 +237,4 @@ GraphResult GraphPrintCompute(const Ledger &L, int gNo, const QString &gIorE, co
     return r;
 }
 
-GraphResult GraphCompute(const Ledger &L, int gNo, const QString &gIorE, const QString &gClas)
-{
-    GraphResult r = GraphPrintCompute(L, gNo, gIorE, gClas);
-    QVector<GraphOp> ops = GraphFrameOps(L);
-    ops += r.ops;
-    r.ops = ops;
-    return r;
-}
-
 } // namespace pinora

@@ -31,7 +31,6 @@ public:
     // Some quoted field read so far was followed by characters other than
     // spaces before its comma or line end; they were dropped.
     bool Dropped() const { return m_dropped; }
-    int Position() const { return m_pos; }
 
 private:
     void skipFieldEnd();
