@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long fuzzing run: every target of fuzz/ for a given time on a given
 # number of workers each, all targets at once, with the sanitizer build of
-# .ci/reliability.sh.  Afterwards prints per target its executions, their
+# .ci/fuzz.sh.  Afterwards prints per target its executions, their
 # rate, the coverage libFuzzer counts (edges, features) and, unless
 # --no-lines, the line coverage of the target's sources over the corpus it
 # grew (a second build with clang's source coverage replays the corpus).
