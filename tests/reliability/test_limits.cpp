@@ -14,8 +14,11 @@
 // - settings files with "Num" 2147483647, with 999 classes in a file of
 //   20,000 lines (the most that is read) and a file beyond 1 MB.
 // Each case runs in a child process; its time and peak memory are those of
-// the case alone.  The bounds are about five times what a release build
-// needs here (stretched further for sanitizer builds).
+// the case alone.  The time bounds are ten to twenty times what a release
+// build needs on an idle machine (a load of 4 costs it two to three times),
+// the memory bounds about twice (memory does not grow with the load): a
+// runaway, a pass over the rows for each row or a copy for each line, still
+// goes far beyond them.  Sanitizer builds stretch both (reliability.h).
 #include "core/files/codepage.h"
 #include "core/files/operationini.h"
 #include "core/monthfile.h"
@@ -130,7 +133,7 @@ void TestLimits::lineOf100MB()
         }
         return QString();
     });
-    checkBounds(r, 10, 1500);
+    checkBounds(r, 5, 1500);
     QCOMPARE(QCryptographicHash::hash(rely::ReadBytes(path), QCryptographicHash::Sha1), hash);
 }
 
@@ -158,7 +161,7 @@ void TestLimits::beyondLargestMonthFile()
         CHILD_CHECK(b.L.Modified);
         return QString();
     });
-    checkBounds(r, 2, 200);
+    checkBounds(r, 1, 200);
     QCOMPARE(QFileInfo(path).size(), MaxMonthFileSize + 1);
 }
 
@@ -278,7 +281,7 @@ void TestLimits::settingsFiles()
         }
         return QString();
     });
-    checkBounds(r, 6, 200);
+    checkBounds(r, 1, 50);
     if (!saved) {
         QCOMPARE(QFileInfo(b.L.IniPath()).size(), before.size());
         QCOMPARE(QFileInfo(b.L.IniPath()).lastModified(), before.lastModified());
