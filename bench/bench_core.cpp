@@ -520,7 +520,8 @@ int Targets(const Times &t, FILE *out)
                      bench::kHouseholdRows);
 
     int missed = 0, checked = 0;
-    std::fprintf(out, "\nTargets: at most %.0f ms at %d rows (a heavy household's month), at most %.0f ms at any size\n",
+    std::fprintf(out,
+                 "\nTargets: at most %.0f ms at %d rows (a heavy household's month), at most %.0f ms at any size\n",
                  kFrameMs, bench::kHouseholdRows, kStressMs);
     for (const Target &target : kTargets) {
         for (int n : g_sizes) {

@@ -30,8 +30,8 @@ void RemarkRegister(Ledger &L, const QVector<Entry> &rows)
             continue;
         // The first class of the name; a kind other than 支出 is an income.
         QVector<ClassItem> &classes = L.ClassesFor(e.IorE);
-        const auto c = std::find_if(classes.begin(), classes.end(),
-                                    [&e](const ClassItem &item) { return item.Name == e.Clas; });
+        const auto c
+            = std::find_if(classes.begin(), classes.end(), [&e](const ClassItem &item) { return item.Name == e.Clas; });
         if (c == classes.end())
             continue;
         auto k = known.find(&*c);

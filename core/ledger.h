@@ -17,7 +17,7 @@
 
 namespace pinora {
 
-struct RowChange;  // rowedit.h
+struct RowChange; // rowedit.h
 enum class RowOrigin : quint8;
 
 inline QString AppTitle()

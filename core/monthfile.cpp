@@ -26,8 +26,8 @@ QString nativePath(const QString &p)
 void tellDamaged(Ledger &L, const Period &period, const QString &path, const MonthFileData &data)
 {
     L.prompt->Ask(
-        period.text + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n")
-            + nativePath(path) + QStringLiteral("\r\n（") + data.problem
+        period.text + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n") + nativePath(path)
+            + QStringLiteral("\r\n（") + data.problem
             + QStringLiteral("）\r\n読みこめた所までを表示します。このファイルは確認なしには上書きされません。"),
         Buttons::Ok, Icon::Exclamation);
 }
@@ -126,8 +126,8 @@ void MonthFileLoad(Ledger &L)
         if (data.damaged)
             tellDamaged(L, period, path, data);
     } else {
-        L.prompt->Ask(period.text + QStringLiteral("分のファイルが見つかりませんでした。新規作成します。"),
-                      Buttons::Ok, Icon::None);
+        L.prompt->Ask(period.text + QStringLiteral("分のファイルが見つかりませんでした。新規作成します。"), Buttons::Ok,
+                      Icon::None);
         CarryOverOffer(L, period);
     }
     DayListPrint(L, L.CurrentDate.day());
