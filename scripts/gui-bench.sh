@@ -15,7 +15,7 @@
 # Measured, medians of interleaved runs (the folders taken in turn):
 #   start-up      from the start to the main window mapped with today's
 #                 month, less the same with an empty month: what the data
-#                 costs the start
+#                 costs the start (three times the runs: a start varies more)
 #   day switch    End in the day box: to the period's last day, the busiest
 #   listing       Ctrl+A until the month listing is painted
 #   summary       Ctrl+O until the summary is painted
@@ -161,12 +161,15 @@ export DISPLAY=":$display" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" QT_QPA
 
 # ------------------------------------------------------------------ start-up
 
-say "Start-up, $runs runs of each folder, interleaved (after a warm-up)"
+# A start varies by more than a household's month costs it: three times the
+# runs, and a difference below nothing counts as nothing.
+starts=$((runs * 3))
+say "Start-up, $starts runs of each folder, interleaved (after a warm-up)"
 caption="$(info house caption)"
 for n in bare house stress; do
     (cd / && "$startup" "$caption" 60000 "$work/$n/pinora") >/dev/null
 done
-for i in $(seq "$runs"); do
+for i in $(seq "$starts"); do
     for n in $(order "$i" bare house stress); do
         (cd / && "$startup" "$caption" 60000 "$work/$n/pinora") | cut -d' ' -f1 >>"$work/start-$n"
     done
@@ -178,7 +181,8 @@ for n in house stress; do
     shown "start-up, $n" "$s" ms
     limit=16
     [[ $n == stress ]] && limit=150
-    target "start-up, $n, less the empty month's" "$(awk "BEGIN {print $s - $bare_start}")" "$limit" ms
+    target "start-up, $n, less the empty month's" "$(awk "BEGIN {d = $s - $bare_start; print d > 0 ? d : 0}")" \
+        "$limit" ms
 done
 
 # ------------------------------------------------------------------ operations
