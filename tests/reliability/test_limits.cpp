@@ -8,7 +8,7 @@
 //   refused unread;
 // - the worst months within the bounds (MaxMonthRows rows of three texts
 //   each, all different; a file of MaxMonthFileSize of long texts), in the
-//   form the program writes and in one only the general reading takes: read
+//   form the program writes and with a space after the count: read
 //   whole in less than 1 GB; one row more than MaxMonthRows is refused as
 //   too large, nothing held;
 // - settings files with "Num" 2147483647, with 999 classes in a file of
@@ -169,7 +169,7 @@ void TestLimits::worstMonthsWithinBounds_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("textBytes"); // of each remark; 0: three short different texts a row
-    QTest::addColumn<bool>("general");  // a space after the count: only the general reading takes it
+    QTest::addColumn<bool>("general");  // a space after the count, as an editor may leave it
     QTest::addColumn<bool>("tooLarge");
     for (bool general : {false, true}) {
         const char *form = general ? ", general form" : ", as written";
