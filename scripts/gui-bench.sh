@@ -181,7 +181,7 @@ for n in house stress; do
     shown "start-up, $n" "$s" ms
     limit=16
     [[ $n == stress ]] && limit=150
-    target "start-up, $n, less the empty month's" "$(awk "BEGIN {d = $s - $bare_start; print d > 0 ? d : 0}")" \
+    target "start-up, $n, less the empty month's" "$(awk "BEGIN {d = $s - $bare_start; print (d > 0 ? d : 0)}")" \
         "$limit" ms
 done
 
