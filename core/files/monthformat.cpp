@@ -13,11 +13,6 @@ namespace pinora {
 
 namespace {
 
-QString quoted(const QString &s)
-{
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
 bool parseInt32(const QString &field, qint32 *out)
 {
     bool ok = false;
@@ -187,15 +182,15 @@ QByteArray MonthFileBytes(const QVector<Entry> &rows)
         for (int i : g) {
             const Entry &e = rows.at(i);
             text += QString::number(e.Day);
-            text += QLatin1Char(',');
-            text += quoted(e.IorE);
-            text += QLatin1Char(',');
-            text += quoted(e.Clas);
-            text += QLatin1Char(',');
+            text += QLatin1String(",\"");
+            text += e.IorE;
+            text += QLatin1String("\",\"");
+            text += e.Clas;
+            text += QLatin1String("\",");
             text += QString::number(e.Money);
-            text += QLatin1Char(',');
-            text += quoted(e.Remarks);
-            text += QStringLiteral("\r\n");
+            text += QLatin1String(",\"");
+            text += e.Remarks;
+            text += QLatin1String("\"\r\n");
         }
     }
     return ToCp932(text);
