@@ -16,9 +16,11 @@
 // Each case runs in a child process; its time and peak memory are those of
 // the case alone.  The time bounds are ten to twenty times what a release
 // build needs on an idle machine (a load of 4 costs it two to three times),
-// the memory bounds about twice (memory does not grow with the load): a
-// runaway, a pass over the rows for each row or a copy for each line, still
-// goes far beyond them.  Sanitizer builds stretch both (reliability.h).
+// the memory bounds of the large cases about twice (memory does not grow
+// with the load; a small case's bound also holds the pages a forked child
+// shares with its parent, some 200 MB under a sanitizer): a runaway, a pass
+// over the rows for each row or a copy for each line, still goes far beyond
+// them.  Sanitizer builds stretch both (reliability.h).
 #include "core/files/codepage.h"
 #include "core/files/operationini.h"
 #include "core/monthfile.h"
@@ -281,7 +283,7 @@ void TestLimits::settingsFiles()
         }
         return QString();
     });
-    checkBounds(r, 1, 50);
+    checkBounds(r, 1, 200);
     if (!saved) {
         QCOMPARE(QFileInfo(b.L.IniPath()).size(), before.size());
         QCOMPARE(QFileInfo(b.L.IniPath()).lastModified(), before.lastModified());
