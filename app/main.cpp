@@ -7,7 +7,6 @@
 #include "core/csvexport.h"
 #include "core/instancelock.h"
 #include "core/monthfile.h"
-#include "core/monthreadahead.h"
 #include "core/settings.h"
 #include "core/yearsummary.h"
 #include "ui/main/frmMain.h"
@@ -140,13 +139,8 @@ int main(int argc, char **argv)
     if (firstInUserFolder)
         prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot, layout), pinora::Buttons::Ok, pinora::Icon::Information);
 
-    // Today's month is read while the window is built (monthreadahead.h).
-    pinora::MonthReadAhead readAhead;
-    if (cmd.path.isEmpty())
-        readAhead.Start(dirs.dataRoot, QDate::currentDate());
     frmMain w(L);
     L.view = &w;
-    readAhead.HandTo(L);
     w.Start(cmd.path, &QDate::currentDate);
     w.show();
 

@@ -1,11 +1,12 @@
-// Benchmarks of the ledger's work on large months: reading and writing the
-// month file, and building every list and the graph; besides, reading and
-// saving the settings file (shown, without targets).  After the runs the
-// program prints the time per row and the targets (each a ratio of two
-// times measured in this same run) and exits with status 1 when one is
-// missed.
+// Benchmarks of the ledger's work on a heavy household's month (620 rows)
+// and on a stress month (100,000 rows): reading and writing the month file,
+// and building every list and the graph; besides, reading ten years of
+// month files and reading and saving the settings file (shown, without
+// targets).  After the runs the program prints the times and the targets
+// (each operation within one frame, 16 ms, at the household's size and
+// within 150 ms at any size) and exits with status 1 when one is missed.
 //
-//   pinora_bench [--pinora_sizes=1000,10000,100000] [--pinora_targets=off]
+//   pinora_bench [--pinora_sizes=620,100000] [--pinora_targets=off]
 //                [any --benchmark_... option]
 #include "bench/workload.h"
 
@@ -177,6 +178,35 @@ void BM_MonthFileLoad(benchmark::State &state)
     perRow(state, rows);
 }
 
+// Ten years of a heavy household: 120 month files, each read whole (as the
+// CSV export does); shown, no target.
+void BM_TenYearsRead(benchmark::State &state)
+{
+    static QTemporaryDir dir(g_base + QStringLiteral("/pinora-bench-XXXXXX"));
+    static QStringList paths;
+    if (paths.isEmpty()) {
+        for (int k = 0; k < 120; ++k) {
+            paths.append(dir.filePath(QStringLiteral("%1.dat").arg(k)));
+            QFile f(paths.last());
+            const QByteArray bytes = MonthFileBytes(bench::MakeMonth(bench::kHouseholdRows, k));
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+                std::exit(2);
+            }
+        }
+    }
+    for (auto _ : state) {
+        qsizetype rows = 0;
+        for (const QString &path : paths) {
+            const MonthFileData d = MonthFileRead(path);
+            if (d.damaged)
+                state.SkipWithError("a month did not read whole");
+            rows += d.rows.size();
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
 // The yardstick of saving: Qt's code page 932 encoder alone over the text.
 void BM_Cp932Encode(benchmark::State &state)
 {
@@ -296,8 +326,10 @@ void BM_Graph(benchmark::State &state)
     const QString all = QStringLiteral("全て");
     const QString food = QStringLiteral("食費");
     for (auto _ : state) {
-        GraphResult g = GraphCompute(b.L, 0, all, all);
-        GraphResult h = GraphCompute(b.L, 3, KindExpense(), food);
+        QVector<GraphOp> frame = GraphFrameOps(b.L);
+        GraphResult g = GraphPrintCompute(b.L, 0, all, all);
+        GraphResult h = GraphPrintCompute(b.L, 3, KindExpense(), food);
+        benchmark::DoNotOptimize(frame.constData());
         benchmark::DoNotOptimize(g.ops.constData());
         benchmark::DoNotOptimize(h.ops.constData());
     }
@@ -307,7 +339,7 @@ void BM_Graph(benchmark::State &state)
 // ------------------------------------------------------------------ settings
 
 // A program folder whose Pinora.ini the program wrote, with classes classes
-// of each kind: the ten expense and five income classes of the months, or
+// of each kind: the forty classes of the months, or
 // the largest lists a settings file may hold.
 struct SettingsBook {
     QTemporaryDir dir;
@@ -436,17 +468,36 @@ private:
     Times *m_times;
 };
 
-std::vector<int> g_sizes = {1000, 10000, 100000};
+std::vector<int> g_sizes = {bench::kHouseholdRows, 100000};
 
 const char *const kNames[] = {"BM_Cp932Decode",  "BM_MonthFileParse", "BM_MonthFileLoad",  "BM_MonthFileLoadFresh",
                               "BM_Cp932Encode",  "BM_MonthFileBytes", "BM_MonthFileSave",  "BM_MonthFileSaveDisk",
                               "BM_DayListPrint", "BM_PlanListPrint",  "BM_VotesListPrint", "BM_MonthListing",
                               "BM_Graph"};
 
+// What each benchmark is to the user: the operations that wait on it, with
+// the limit of the wait at a household's size and at the stress size.
+struct Target {
+    const char *name;
+    const char *what;
+};
+const Target kTargets[] = {
+    {"BM_MonthFileLoad", "month switch: load, remark lists, day box, day list"},
+    {"BM_MonthFileLoadFresh", "start-up: today's month into an empty ledger"},
+    {"BM_MonthFileSave", "Ctrl+S: bytes and the file replaced"},
+    {"BM_DayListPrint", "day switch: the day's list and totals"},
+    {"BM_PlanListPrint", "plan window: its list and totals"},
+    {"BM_VotesListPrint", "Ctrl+O: the summary"},
+    {"BM_MonthListing", "Ctrl+A: the month listing"},
+    {"BM_Graph", "graph window: frame and two series"},
+};
+constexpr double kFrameMs = 16;   // one frame at 60 Hz, at a household's size
+constexpr double kStressMs = 150; // any size up to the stress case
+
 // Prints the table and the targets to out; returns the number missed.
 int Targets(const Times &t, FILE *out)
 {
-    std::fprintf(out, "\nTime per row (ns, real time, fastest repetition)\n%-22s", "");
+    std::fprintf(out, "\nTime (ms, real time, fastest repetition)\n%-22s", "rows");
     for (int n : g_sizes)
         std::fprintf(out, "%12d", n);
     std::fprintf(out, "\n");
@@ -459,79 +510,30 @@ int Targets(const Times &t, FILE *out)
             if (v < 0)
                 std::fprintf(out, "%12s", "-");
             else
-                std::fprintf(out, "%12.1f", v / n);
+                std::fprintf(out, "%12.3f", v / 1e6);
         }
         std::fprintf(out, "\n");
     }
+    const double years = t.best("BM_TenYearsRead", bench::kHouseholdRows);
+    if (years > 0)
+        std::fprintf(out, "%-22s%12.3f  (120 month files of %d rows, each read whole)\n", "TenYearsRead", years / 1e6,
+                     bench::kHouseholdRows);
 
     int missed = 0, checked = 0;
-    std::fprintf(out, "\nTargets\n");
-    auto check = [&](const std::string &what, double a, double b, double limit) {
-        if (a < 0 || b <= 0)
-            return;
-        ++checked;
-        const double ratio = a / b;
-        const bool ok = ratio <= limit;
-        if (!ok)
-            ++missed;
-        std::fprintf(out, "  %-52s %7.2f  (at most %5.2f)  %s\n", what.c_str(), ratio, limit, ok ? "ok" : "MISSED");
-    };
-    // A load or save costs a fixed amount (opening, renaming the file, the
-    // settings of the decoder) besides its work per row.  That fixed cost,
-    // worked out from the smallest and the largest month, is shown apart;
-    // the ratio to the yardstick is that of the work per row, so that a
-    // quarter of a millisecond of file work does not swamp 1,000 rows.
-    const int small = g_sizes.front();
-    const int big = g_sizes.back();
-    auto fixedCost = [&](const char *name) {
-        const double a = t.best(name, small), b = t.best(name, big);
-        if (a < 0 || b < 0 || big == small)
-            return 0.0;
-        const double slope = (b - a) / double(big - small);
-        return std::max(0.0, a - slope * small);
-    };
-    const std::pair<const char *, const char *> yardsticks[] = {{"BM_MonthFileLoad", "BM_Cp932Decode"},
-                                                                {"BM_MonthFileLoadFresh", "BM_Cp932Decode"},
-                                                                {"BM_MonthFileSave", "BM_Cp932Encode"}};
-    for (const auto &[name, base] : yardsticks) {
-        const double fixed = fixedCost(name), baseFixed = fixedCost(base);
-        if (t.best(name, small) > 0)
-            std::fprintf(out, "  (%s: fixed cost %.0f us, %s: %.0f us)\n", name + 3, fixed / 1000, base + 3,
-                         baseFixed / 1000);
+    std::fprintf(out,
+                 "\nTargets: at most %.0f ms at %d rows (a heavy household's month), at most %.0f ms at any size\n",
+                 kFrameMs, bench::kHouseholdRows, kStressMs);
+    for (const Target &target : kTargets) {
         for (int n : g_sizes) {
-            const double a = t.best(name, n), b = t.best(base, n);
-            if (a < 0 || b < 0)
+            const double v = t.best(target.name, n);
+            if (v < 0)
                 continue;
-            if (n == small && g_sizes.size() >= 2)
-                check(std::string(name + 3) + " / " + (base + 3) + ", " + std::to_string(n) + " rows, fixed cost apart",
-                      std::max(0.0, a - fixed), std::max(1.0, b - baseFixed), 3.0);
-            else
-                check(std::string(name + 3) + " / " + (base + 3) + ", " + std::to_string(n) + " rows", a, b, 3.0);
-        }
-    }
-    // Not a target: the same save on the disk waits for the disk's flush,
-    // a fixed cost that no change of the program removes.
-    for (int n : g_sizes) {
-        const double disk = t.best("BM_MonthFileSaveDisk", n), enc = t.best("BM_Cp932Encode", n);
-        const double mem = t.best("BM_MonthFileSave", n);
-        if (disk > 0 && enc > 0)
-            std::fprintf(
-                out,
-                "  (MonthFileSaveDisk / Cp932Encode, %d rows: %.2f; the flush and the disk's file work: %.0f us)\n", n,
-                disk / enc, mem > 0 ? (disk - mem) / 1000 : 0.0);
-    }
-    // Growth: the time per row of the largest month against the smallest.
-    // Between two sizes that both fit the caches the ratio says nothing;
-    // 1,000 rows fit, 100,000 do not, so this is what a large month costs.
-    if (g_sizes.size() >= 2) {
-        for (const char *name : kNames) {
-            if (std::strstr(name, "Cp932") || std::strstr(name, "Disk"))
-                continue; // the yardsticks, and the disk's own time
-            const double a = t.best(name, big), b = t.best(name, small);
-            if (a < 0 || b <= 0)
-                continue;
-            check(std::string(name + 3) + ", per row " + std::to_string(big) + " / " + std::to_string(small) + " rows",
-                  a / big, b / small, 1.3);
+            const double limit = n <= bench::kHouseholdRows ? kFrameMs : kStressMs;
+            const bool ok = v / 1e6 <= limit;
+            ++checked;
+            missed += ok ? 0 : 1;
+            std::fprintf(out, "  %-52s %7d rows %9.3f ms  (at most %3.0f)  %s\n", target.what, n, v / 1e6, limit,
+                         ok ? "ok" : "MISSED");
         }
     }
     if (checked == 0)
@@ -632,10 +634,15 @@ int main(int argc, char **argv)
         add("BM_Graph", BM_Graph, rows, -1);
     }
 
+    benchmark::RegisterBenchmark("BM_TenYearsRead", BM_TenYearsRead)
+        ->Arg(bench::kHouseholdRows)
+        ->Unit(benchmark::kMillisecond)
+        ->ComputeStatistics("min", minimum);
+
     // The settings file, apart from the months: its own sizes, no targets.
     auto addSettings = [](const char *name, void (*fn)(benchmark::State &)) {
         benchmark::RegisterBenchmark(name, fn)
-            ->Arg(15)
+            ->Arg(30)
             ->Arg(999)
             ->Unit(benchmark::kMicrosecond)
             ->ComputeStatistics("min", minimum);

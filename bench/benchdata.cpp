@@ -1,5 +1,5 @@
 // Lays out a program folder for the start-up benchmark: settings with the
-// month start day 25, the fifteen classes and the remarks option as asked,
+// month start day 25, the forty classes and the remarks option as asked,
 // and one month file for each period of the given number of years up to
 // and including the period of today.
 //
@@ -42,10 +42,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write the settings in %s\n", qPrintable(folder));
         return 1;
     }
-    const QVector<pinora::Entry> month = bench::MakeMonth(rows);
-    const QByteArray bytes = pinora::MonthFileBytes(month);
     const QDate first = pinora::PeriodMonth(L.CurrentDate, L.MonthStartDay, -1);
+    // Each month its own rows; today's is the first made.
+    QVector<pinora::Entry> month;
     for (int k = 0; k < years * 12; ++k) {
+        const QVector<pinora::Entry> rowsOfMonth = bench::MakeMonth(rows, k);
+        if (k == 0)
+            month = rowsOfMonth;
+        const QByteArray bytes = pinora::MonthFileBytes(rowsOfMonth);
         QFile f(L.MonthPath(pinora::FormatYm(first.addMonths(-k))));
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
@@ -53,7 +57,7 @@ int main(int argc, char **argv)
         }
     }
     std::printf("caption=%s\n", pinora::MainCaption(L).toUtf8().constData());
-    std::printf("today=%s\n", qPrintable(L.MonthPath(pinora::FileKey(L.CurrentDate, L.MonthStartDay))));
+    std::printf("today=%s\n", qPrintable(L.MonthPath(pinora::PeriodOf(L.CurrentDate, L.MonthStartDay).key)));
     // The last day of the period (End in the day box) and its rows, the
     // day the gui benchmark switches to.
     const QVector<QDate> days = pinora::PeriodDays(L.CurrentDate, L.MonthStartDay);
@@ -63,6 +67,6 @@ int main(int argc, char **argv)
         lastRows += e.Day == last ? 1 : 0;
     std::printf("lastday=%d\nlastrows=%d\n", last, lastRows);
     if (remarks)
-        std::printf("previous=%s\n", qPrintable(L.MonthPath(pinora::PrevFileKey(L.CurrentDate, L.MonthStartDay))));
+        std::printf("previous=%s\n", qPrintable(L.MonthPath(pinora::PeriodOf(L.CurrentDate, L.MonthStartDay).prevKey)));
     return 0;
 }

@@ -7,7 +7,8 @@
  *       Gives the keyboard focus to the top-level window of process PID
  *       whose caption begins with CAPTION,
  *       presses KEYS (xdotool's names, "+" between modifiers and the key,
- *       e.g. ctrl+a, End, shift+Tab) and prints "<ms to the last damage>
+ *       e.g. ctrl+a, End, shift+Tab; groups separated by commas, such as
+ *       alt+f,b, are pressed in turn and only the last is timed) and prints "<ms to the last damage>
  *       <ms to FILE replaced>" (-1 where there was none).  The screen counts
  *       as still after QUIET_MS without damage; windows that appear meanwhile
  *       are watched too.
@@ -137,6 +138,55 @@ static int ignore_errors(Display *d, XErrorEvent *e)
     return 0;
 }
 
+/* Lets ms pass, taking in the damage reported meanwhile (windows that
+ * appear are watched too). */
+static void settle_damage(Display *d, double ms)
+{
+    double settle = now_ms() + ms;
+    while (now_ms() < settle) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == damage_event + XDamageNotify)
+                XDamageSubtract(d, ((XDamageNotifyEvent *)&e)->damage, None, None);
+            else if (e.type == MapNotify)
+                XDamageCreate(d, e.xmap.window, XDamageReportNonEmpty);
+        }
+        usleep(2000);
+    }
+}
+
+/* Presses one group of keys ("ctrl+shift+a"): modifiers down in order, the
+ * key, then up in reverse.  Nonzero for an unknown key. */
+static int press_keys(Display *d, const char *keys)
+{
+    KeyCode codes[8];
+    int n = 0;
+    char buf[128];
+    snprintf(buf, sizeof buf, "%s", keys);
+    for (char *tok = strtok(buf, "+"); tok && n < 8; tok = strtok(NULL, "+")) {
+        const char *name = tok;
+        if (!strcmp(tok, "ctrl"))
+            name = "Control_L";
+        else if (!strcmp(tok, "shift"))
+            name = "Shift_L";
+        else if (!strcmp(tok, "alt"))
+            name = "Alt_L";
+        KeySym s = XStringToKeysym(name);
+        if (s == NoSymbol || !(codes[n] = XKeysymToKeycode(d, s))) {
+            fprintf(stderr, "gui_probe: unknown key %s\n", tok);
+            return 1;
+        }
+        ++n;
+    }
+    for (int i = 0; i < n; ++i)
+        XTestFakeKeyEvent(d, codes[i], True, CurrentTime);
+    for (int i = n - 1; i >= 0; --i)
+        XTestFakeKeyEvent(d, codes[i], False, CurrentTime);
+    XFlush(d);
+    return 0;
+}
+
 static int press(Display *d, const char *title, const char *keys, double quiet, const char *file)
 {
     Window w = find(d, title, 1);
@@ -155,47 +205,26 @@ static int press(Display *d, const char *title, const char *keys, double quiet, 
     XSetInputFocus(d, w, RevertToParent, CurrentTime);
     XSync(d, False);
     /* Let the focus change and its repaint pass before the key. */
-    double settle = now_ms() + 150;
-    while (now_ms() < settle) {
-        while (XPending(d)) {
-            XEvent e;
-            XNextEvent(d, &e);
-            if (e.type == damage_event + XDamageNotify)
-                XDamageSubtract(d, ((XDamageNotifyEvent *)&e)->damage, None, None);
-        }
-        usleep(2000);
-    }
+    settle_damage(d, 150);
 
     struct stat before;
     int had_file = file && stat(file, &before) == 0;
 
-    /* ctrl+shift+a: modifiers down in order, the key, then up in reverse. */
-    KeyCode codes[8];
-    int n = 0;
-    char buf[128];
-    snprintf(buf, sizeof buf, "%s", keys);
-    for (char *tok = strtok(buf, "+"); tok && n < 8; tok = strtok(NULL, "+")) {
-        const char *name = tok;
-        if (!strcmp(tok, "ctrl"))
-            name = "Control_L";
-        else if (!strcmp(tok, "shift"))
-            name = "Shift_L";
-        else if (!strcmp(tok, "alt"))
-            name = "Alt_L";
-        KeySym s = XStringToKeysym(name);
-        if (s == NoSymbol || !(codes[n] = XKeysymToKeycode(d, s))) {
-            fprintf(stderr, "gui_probe: unknown key %s\n", tok);
+    /* Groups of keys separated by commas ("alt+f,b"): each but the last
+     * is pressed untimed and its repaint let pass; the last is timed. */
+    char groups[256];
+    snprintf(groups, sizeof groups, "%s", keys);
+    char *rest = groups;
+    char *group = strsep(&rest, ",");
+    while (rest) {
+        if (press_keys(d, group))
             return 2;
-        }
-        ++n;
+        settle_damage(d, 150);
+        group = strsep(&rest, ",");
     }
     const double t0 = now_ms();
-    for (int i = 0; i < n; ++i)
-        XTestFakeKeyEvent(d, codes[i], True, CurrentTime);
-    for (int i = n - 1; i >= 0; --i)
-        XTestFakeKeyEvent(d, codes[i], False, CurrentTime);
-    XFlush(d);
-
+    if (press_keys(d, group))
+        return 2;
     double last = -1, replaced = -1, quiet_since = t0;
     const int fd = ConnectionNumber(d);
     for (;;) {

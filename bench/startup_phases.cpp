@@ -5,7 +5,6 @@
 //
 //   pinora_startup_phases PROGRAM_FOLDER
 #include "core/instancelock.h"
-#include "core/monthreadahead.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
 #include "ui/programicon.h"
@@ -75,14 +74,9 @@ int main(int argc, char **argv)
     }
     step("lock");
 
-    pinora::MonthReadAhead readAhead;
-    readAhead.Start(L.ProgramDir, QDate::currentDate());
-    step("reading ahead");
     frmMain w(L);
     step("window");
     L.view = &w;
-    readAhead.HandTo(L);
-    step("read ahead");
     w.Start(QString(), QDate::currentDate());
     step("Start()");
     w.winId();

@@ -57,6 +57,26 @@ const QVector<ClassDef> &expenseDefs()
         {"衣服費", {"靴下", "ワイシャツ", "子供服", "クリーニング", "冬物コート"}, 500, 25000, 3},
         {"趣味・娯楽", {"本", "映画", "雑誌", "ゲーム", "日帰り温泉", "美術館"}, 400, 9000, 6},
         {"交際費", {"お祝い（結婚式）", "手土産", "お見舞い", "会費", "お香典"}, 1000, 30000, 3},
+        {"住居費", {"家賃", "管理費", "更新料", "火災保険"}, 5000, 90000, 1},
+        {"保険料", {"生命保険", "医療保険", "自動車保険", "学資保険"}, 2000, 30000, 1},
+        {"教育費", {"塾", "教材", "給食費", "修学旅行積立", "参考書"}, 500, 40000, 2},
+        {"子供費", {"おもちゃ", "おやつ", "習い事（水泳）", "おむつ", "絵本"}, 200, 12000, 4},
+        {"車両費", {"車検", "オイル交換", "タイヤ", "洗車", "自動車税"}, 800, 80000, 1},
+        {"美容費", {"美容院", "化粧品", "床屋", "ネイル"}, 800, 12000, 2},
+        {"家具家電", {"電子レンジ", "照明器具", "カーテン", "掃除機", "収納ケース"}, 1000, 60000, 1},
+        {"ペット", {"ドッグフード", "動物病院", "猫砂", "トリミング"}, 400, 15000, 2},
+        {"嗜好品", {"たばこ", "ビール", "ワイン", "コーヒー豆"}, 200, 5000, 4},
+        {"書籍", {"文庫本", "漫画", "専門書", "新聞代"}, 300, 6000, 2},
+        {"旅行", {"新幹線", "ホテル", "旅館", "お土産", "レンタカー"}, 1000, 80000, 1},
+        {"冠婚葬祭", {"ご祝儀", "香典", "お供え", "喪服のクリーニング"}, 3000, 50000, 1},
+        {"税金", {"住民税", "固定資産税", "国民年金", "国民健康保険"}, 3000, 60000, 1},
+        {"手数料", {"振込手数料", "ATM手数料", "年会費", "送料"}, 110, 1100, 2},
+        {"寄付", {"募金", "ふるさと納税", "町内会費"}, 500, 30000, 1},
+        {"園芸", {"花の苗", "肥料", "植木鉢", "種"}, 200, 4000, 1},
+        {"スポーツ", {"ジム月会費", "ランニングシューズ", "プール", "ゴルフ練習場"}, 500, 15000, 2},
+        {"家事代行", {"ハウスクリーニング", "エアコン掃除", "布団乾燥"}, 3000, 20000, 1},
+        {"雑費", {"コインランドリー", "傘", "印鑑", "写真プリント", "合鍵"}, 100, 3000, 3},
+        {"予備費", {"立替", "返金待ち", "不明"}, 100, 10000, 1},
     };
     return defs;
 }
@@ -69,6 +89,11 @@ const QVector<ClassDef> &incomeDefs()
         {"副業", {"原稿料", "ﾌﾘﾏｱﾌﾟﾘ売上", "翻訳の謝礼"}, 1000, 50000, 2},
         {"利息・配当", {"普通預金利息", "株式配当金"}, 1, 8000, 1},
         {"臨時収入", {"お年玉", "払い戻し", "ポイント還元", "ご祝儀のお返し"}, 500, 30000, 2},
+        {"児童手当", {"児童手当（４か月分）"}, 40000, 60000, 1},
+        {"年金", {"企業年金", "個人年金"}, 20000, 80000, 1},
+        {"還付金", {"医療費控除の還付", "税の還付", "保険の解約返戻金"}, 1000, 50000, 1},
+        {"売却", {"古本の買取", "家電の下取り", "リサイクルショップ"}, 100, 20000, 1},
+        {"家族から", {"仕送り", "立替の返済", "お小遣い"}, 1000, 50000, 1},
     };
     return defs;
 }
@@ -96,15 +121,34 @@ int pick(Dice &d, const QVector<ClassDef> &defs)
     return 0;
 }
 
+// Where else a remark is told apart: a note now and then.
+const char *const kNotes[] = {"（特売）", "（カード）", "（現金）", "（ポイント使用）", "（２人分）"};
+
+// The k-th different remark of a class (k below kRemarksPerClass): its own
+// words, then with a place, then with a place and a note.
+QString nthRemark(const ClassDef &c, int k)
+{
+    const int words = c.remarks.size();
+    QString s = u(c.remarks.at(k % words));
+    const int more = k / words; // 0: the words alone
+    if (more > 0)
+        s += QChar(0x3000) + u(kPlaces[(more - 1) % 10]);
+    if (more > 10)
+        s += u(kNotes[((more - 1) / 10 - 1) % 5]);
+    return s;
+}
+
+// A fifth of the entries carry no remark; the others mostly the class's
+// few usual ones, now and then any of its kRemarksPerClass, so that a year
+// of months meets nearly all of them.
 QString remark(Dice &d, const ClassDef &c)
 {
     const int r = d.below(10);
     if (r < 2)
-        return QString(); // a fifth of the entries carry no remark
-    QString s = u(c.remarks.at(d.below(c.remarks.size())));
-    if (r < 5)
-        s += QChar(0x3000) + u(kPlaces[d.below(10)]);
-    return s;
+        return QString();
+    if (r < 7)
+        return nthRemark(c, d.below(c.remarks.size()));
+    return nthRemark(c, d.below(kRemarksPerClass));
 }
 
 } // namespace
@@ -124,10 +168,10 @@ void SetUpClasses(pinora::Ledger &L)
         L.IncomeClasses.append({u(c.name), {}});
 }
 
-QVector<pinora::Entry> MakeMonth(int rows)
+QVector<pinora::Entry> MakeMonth(int rows, int month)
 {
     using pinora::Entry;
-    Dice d(0x5eed0000u + static_cast<std::uint64_t>(rows));
+    Dice d(0x5eed0000u + static_cast<std::uint64_t>(rows) + (static_cast<std::uint64_t>(month) << 32));
     const int days = rows > kPlanRows ? rows - kPlanRows : 0;
     const int plans = rows - days;
 
@@ -166,7 +210,7 @@ QVector<pinora::Entry> MakeMonth(int rows)
         out.append(e);
     }
 
-    // Fifty plan rows: every class at least once, some narrowed to a remark,
+    // The plan rows: the most used classes, some narrowed to a remark,
     // sized a little above what the month will use so that most of them
     // stay open to the end of the table.
     QVector<Entry> plan;

@@ -2,8 +2,8 @@
 
 #include "core/daylist.h"
 #include "core/entryinput.h"
+#include "core/files/monthformat.h"
 #include "core/journal.h"
-#include "core/monthfile.h"
 #include "core/period.h"
 #include "core/prompter.h"
 #include "core/rowedit.h"
@@ -50,9 +50,9 @@ void planCarryOffer(Ledger &L, const MonthFileData &prev)
 
 } // namespace
 
-void CarryOverOffer(Ledger &L)
+void CarryOverOffer(Ledger &L, const Period &period)
 {
-    const QString prevPath = L.MonthPath(PrevFileKey(L.CurrentDate, L.MonthStartDay));
+    const QString prevPath = L.MonthPath(period.prevKey);
     L.EntryTable.clear();
     L.LoadedFileDamaged = false;
     L.LoadedFileUnread = false;
@@ -83,7 +83,7 @@ void CarryOverOffer(Ledger &L)
                 row.IorE = KindIncome();
                 row.Clas = QStringLiteral("繰越金");
                 row.Money = static_cast<qint32>(qBound(qint64(INT32_MIN), balance, qint64(INT32_MAX)));
-                row.Remarks = PrevCarryRemark(L.CurrentDate, L.MonthStartDay);
+                row.Remarks = period.prevCarryRemark;
                 // A change of its own, so that the choice can be undone; the
                 // month as set up with it counts as the saved one, which the
                 // recovery journal starts from.

@@ -2,18 +2,20 @@
 #pragma once
 
 #include "core/ledger.h"
+#include "core/period.h"
 
 namespace pinora {
 
-// Sets up a new month, offering the previous month's balance: on Yes a
-// 収入 繰越金 row on the start day holding the sum of the previous month's
-// day entries.  A previous file that reads damaged is told and gives no row.
-// Then, when the previous month has plan rows, offers to copy them (the
-// question PlanCarryQuestion, default No); a copy sets Modified.  Both rows
-// go in through RowsChange as changes of their own, so that either choice
-// can be undone; the month with the carry-over row counts as the saved one.
-// Shows the day list; Modified is false unless the plan was copied.
-void CarryOverOffer(Ledger &L);
+// Sets up the open month (period) as a new one, offering the previous
+// month's balance: on Yes a 収入 繰越金 row on the start day holding the sum
+// of the previous month's day entries.  A previous file that reads damaged
+// is told and gives no row.  Then, when the previous month has plan rows,
+// offers to copy them (the question PlanCarryQuestion, default No); a copy
+// sets Modified.  Both rows go in through RowsChange as changes of their
+// own, so that either choice can be undone; the month with the carry-over
+// row counts as the saved one.  Shows the day list; Modified is false
+// unless the plan was copied.
+void CarryOverOffer(Ledger &L, const Period &period);
 
 QString PlanCarryQuestion();
 

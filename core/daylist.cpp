@@ -7,7 +7,7 @@ namespace pinora {
 
 QString MainCaption(const Ledger &L)
 {
-    return AppTitle() + QLatin1Char('-') + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");
+    return AppTitle() + QLatin1Char('-') + OpenPeriod(L).text + QStringLiteral("分-");
 }
 
 DayView DayListCompute(const Ledger &L, int d, QVector<int> *map, bool withLines)
@@ -24,7 +24,7 @@ DayView DayListCompute(const Ledger &L, int d, QVector<int> *map, bool withLines
         const Entry &e = L.EntryTable.at(i);
         if (e.Day == d) {
             if (withLines)
-                v.lines.append(EntryLine(e.IorE, e.Clas, qint64(e.Money), e.Remarks));
+                v.lines.append(EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks));
             map->append(i);
             dayTotal += e.Money;
         }
@@ -34,8 +34,8 @@ DayView DayListCompute(const Ledger &L, int d, QVector<int> *map, bool withLines
                 monthTotal += e.Money;
         }
     }
-    v.dayLine = EntryLine(QStringLiteral("日集計"), QString(), dayTotal, QString());
-    v.monthLine = EntryLine(QStringLiteral("月集計"), QString(), monthTotal, QString());
+    v.dayLine = EntryLine(QStringLiteral("日集計"), QString(), QString::number(dayTotal), QString());
+    v.monthLine = EntryLine(QStringLiteral("月集計"), QString(), QString::number(monthTotal), QString());
     v.monthNegative = monthTotal < 0;
     v.dayTotal = dayTotal;
     v.monthTotal = monthTotal;
@@ -49,9 +49,8 @@ void DayListPrint(Ledger &L, int d)
         L.view->ShowDay(v);
 }
 
-void DayBoxFill(Ledger &L)
+void DayBoxFill(Ledger &L, const Period &period)
 {
-    const Period period = OpenPeriod(L);
     const QVector<QDate> &days = period.days;
     // With start days 29 to 31 a period can begin on the 1st to 3rd of the
     // month after the one it is named by, so the dates just before that first

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ledger.h"
+#include "core/period.h"
 #include "core/prompter.h"
 
 namespace pinora {
@@ -14,10 +15,10 @@ DayView DayListCompute(const Ledger &L, int d, QVector<int> *map, bool withLines
 // Rebuilds DayListMap and shows the day d (caption, list, totals).
 void DayListPrint(Ledger &L, int d);
 
-// Fills the main window's day box with the period's labels and selects the
-// day of CurrentDate.  A CurrentDate of the period that its list lacks (start
+// Fills the main window's day box with the labels of period, the open one,
+// and selects the day of CurrentDate.  A CurrentDate of the period that its list lacks (start
 // days 29 to 31) moves to the nearest day of the list, which is selected.
-void DayBoxFill(Ledger &L);
+void DayBoxFill(Ledger &L, const Period &period);
 
 // The main window caption: ピノラ-yyyy年mm月分-
 QString MainCaption(const Ledger &L);

@@ -1,7 +1,6 @@
 #include "core/entryinput.h"
 
 #include "core/files/codepage.h"
-#include "core/kindclassmemo.h"
 #include "core/prompter.h"
 #include "core/rowedit.h"
 
@@ -9,150 +8,43 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace pinora {
 
 void RemarkRegister(Ledger &L, const QString &IorE, const QString &Clas, const QString &Remarks)
 {
-    QVector<ClassItem> &classes = L.ClassesFor(IorE);
-    for (ClassItem &c : classes) {
-        if (c.Name != Clas)
-            continue;
-        if (Remarks.isEmpty() || c.RemarkList.contains(Remarks))
-            return;
-        c.RemarkList.append(Remarks);
-        if (L.view)
-            L.view->RemarkBoxAdd(Remarks);
-        return;
-    }
+    RemarkRegister(L, QVector<Entry>{Entry{0, IorE, Clas, 0, Remarks}});
 }
 
-// RemarkRegister for many rows at once, with the same outcome: the class
-// of each kind and the remarks already in its list are found through
-// hashes, so that a month of many different remarks costs no more than
-// their number.
-namespace {
-class RemarkIndex {
-public:
-    explicit RemarkIndex(Ledger &L) : L(L) {}
-
-    // The class RemarkRegister would add a remark of this kind and class
-    // to: its kind (0 expense, 1 income) times 2^24 plus its place, or -1.
-    int ClassOf(const QString &IorE, const QString &Clas)
-    {
-        const int kind = IorE == KindExpense() ? 0 : 1;
-        QHash<QString, int> &names = m_names[kind];
-        if (!m_named[kind]) {
-            // The first class of a name is the one RemarkRegister takes.
-            const QVector<ClassItem> &classes = kind == 0 ? L.ExpenseClasses : L.IncomeClasses;
-            for (int i = classes.size() - 1; i >= 0; --i)
-                names.insert(classes.at(i).Name, i);
-            m_named[kind] = true;
-        }
-        const auto found = names.constFind(Clas);
-        return found == names.cend() ? -1 : (kind << 24) + *found;
-    }
-
-    // Adds a remark (not empty) to the class ClassOf gave, unless it is there.
-    void Register(int code, const QString &Remarks)
-    {
-        ClassItem &c = (code >> 24 == 0 ? L.ExpenseClasses : L.IncomeClasses)[code & 0xffffff];
-        auto known = m_known.find(code);
-        if (known == m_known.end())
-            known = m_known.insert(code, QSet<QString>(c.RemarkList.cbegin(), c.RemarkList.cend()));
-        if (known->contains(Remarks))
-            return;
-        known->insert(Remarks);
-        c.RemarkList.append(Remarks);
-        m_added.append(Remarks);
-    }
-
-    // Every remark that joined a list, in the order it joined.
-    const QStringList &Added() const { return m_added; }
-
-private:
-    Ledger &L;
-    QHash<QString, int> m_names[2];
-    bool m_named[2] = {false, false};
-    QHash<int, QSet<QString>> m_known;
-    QStringList m_added;
-};
-
-// Slots of the memo of remarks met: a power of two, some more than the
-// different remarks of a large month.
-size_t remarkSlots(qsizetype rows)
+void RemarkRegister(Ledger &L, const QVector<Entry> &rows)
 {
-    size_t n = 256;
-    while (n < 8192 && n < size_t(rows))
-        n *= 2;
-    return n;
-}
-} // namespace
-
-// Rows read from a file share their texts (each different text is one
-// string), so most rows are repeats found by the strings' data alone: the
-// class of a kind and class pair is remembered (KindClassMemo), and a
-// remark already registered for that class is skipped without searching
-// its list.  A repeat missed here is only looked up again.
-void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows)
-{
-    struct Seen {
-        const QChar *r = nullptr;
-        qint32 nr = -1;
-        qint32 code = -1;
-    };
-    std::vector<Seen> seen(remarkSlots(rows.size()));
-    KindClassMemo<int, 64> classes;
-    RemarkIndex index(L);
-    for (const Entry &e : rows) {
-        if (e.Remarks.isEmpty())
-            continue; // nothing to register
-        const int code = classes.Find(e, [&] { return index.ClassOf(e.IorE, e.Clas); });
-        if (code < 0)
-            continue; // no such class
-        const Seen key{e.Remarks.constData(), qint32(e.Remarks.size()), code};
-        const quint64 h = (quint64(quintptr(key.r)) ^ quint64(code) << 40) * 0x9e3779b97f4a7c15ULL;
-        Seen &slot = seen[size_t(h >> 40) & (seen.size() - 1)];
-        if (slot.r == key.r && slot.nr == key.nr && slot.code == key.code)
-            continue;
-        slot = key;
-        index.Register(code, e.Remarks);
-    }
-    // The remark box takes them all at once and sorts once, instead of
-    // finding the place of each in its sorted list.
-    if (L.view && !index.Added().isEmpty())
-        L.view->RemarkBoxAddMany(index.Added());
-}
-
-QVector<Entry> RemarkRowsOf(const QVector<Entry> &rows)
-{
-    struct Seen {
-        const QChar *k = nullptr, *c = nullptr, *r = nullptr;
-        qint32 nk = -1, nc = -1, nr = -1;
-    };
-    std::vector<Seen> seen(remarkSlots(rows.size()));
-    QVector<Entry> out;
+    // The remarks of each class met, as a set: a month of many different
+    // remarks then costs no more than their number.
+    QHash<const ClassItem *, QSet<QString>> known;
+    QStringList added;
     for (const Entry &e : rows) {
         if (e.Remarks.isEmpty())
             continue;
-        const Seen key{e.IorE.constData(),    e.Clas.constData(),    e.Remarks.constData(),
-                       qint32(e.IorE.size()), qint32(e.Clas.size()), qint32(e.Remarks.size())};
-        const quint64 h = (quint64(quintptr(key.k)) * 31 + quint64(quintptr(key.c)) * 131 + quint64(quintptr(key.r)))
-                          * 0x9e3779b97f4a7c15ULL;
-        Seen &slot = seen[size_t(h >> 40) & (seen.size() - 1)];
-        if (slot.k == key.k && slot.c == key.c && slot.r == key.r && slot.nk == key.nk && slot.nc == key.nc
-            && slot.nr == key.nr)
+        // The first class of the name; a kind other than 支出 is an income.
+        QVector<ClassItem> &classes = L.ClassesFor(e.IorE);
+        const auto c
+            = std::find_if(classes.begin(), classes.end(), [&e](const ClassItem &item) { return item.Name == e.Clas; });
+        if (c == classes.end())
             continue;
-        slot = key;
-        // Not worth a list of its own when it would hold much of the month.
-        if (out.size() > rows.size() / 4 + 64)
-            return rows;
-        out.append(e);
+        auto k = known.find(&*c);
+        if (k == known.end())
+            k = known.insert(&*c, QSet<QString>(c->RemarkList.cbegin(), c->RemarkList.cend()));
+        if (k->contains(e.Remarks))
+            continue;
+        k->insert(e.Remarks);
+        c->RemarkList.append(e.Remarks);
+        added.append(e.Remarks);
     }
-    return out;
+    if (L.view && !added.isEmpty())
+        L.view->RemarkBoxAddMany(added);
 }
 
 QString AmountChangeRule(const QString &text)

@@ -9,16 +9,9 @@ namespace pinora {
 // remark is not empty and not there yet; also to the main window's remark box.
 void RemarkRegister(Ledger &L, const QString &IorE, const QString &Clas, const QString &Remarks);
 
-// RemarkRegister of every row, in row order, with the same lists as a
-// result; the main window's remark box gets the new remarks in one call.
-void RemarkRegisterRows(Ledger &L, const QVector<Entry> &rows);
-
-// The rows RemarkRegisterRows needs of rows, worked out without a ledger:
-// those with a remark, in their order, less repeats of a kind, class and
-// remark met before (found by the strings' data, as a file's reading shares
-// them).  RemarkRegisterRows of them does what it does of all the rows.
-// rows themselves when few are repeats.
-QVector<Entry> RemarkRowsOf(const QVector<Entry> &rows);
+// The same for every row of rows, in row order (a month being read); the
+// main window's remark box gets the new remarks in one call.
+void RemarkRegister(Ledger &L, const QVector<Entry> &rows);
 
 // The amount box's change rule: a text that reads as a number becomes the
 // decimal text of that number rounded to a whole number (halves to even);

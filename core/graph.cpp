@@ -77,7 +77,7 @@ bool outside(qint64 max, qint64 min)
 
 QString GraphCaption(const Ledger &L)
 {
-    return QStringLiteral("グラフ -") + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");
+    return QStringLiteral("グラフ -") + OpenPeriod(L).text + QStringLiteral("分-");
 }
 
 QString GraphAmountLabel(qint64 yen)
@@ -234,15 +234,6 @@ GraphResult GraphPrintCompute(const Ledger &L, int gNo, const QString &gIorE, co
         else
             r.ops.append(rect(10 * i + 73, y(slot.at(i)), 10 * i + 79, z, GraphColor::Blue, 2));
     }
-    return r;
-}
-
-GraphResult GraphCompute(const Ledger &L, int gNo, const QString &gIorE, const QString &gClas)
-{
-    GraphResult r = GraphPrintCompute(L, gNo, gIorE, gClas);
-    QVector<GraphOp> ops = GraphFrameOps(L);
-    ops += r.ops;
-    r.ops = ops;
     return r;
 }
 

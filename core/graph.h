@@ -68,9 +68,6 @@ QVector<GraphOp> GraphFrameOps(const Ledger &L);
 // The sums, the scale, the amount grid and the series, drawn over the frame.
 GraphResult GraphPrintCompute(const Ledger &L, int gNo, const QString &gIorE, const QString &gClas);
 
-// The whole picture: the frame followed by GraphPrintCompute's operations.
-GraphResult GraphCompute(const Ledger &L, int gNo, const QString &gIorE, const QString &gClas);
-
 // グラフ -yyyy年mm月分-
 QString GraphCaption(const Ledger &L);
 

@@ -277,7 +277,7 @@ JournalState &stateOf(Ledger &L)
 
 QString openMonthPath(const Ledger &L)
 {
-    return L.MonthPath(FileKey(L.CurrentDate, L.MonthStartDay));
+    return L.MonthPath(OpenPeriod(L).key);
 }
 
 void tellFailure(Ledger &L, JournalState &s, const QString &why)
@@ -661,7 +661,7 @@ JournalOffer JournalAsk(Ledger &L)
     offer.now = FileIdentityOf(monthPath);
     const JournalData &d = offer.data;
     const int n = d.changes.size();
-    const QString month = MonthText(L.CurrentDate, L.MonthStartDay);
+    const QString month = OpenPeriod(L).text;
     QString where;
     if (n == 0) {
         // Nothing whole to give back (cut before its first change ended):
@@ -764,7 +764,7 @@ void JournalReplay(Ledger &L, JournalOffer &offer)
 
     if (!left.isEmpty()) {
         QString text
-            = MonthText(L.CurrentDate, L.MonthStartDay)
+            = OpenPeriod(L).text
               + QStringLiteral(
                     "分の前回保存されなかった変更%1件のうち%2件は、今のファイルには当てはまらないため復元しませんでした。")
                     .arg(d.changes.size())

@@ -18,7 +18,6 @@
 
 namespace pinora {
 
-struct ReadAheads;   // monthreadahead.h
 struct JournalState; // journal.h
 struct RowChange;    // rowedit.h
 struct UndoHistory;  // undo.h
@@ -100,9 +99,6 @@ struct Ledger {
     // the folder was made anew; false when another copy holds it.  Unset,
     // nothing is locked (tests).
     std::function<bool()> DataFolderLock;
-    // The month files the program read while its window was built, until
-    // the start takes them (monthreadahead.h).
-    std::shared_ptr<ReadAheads> ReadAhead;
 
     // The folder of Pinora.ini and data/: where the program file lives, or
     // the user's data folder for a program installed read-only (appdirs.h).

@@ -10,27 +10,13 @@ namespace pinora {
 
 QString ListingCaption(const Ledger &L)
 {
-    return QStringLiteral("今月分収支一覧 -") + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");
+    return QStringLiteral("今月分収支一覧 -") + OpenPeriod(L).text + QStringLiteral("分-");
 }
 
 QString ListingLine(const Entry &e)
 {
-    QString line;
-    line.reserve(40 + e.IorE.size() + e.Clas.size() + e.Remarks.size());
-    AppendListingLine(&line, e);
-    return line;
-}
-
-void AppendListingLine(QString *out, const Entry &e)
-{
-    if (e.Day >= 0 && e.Day <= 99) {
-        *out += QLatin1Char(e.Day >= 10 ? char('0' + e.Day / 10) : ' ');
-        *out += QLatin1Char(char('0' + e.Day % 10));
-    } else {
-        *out += QString::number(e.Day).rightJustified(2, QLatin1Char(' '));
-    }
-    *out += QChar(0x65e5); // 日
-    AppendEntryLine(out, e.IorE, e.Clas, e.Money, e.Remarks);
+    return QString::number(e.Day).rightJustified(2, QLatin1Char(' ')) + QChar(0x65e5) // 日
+           + EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks);
 }
 
 QVector<int> MonthListRows(const Ledger &L)
@@ -69,7 +55,7 @@ MonthListing MonthListCompute(const Ledger &L)
     out.text.reserve(out.rows.size() * 44);
     out.ends.reserve(out.rows.size());
     for (int i : out.rows) {
-        AppendListingLine(&out.text, L.EntryTable.at(i));
+        out.text += ListingLine(L.EntryTable.at(i));
         out.ends.append(out.text.size());
     }
     return out;

@@ -13,8 +13,6 @@ QString ListingCaption(const Ledger &L);
 
 // " 5日" or "25日" followed by the entry's EntryLine.
 QString ListingLine(const Entry &e);
-// The same line appended to out.
-void AppendListingLine(QString *out, const Entry &e);
 
 struct MonthListing {
     QString caption;

@@ -7,7 +7,6 @@
 #include "core/files/filereplace.h"
 #include "core/files/operationini.h"
 #include "core/journal.h"
-#include "core/monthreadahead.h"
 #include "core/period.h"
 #include "core/prompter.h"
 #include "core/settings.h"
@@ -27,24 +26,24 @@ QString nativePath(const QString &p)
     return QDir::toNativeSeparators(p);
 }
 
-void tellDamaged(Ledger &L, const QString &path, const MonthFileData &data)
+void tellDamaged(Ledger &L, const Period &period, const QString &path, const MonthFileData &data)
 {
-    L.prompt->Ask(
-        MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n")
-            + nativePath(path) + QStringLiteral("\r\n（") + data.problem
-            + (data.unread ? QStringLiteral("）\r\n何も読みこめなかったため、このファイルは上書きしません。")
-                           : QStringLiteral(
-                               "）\r\n読みこめた所までを表示します。このファイルは確認なしには上書きされません。")),
-        Buttons::Ok, Icon::Exclamation);
+    L.prompt->Ask(period.text + QStringLiteral("分のファイルを正しく読みこめませんでした。\r\n") + nativePath(path)
+                      + QStringLiteral("\r\n（") + data.problem
+                      + (data.unread
+                             ? QStringLiteral("）\r\n何も読みこめなかったため、このファイルは上書きしません。")
+                             : QStringLiteral(
+                                 "）\r\n読みこめた所までを表示します。このファイルは確認なしには上書きされません。")),
+                  Buttons::Ok, Icon::Exclamation);
 }
 
 } // namespace
 
 bool MonthFileSave(Ledger &L)
 {
-    const QString key = FileKey(L.CurrentDate, L.MonthStartDay);
-    const QString path = L.MonthPath(key);
-    const QString month = MonthText(L.CurrentDate, L.MonthStartDay);
+    const Period period = OpenPeriod(L);
+    const QString path = L.MonthPath(period.key);
+    const QString &month = period.text;
     const QString notSaved = month
                              + QStringLiteral("分のファイルを保存できませんでした。変更は保存されていません。\r\n")
                              + nativePath(path) + QStringLiteral("\r\n");
@@ -171,29 +170,28 @@ bool MonthFileSave(Ledger &L)
 
 void MonthFileLoad(Ledger &L)
 {
-    DataFolderEnsure(L);
-    DayBoxFill(L);
+    DataFolderEnsure(L); // may ask for the start day
+    const Period period = OpenPeriod(L);
+    DayBoxFill(L, period);
+    const QString path = L.MonthPath(period.key);
     JournalOffer journal = JournalAsk(L);
-    const QString path = L.MonthPath(FileKey(L.CurrentDate, L.MonthStartDay));
     // Taken before the reading: a change made while it reads shows as a
     // change at the next save.
     L.MonthFileSeenPath = path;
     L.MonthFileSeen = FileIdentityOf(path);
     UndoHistoryClear(L);
     if (QFileInfo::exists(path)) {
-        std::optional<ReadAheads::File> ahead = TakeReadAhead(L, path, L.MonthFileSeen);
-        MonthFileData data = ahead ? std::move(ahead->data) : MonthFileRead(path);
+        MonthFileData data = MonthFileRead(path);
         L.EntryTable = std::move(data.rows);
-        RemarkRegisterRows(L, ahead ? ahead->remarkRows : L.EntryTable);
+        RemarkRegister(L, L.EntryTable);
         L.LoadedFileDamaged = data.damaged;
         L.LoadedFileUnread = data.unread;
         if (data.damaged)
-            tellDamaged(L, path, data);
+            tellDamaged(L, period, path, data);
     } else if (!journal.newMonth) {
-        L.prompt->Ask(MonthText(L.CurrentDate, L.MonthStartDay)
-                          + QStringLiteral("分のファイルが見つかりませんでした。新規作成します。"),
-                      Buttons::Ok, Icon::None);
-        CarryOverOffer(L);
+        L.prompt->Ask(period.text + QStringLiteral("分のファイルが見つかりませんでした。新規作成します。"), Buttons::Ok,
+                      Icon::None);
+        CarryOverOffer(L, period);
     }
     DayListPrint(L, L.CurrentDate.day());
     // Not modified, unless a new month took the previous month's plan.
@@ -211,13 +209,12 @@ void PrevRemarksRead(Ledger &L)
 {
     if (!QFileInfo(L.DataDir()).isDir())
         return;
-    const QString path = L.MonthPath(PrevFileKey(L.CurrentDate, L.MonthStartDay));
+    const QString path = L.MonthPath(OpenPeriod(L).prevKey);
     if (!QFileInfo::exists(path))
         return;
     // Only remarks are taken; what a damaged file holds is used as far as it reads.
-    std::optional<ReadAheads::File> ahead = TakeReadAhead(L, path, FileIdentityOf(path));
-    const MonthFileData data = ahead ? std::move(ahead->data) : MonthFileRead(path);
-    RemarkRegisterRows(L, ahead ? ahead->remarkRows : data.rows);
+    const MonthFileData data = MonthFileRead(path);
+    RemarkRegister(L, data.rows);
     if (L.view)
         L.view->RemarkBoxClear();
 }

@@ -18,9 +18,25 @@ QDate PeriodMonth(const QDate &date, int startDay, int direction)
     return direction < 0 ? date.addMonths(s - 1) : date.addMonths(s);
 }
 
-namespace {
+QVector<QDate> PeriodDays(const QDate &current, int startDay)
+{
+    QVector<QDate> days;
+    const QDate named = PeriodMonth(current, startDay, -1);
+    if (!current.isValid() || !named.isValid())
+        return days;
+    // The start day of the named month, carried into the next month when
+    // that month is shorter; the list runs until the start day comes again.
+    const QDate b = MakeDate(named.year(), named.month(), startDay);
+    for (int i = 0; i < 32; ++i) {
+        const QDate d = b.addDays(i);
+        if (i > 0 && d.day() == startDay)
+            break;
+        days.append(d);
+    }
+    return days;
+}
 
-Period computePeriod(const QDate &current, int startDay)
+Period PeriodOf(const QDate &current, int startDay)
 {
     Period p;
     const QDate named = PeriodMonth(current, startDay, -1);
@@ -31,80 +47,15 @@ Period computePeriod(const QDate &current, int startDay)
     p.prevKey = FormatYm(before);
     p.prevCarryRemark = FormatYmText(before) + QStringLiteral("繰越金");
     p.inRange = current.isValid() && p.month.year() >= FirstYear && p.month.year() <= LastYear;
-    if (!current.isValid())
-        return p;
-    // The start day of the named month, carried into the next month when
-    // that month is shorter; the list runs until the start day comes again.
-    const QDate b = MakeDate(p.month.year(), p.month.month(), startDay);
-    for (int i = 0; i < 32; ++i) {
-        const QDate d = b.addDays(i);
-        if (i > 0 && d.day() == startDay)
-            break;
-        p.days.append(d);
+    p.days = PeriodDays(current, startDay);
+    for (const QDate &d : p.days)
         p.labels.append(QString::number(d.day()));
-    }
     return p;
-}
-
-} // namespace
-
-Period PeriodOf(const QDate &current, int startDay)
-{
-    // The program runs every handler on one thread; one remembered period is
-    // enough for a load, a switch or a day choice, which ask for the same
-    // one many times.  It is told by its named month alone, so a day chosen
-    // within the period finds it too.
-    static bool known = false;
-    static int lastStartDay = 0;
-    static Period last;
-    const QDate month = PeriodMonth(current, startDay, -1);
-    if (!known || startDay != lastStartDay || current.isValid() != last.month.isValid()
-        || month.year() != last.month.year() || month.month() != last.month.month()) {
-        last = computePeriod(current, startDay);
-        lastStartDay = startDay;
-        known = true;
-    }
-    return last;
 }
 
 Period OpenPeriod(const Ledger &L)
 {
     return PeriodOf(L.CurrentDate, L.MonthStartDay);
-}
-
-QVector<QDate> PeriodDays(const QDate &current, int startDay)
-{
-    return PeriodOf(current, startDay).days;
-}
-
-QStringList PeriodDayLabels(const QDate &current, int startDay)
-{
-    return PeriodOf(current, startDay).labels;
-}
-
-QString FileKey(const QDate &current, int startDay)
-{
-    return PeriodOf(current, startDay).key;
-}
-
-QString PrevFileKey(const QDate &current, int startDay)
-{
-    return PeriodOf(current, startDay).prevKey;
-}
-
-QString MonthText(const QDate &current, int startDay)
-{
-    return PeriodOf(current, startDay).text;
-}
-
-QString PrevCarryRemark(const QDate &current, int startDay)
-{
-    return PeriodOf(current, startDay).prevCarryRemark;
-}
-
-bool PeriodInRange(const QDate &date, int startDay)
-{
-    return PeriodOf(date, startDay).inRange;
 }
 
 QDate PeriodClamp(const QDate &date, int startDay)

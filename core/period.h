@@ -31,7 +31,7 @@ constexpr int LastYear = 9999;
 // start day again is cut at 32 days (so a label can occur twice).
 struct Period {
     QDate month;             // the 1st of the calendar month the period is named by
-    QVector<QDate> days;     // its days in order, at most 32 (empty for no date)
+    QVector<QDate> days;     // its days (PeriodDays)
     QStringList labels;      // their day numbers: the day box
     QString key;             // yyyymm, the month file's name
     QString text;            // yyyy年mm月, for captions and messages
@@ -42,24 +42,17 @@ struct Period {
     QDate first() const { return days.isEmpty() ? QDate() : days.first(); }
 };
 
-// The period holding current.  The last one asked for is kept, so the
-// procedures of one month load, switch or day choice, which each ask for
-// it, get it worked out once.
+// The days of the period holding current, in order: from the start day of
+// the month it is named by (carried into the next month when that month is
+// shorter) until the start day comes again, at most 32 (none for no date).
+QVector<QDate> PeriodDays(const QDate &current, int startDay);
+
+// The period holding current.  A procedure that opens a month works it out
+// once and hands it to the steps it takes.
 Period PeriodOf(const QDate &current, int startDay);
 // The open period: the one holding the ledger's CurrentDate.
 Period OpenPeriod(const Ledger &L);
 
-// The parts of PeriodOf, for callers that need only one of them.
-QVector<QDate> PeriodDays(const QDate &current, int startDay);
-QStringList PeriodDayLabels(const QDate &current, int startDay);
-QString FileKey(const QDate &current, int startDay);         // yyyymm
-QString PrevFileKey(const QDate &current, int startDay);     // yyyymm of the month before
-QString MonthText(const QDate &current, int startDay);       // yyyy年mm月
-QString PrevCarryRemark(const QDate &current, int startDay); // yyyy年mm月繰越金
-
-// True when date is valid and the period holding it is named by a year from
-// FirstYear to LastYear.
-bool PeriodInRange(const QDate &date, int startDay);
 // date when its period is in range; otherwise the nearest date whose period
 // is (the first day of January 0001's period, the last of December 9999's).
 QDate PeriodClamp(const QDate &date, int startDay);

@@ -15,8 +15,7 @@ namespace pinora {
 // the table gives 0.
 qint64 PlanRest(const Ledger &L, int index);
 
-// PlanRest of every plan row (Day 0), in table order, from one walk of the
-// table instead of one per plan row.
+// PlanRest of every plan row (Day 0), in table order.
 QVector<qint64> PlanRests(const Ledger &L);
 
 // The plan window's caption: 予定表 -yyyy年mm月分-

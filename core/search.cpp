@@ -138,9 +138,8 @@ SearchResult SearchMonths(const Ledger &L, const SearchQuery &q, MonthCache *cac
 
 QString SearchHitLine(const SearchHit &h)
 {
-    QString line = h.date.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ');
-    AppendEntryLine(&line, h.entry.IorE, h.entry.Clas, h.entry.Money, h.entry.Remarks);
-    return line;
+    return h.date.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ')
+           + EntryLine(h.entry.IorE, h.entry.Clas, QString::number(h.entry.Money), h.entry.Remarks);
 }
 
 QString SearchTotalLine(const SearchResult &r)

@@ -1,7 +1,6 @@
 #include "core/summary.h"
 
 #include "core/entryline.h"
-#include "core/kindclassmemo.h"
 #include "core/period.h"
 #include "core/plan.h"
 
@@ -34,14 +33,14 @@ QString separator()
 
 QString line(const QString &first, const QString &clas, qint64 amount)
 {
-    return EntryLine(first, clas, amount, QString());
+    return EntryLine(first, clas, QString::number(amount), QString());
 }
 
 } // namespace
 
 QString VotesCaption(const Ledger &L)
 {
-    return QStringLiteral("集計 -") + MonthText(L.CurrentDate, L.MonthStartDay) + QStringLiteral("分-");
+    return QStringLiteral("集計 -") + OpenPeriod(L).text + QStringLiteral("分-");
 }
 
 VotesList VotesListCompute(const Ledger &L)
@@ -56,24 +55,17 @@ VotesList VotesListCompute(const Ledger &L)
 
     for (const qint64 r : PlanRests(L))
         out.plan += r;
-    // Rows read from a file share their kind and class strings: the memo
-    // finds the line of most rows without hashing (kindclassmemo.h).
-    KindClassMemo<qint64 *> lineMemo;
-    const QString kindExpense = KindExpense();
     for (const Entry &e : L.EntryTable) {
         if (e.Day <= 0)
             continue; // plan rows count in the plan, negative days nowhere
         out.balance += e.Money;
-        qint64 *total = lineMemo.Find(e, [&]() -> qint64 * {
-            // Any kind other than 支出 is looked up among the income classes.
-            const bool expense = e.IorE == kindExpense;
-            const QHash<QString, int> &at = expense ? expenseAt : incomeAt;
-            const auto found = at.constFind(e.Clas);
-            // A class in no list counts only in the balance.
-            return found == at.constEnd() ? nullptr : &(expense ? expenseTotals : incomeTotals)[found.value()];
-        });
-        if (total)
-            *total += e.Money;
+        // Any kind other than 支出 is looked up among the income classes;
+        // a class in no list counts only in the balance.
+        const bool expense = e.IorE == KindExpense();
+        const QHash<QString, int> &at = expense ? expenseAt : incomeAt;
+        const auto found = at.constFind(e.Clas);
+        if (found != at.constEnd())
+            (expense ? expenseTotals : incomeTotals)[found.value()] += e.Money;
     }
 
     const QString income = KindIncome();

@@ -36,12 +36,12 @@ bool MonthOpen(Ledger &L, const QDate &date)
         MonthFileLoad(L); // fills the day box itself
         return true;
     }
-    DayBoxFill(L);
+    DayBoxFill(L, period);
     JournalOffer journal = JournalAsk(L);
     if (!journal.newMonth) {
         L.prompt->Ask(period.text + QStringLiteral("分ファイルが見つかりませんでした。新規作成します。"), Buttons::Ok,
                       Icon::None);
-        CarryOverOffer(L);
+        CarryOverOffer(L, period);
     }
     JournalReplay(L, journal);
     return true;

@@ -1,18 +1,15 @@
 #!/usr/bin/env bash
-# Benchmarks of the ledger on large months: reading and saving a month file
-# and building every list and the graph, for months of 1,000, 10,000 and
-# 100,000 rows.  Prints the time per row and the targets, each a ratio of
-# two times of this same run, and exits non-zero when one is missed:
-#   loading a month   at most 3 x decoding its bytes from code page 932 alone
-#                     (at 1,000 rows without the fixed cost of a load, which
-#                     is shown apart),
-#   saving a month    the same against encoding its text alone,
-#   every list build  at most 1.3 x the time per row for 100,000 rows as for
-#                     1,000.
+# Benchmarks of the ledger on a heavy household's month (620 rows, forty
+# classes, 2,000 different remarks) and on a stress month of 100,000 rows:
+# reading and saving a month file and building every list and the graph,
+# besides reading ten years of month files (120) and the settings file.
+# Prints the times and the targets and exits non-zero when one is missed:
+#   every operation   at most 16 ms (one frame) at 620 rows,
+#                     at most 150 ms at 100,000 rows.
 #
 #   bash scripts/bench.sh [options of the benchmark program]
 #
-# e.g. --benchmark_filter=Plan, --pinora_sizes=1000,10000,
+# e.g. --benchmark_filter=Plan, --pinora_sizes=620,100000,
 # --benchmark_format=json (the table then goes to the error output).
 # Settings (environment): PINORA_BENCH_BUILD (build folder, default
 # build-bench), PINORA_BENCH_DIR (where the month files are made; default a

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long fuzzing run: every target of fuzz/ for a given time on a given
 # number of workers each, all targets at once, with the sanitizer build of
-# .ci/reliability.sh.  Afterwards prints per target its executions, their
+# .ci/fuzz.sh.  Afterwards prints per target its executions, their
 # rate, the coverage libFuzzer counts (edges, features) and, unless
 # --no-lines, the line coverage of the target's sources over the corpus it
 # grew (a second build with clang's source coverage replays the corpus).
@@ -37,7 +37,7 @@ done
 declare -A max_len=([monthfile]=8192 [inifile]=4096 [helpfile]=20000 [amount]=64)
 # The sources each target is there for, for the line coverage.
 declare -A sources=(
-    [monthfile]="core/files/monthformat.cpp core/files/monthfast.cpp core/files/fields.cpp"
+    [monthfile]="core/files/monthformat.cpp core/files/fields.cpp"
     [inifile]="core/files/operationini.cpp core/settings.cpp"
     [helpfile]="core/files/helpfile.cpp core/files/fields.cpp"
     [amount]="core/entryinput.cpp core/fullwidth.cpp")

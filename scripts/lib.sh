@@ -1,4 +1,4 @@
-# Shared by scripts/run.sh, scripts/test.sh and .ci/reliability.sh (sourced,
+# Shared by scripts/run.sh, scripts/test.sh and .ci/fuzz.sh (sourced,
 # not run).
 #
 #   ensure_packages   installs the Debian packages the build and the tests

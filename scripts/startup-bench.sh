@@ -8,9 +8,9 @@
 #   bash scripts/startup-bench.sh
 #
 # The program runs on a private virtual X display (Xvfb) in a temporary
-# program folder holding ten years of month files of 300 entries each, the
-# settings (month start day 25, fifteen classes) and today's month file, so
-# that no dialog appears.  The yardsticks:
+# program folder holding ten years of month files of 620 rows each (a heavy
+# household), the settings (month start day 25, forty classes) and today's
+# month file, so that no dialog appears.  The yardsticks:
 #   the floor     a main window in the program's font with one list line of
 #                 text and the program's four-menu bar;
 #   empty window  an empty main window (shown, no target);
@@ -53,9 +53,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-say "Laying out the program folder (ten years of months of 300 entries)"
+say "Laying out the program folder (ten years of months of 620 rows)"
 cmake --install "$build" --prefix "$work/program" >/dev/null
-"$build/bench/pinora_benchdata" "$work/program" 10 300 >"$work/info"
+"$build/bench/pinora_benchdata" "$work/program" 10 620 >"$work/info"
 caption="$(sed -n 's/^caption=//p' "$work/info")"
 today_file="$(sed -n 's/^today=//p' "$work/info")"
 echo "caption: $caption; $(ls "$work/program/data" | wc -l) month files"
@@ -218,7 +218,7 @@ check "\"$got\" == \"$today_file \""
 printf '  %-20s expected %s\n  %-20s opened   %s %s\n' "remarks option off:" "$today_file" "" "$got" "$v"
 
 cmake --install "$build" --prefix "$work/program2" >/dev/null
-"$build/bench/pinora_benchdata" "$work/program2" 10 300 --remarks >"$work/info2"
+"$build/bench/pinora_benchdata" "$work/program2" 10 620 --remarks >"$work/info2"
 want2="$(sed -n 's/^\(today\|previous\)=//p' "$work/info2" | LC_ALL=C sort -u | tr '\n' ' ')"
 got2="$(month_files_opened "$work/program2" | tr '\n' ' ')"
 check "\"$got2\" == \"$want2\""

@@ -1,8 +1,5 @@
 #include "core/files/fields.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace pinora {
 
 namespace {
@@ -16,20 +13,6 @@ inline bool isLineEnd(char16_t c)
 inline bool isEofMark(char16_t c)
 {
     return c == 0x1a;
-}
-
-// Texts longer than this are not looked up among the ones met before.
-constexpr qsizetype kShareMax = 64;
-
-constexpr quint32 kHashBasis = 2166136261u;
-constexpr quint32 kHashPrime = 16777619u;
-
-inline quint32 hashOf(const char16_t *s, qsizetype n)
-{
-    quint32 h = kHashBasis;
-    for (qsizetype i = 0; i < n; ++i)
-        h = (h ^ s[i]) * kHashPrime;
-    return h ^ (h >> 15);
 }
 
 } // namespace
@@ -79,42 +62,8 @@ void FieldReader::skipFieldEnd()
     }
 }
 
-// The text of a field as a string: a short one met before is handed out
-// as the same shared string (hash: of the field's characters).
-void FieldReader::take(QString *field, qsizetype start, qsizetype length, quint32 hash)
-{
-    const QChar *s = m_text.constData() + start;
-    if (length == 0) {
-        field->clear();
-        return;
-    }
-    if (length > kShareMax) {
-        *field = QString(s, length);
-        return;
-    }
-    if (m_seen.empty()) {
-        // About one slot per row of a month file, within bounds.
-        size_t count = 64;
-        while (count < 4096 && count * 64 < size_t(m_text.size()))
-            count *= 2;
-        m_seen.resize(count);
-    }
-    QString &seen = m_seen[hash & (m_seen.size() - 1)];
-    bool same = seen.size() == length;
-    if (same) {
-        const QChar *t = seen.constData();
-        for (qsizetype i = 0; i < length && same; ++i)
-            same = t[i] == s[i];
-    }
-    if (!same)
-        seen = QString(s, length);
-    QString shared(seen);
-    field->swap(shared);
-}
-
-// Finds the next field: its start and length in the text, and (when hash
-// is given) the hash of its characters.
-bool FieldReader::find(qsizetype *start, qsizetype *length, quint32 *hash, bool rowStart)
+// Finds the next field: its start and length in the text.
+bool FieldReader::find(qsizetype *start, qsizetype *length, bool rowStart)
 {
     m_unterminated = false;
     const char16_t *d = reinterpret_cast<const char16_t *>(m_text.constData());
@@ -131,17 +80,8 @@ bool FieldReader::find(qsizetype *start, qsizetype *length, quint32 *hash, bool 
     }
     if (d[p] == u'"') {
         const qsizetype first = ++p;
-        quint32 h = kHashBasis;
-        if (hash) {
-            while (p < n && d[p] != u'"') {
-                h = (h ^ d[p]) * kHashPrime;
-                ++p;
-            }
-            *hash = h ^ (h >> 15);
-        } else {
-            while (p < n && d[p] != u'"')
-                ++p;
-        }
+        while (p < n && d[p] != u'"')
+            ++p;
         *start = first;
         *length = p - first;
         if (p >= n) {
@@ -173,8 +113,6 @@ bool FieldReader::find(qsizetype *start, qsizetype *length, quint32 *hash, bool 
         --end;
     *start = first;
     *length = end - first;
-    if (hash)
-        *hash = hashOf(d + first, end - first);
     if (p < n && d[p] == u',') {
         m_pos = int(p + 1);
         return true;
@@ -187,11 +125,10 @@ bool FieldReader::find(qsizetype *start, qsizetype *length, quint32 *hash, bool 
 bool FieldReader::Next(QString *field, bool rowStart)
 {
     qsizetype start = 0, length = 0;
-    quint32 hash = 0;
-    const bool ok = find(&start, &length, &hash, rowStart);
+    const bool ok = find(&start, &length, rowStart);
     // An unterminated quoted field still yields what it holds.
     if (ok || m_unterminated)
-        take(field, start, length, hash);
+        *field = length ? m_text.mid(start, length) : QString();
     else
         field->clear();
     return ok;

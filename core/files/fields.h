@@ -9,8 +9,6 @@
 
 #include <QString>
 
-#include <vector>
-
 namespace pinora {
 
 // A number field as a 32-bit signed integer: decimal digits with an
@@ -28,26 +26,20 @@ public:
     // Reads the next field; rowStart: it is the first of a row (line ends
     // before it are skipped).  Returns false when the text ended before the
     // field began (or, for a quoted field, before its closing mark).
-    // A short text met before comes back as the same shared string, so that
-    // the kind, class and remark repeated over thousands of rows are held
-    // once.
     bool Next(QString *field, bool rowStart);
     // The last quoted field had no closing quotation mark.
     bool Unterminated() const { return m_unterminated; }
     // Some quoted field read so far was followed by characters other than
     // spaces before its comma or line end; they were dropped.
     bool Dropped() const { return m_dropped; }
-    int Position() const { return m_pos; }
 
 private:
     void skipFieldEnd();
-    bool find(qsizetype *start, qsizetype *length, quint32 *hash, bool rowStart);
-    void take(QString *field, qsizetype start, qsizetype length, quint32 hash);
+    bool find(qsizetype *start, qsizetype *length, bool rowStart);
     const QString m_text;
     int m_pos = 0;
     bool m_unterminated = false;
     bool m_dropped = false;
-    std::vector<QString> m_seen; // short texts already read, by hash
 };
 
 } // namespace pinora

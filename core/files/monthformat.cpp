@@ -3,7 +3,6 @@
 #include "core/files/codepage.h"
 #include "core/files/fields.h"
 #include "core/files/filereplace.h"
-#include "core/files/monthfast.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +16,6 @@
 namespace pinora {
 
 namespace {
-
-QString quoted(const QString &s)
-{
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
 
 bool parseInt32(const QString &field, qint32 *out)
 {
@@ -38,10 +32,6 @@ QString tooLarge()
 MonthFileData parseMonth(QByteArray bytes)
 {
     MonthFileData data;
-    // A file exactly as the program writes it is read straight from its
-    // bytes (monthfast.h); anything else, damaged files too, below.
-    if (MonthFileQuickParse(bytes, &data.rows))
-        return data;
     bool valid = true;
     const QString text = FromCp932(bytes, &valid);
     auto fail = [&data](const QString &why) {
@@ -171,12 +161,6 @@ MonthFileData MonthFileRead(const QString &path)
 
 QByteArray MonthFileBytes(const QVector<Entry> &rows)
 {
-    // Usually written straight to bytes, each different text encoded once
-    // (monthfast.h); a text without an exact code page 932 form takes the
-    // general way below.
-    QByteArray quick;
-    if (MonthFileQuickBytes(rows, &quick))
-        return quick;
     // One walk to group the rows by Day, then the groups 0..31 in order.
     std::array<QVector<int>, 32> groups;
     int written = 0;
@@ -195,15 +179,15 @@ QByteArray MonthFileBytes(const QVector<Entry> &rows)
         for (int i : g) {
             const Entry &e = rows.at(i);
             text += QString::number(e.Day);
-            text += QLatin1Char(',');
-            text += quoted(e.IorE);
-            text += QLatin1Char(',');
-            text += quoted(e.Clas);
-            text += QLatin1Char(',');
+            text += QLatin1String(",\"");
+            text += e.IorE;
+            text += QLatin1String("\",\"");
+            text += e.Clas;
+            text += QLatin1String("\",");
             text += QString::number(e.Money);
-            text += QLatin1Char(',');
-            text += quoted(e.Remarks);
-            text += QStringLiteral("\r\n");
+            text += QLatin1String(",\"");
+            text += e.Remarks;
+            text += QLatin1String("\"\r\n");
         }
     }
     return ToCp932(text);

@@ -1,5 +1,4 @@
 #include "core/entryinput.h"
-#include "core/files/monthformat.h"
 #include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
@@ -250,36 +249,21 @@ void TestEntryInput::registerRows()
         entries.append({1, QString(f[0].constData(), f[0].size()), QString(f[1].constData(), f[1].size()), -1,
                         QString(f[2].constData(), f[2].size())});
     }
-    TestBook one(1), bulk(1), fromFile(1);
-    for (TestBook *b : {&one, &bulk, &fromFile}) {
+    TestBook one(1), bulk(1);
+    for (TestBook *b : {&one, &bulk}) {
         b->L.ExpenseClasses = {{"食費", before}, {"雑費", {}}, {"重複", {}}, {"重複", {"z"}}};
         b->L.IncomeClasses = {{"給与", {}}, {"食費", {}}};
     }
     for (const Entry &x : entries)
         RemarkRegister(one.L, x.IorE, x.Clas, x.Remarks);
     // Twice, as a month loaded again: the second time adds nothing.
-    RemarkRegisterRows(bulk.L, entries);
-    RemarkRegisterRows(bulk.L, entries);
-    // The rows as a file's reading shares their texts (repeated four times),
-    // narrowed to those that count.
-    QVector<Entry> repeated;
-    for (int k = 0; k < 4; ++k)
-        repeated += entries;
-    const QVector<Entry> shared = MonthFileParse(MonthFileBytes(repeated)).rows;
-    QCOMPARE(shared, repeated);
-    // The memo is a cache placed by the strings' addresses: a repeat may
-    // now and then be kept (two places in one slot), never an unseen row
-    // left out; most repeats go.
-    const QVector<Entry> counting = RemarkRowsOf(shared);
-    QVERIFY(counting.size() < shared.size());
-    RemarkRegisterRows(fromFile.L, counting);
-    for (const TestBook *b : {&bulk, &fromFile}) {
-        for (int k = 0; k < one.L.ExpenseClasses.size(); ++k)
-            QCOMPARE(b->L.ExpenseClasses.at(k).RemarkList, one.L.ExpenseClasses.at(k).RemarkList);
-        for (int k = 0; k < one.L.IncomeClasses.size(); ++k)
-            QCOMPARE(b->L.IncomeClasses.at(k).RemarkList, one.L.IncomeClasses.at(k).RemarkList);
-        QCOMPARE(b->view.remarkBox, one.view.remarkBox);
-    }
+    RemarkRegister(bulk.L, entries);
+    RemarkRegister(bulk.L, entries);
+    for (int k = 0; k < one.L.ExpenseClasses.size(); ++k)
+        QCOMPARE(bulk.L.ExpenseClasses.at(k).RemarkList, one.L.ExpenseClasses.at(k).RemarkList);
+    for (int k = 0; k < one.L.IncomeClasses.size(); ++k)
+        QCOMPARE(bulk.L.IncomeClasses.at(k).RemarkList, one.L.IncomeClasses.at(k).RemarkList);
+    QCOMPARE(bulk.view.remarkBox, one.view.remarkBox);
 }
 
 QTEST_APPLESS_MAIN(TestEntryInput)

@@ -162,7 +162,7 @@ private slots:
         QFETCH(int, lastY);
 
         const Ledger L = book(startDay, current, entries);
-        const GraphResult r = GraphCompute(L, gNo, gIorE, gClas);
+        const GraphResult r = GraphPrintCompute(L, gNo, gIorE, gClas);
         QCOMPARE(r.n, n);
         QCOMPARE(r.step, step);
         QCOMPARE(r.z, z);
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(std::any_of(r.ops.begin(), r.ops.end(), [&](const GraphOp &op) {
             return op.kind == GraphOp::Line && op.x1 == 40 && op.x2 == 400 && op.y1 == z && !op.dotted;
         }));
-        for (const GraphOp &op : r.ops) {
+        for (const GraphOp &op : GraphFrameOps(L) + r.ops) {
             QVERIFY(op.x1 >= 0 && op.x2 < 443 && op.x1 + op.w <= 443);
             QVERIFY(op.y1 >= 0 && op.y2 < 331 && op.y1 + op.h <= 331);
         }
@@ -196,7 +196,7 @@ private slots:
         const Ledger L
             = book(1, QDate(2024, 1, 15),
                    {row(1, kExpense, QStringLiteral("食費"), -3000), row(3, kIncome, QStringLiteral("給与"), 1000)});
-        const GraphResult r = GraphCompute(L, 0, kAll, kAll);
+        const GraphResult r = GraphPrintCompute(L, 0, kAll, kAll);
         // Day sums stay per day; the bounds see the running totals.
         QCOMPARE(r.daySums.at(0), qint64(-3000));
         QCOMPARE(r.daySums.at(2), qint64(1000));
@@ -212,7 +212,7 @@ private slots:
     {
         const Ledger L = book(1, QDate(2024, 1, 15), {row(1, kExpense, QStringLiteral("食費"), -3000)});
         for (int gNo : {1, 3, -1}) {
-            const GraphResult r = GraphCompute(L, gNo, kAll, kAll);
+            const GraphResult r = GraphPrintCompute(L, gNo, kAll, kAll);
             const QVector<GraphOp> s = series(r);
             QCOMPARE(s.size(), 31);
             QCOMPARE(s.first().kind, GraphOp::Rect);
@@ -303,7 +303,7 @@ private slots:
         QVector<Entry> rows;
         for (int d = 1; d <= 31; ++d)
             rows.append(row(d, kIncome, QStringLiteral("給与"), 2147483647));
-        const GraphResult r = GraphCompute(book(1, QDate(2024, 1, 15), rows), 0, kAll, kAll);
+        const GraphResult r = GraphPrintCompute(book(1, QDate(2024, 1, 15), rows), 0, kAll, kAll);
         QCOMPARE(r.runMax, qint64(2147483647) * 31);
         QCOMPARE(r.divisor, qint64(10));
         for (const GraphOp &op : series(r)) {

@@ -28,6 +28,7 @@ private slots:
     void damaged_data();
     void damaged();
     void hugeFileIsCut();
+    void endOfFileMark();
     void missingFile();
     void deliveredManual();
 };
@@ -91,6 +92,18 @@ void TestHelpFile::hugeFileIsCut()
     QCOMPARE(topics.size(), 1);
     QCOMPARE(topics.at(0).title, QStringLiteral("t"));
     QVERIFY(topics.at(0).text.size() < pinora::HelpFileMaxBytes);
+}
+
+void TestHelpFile::endOfFileMark()
+{
+    // An end-of-file mark (0x1A) after the last topic, as old editors write
+    // it, is no topic of its own.
+    const QByteArray topics = sjis(QStringLiteral("\"一\",\"本文\"\r\n\"二\",\"続き\"\r\n"));
+    const QVector<HelpTopic> plain = pinora::HelpParse(topics);
+    QCOMPARE(plain.size(), 2);
+    const QVector<HelpTopic> marked = pinora::HelpParse(topics + "\x1a");
+    QCOMPARE(marked.size(), 2);
+    QCOMPARE(marked.at(1).text, plain.at(1).text);
 }
 
 void TestHelpFile::missingFile()

@@ -1,12 +1,13 @@
 #include "core/daylist.h"
 #include "core/files/codepage.h"
 #include "core/monthfile.h"
-#include "core/monthreadahead.h"
 #include "core/settings.h"
 #include "tests/support/scripted.h"
 
 #include <QtTest/QtTest>
 #include <unistd.h>
+
+#include <limits>
 
 using namespace pinora;
 
@@ -16,6 +17,9 @@ private slots:
     void encoding();
     void exampleBytes();
     void groupedByDayAndStable();
+    void assortedMonthsRoundTrip_data();
+    void assortedMonthsRoundTrip();
+    void emptyUnquotedRemarkWrittenQuoted();
     void readingRules_data();
     void readingRules();
     void damagedFiles_data();
@@ -28,8 +32,6 @@ private slots:
     void failedSaveKeepsChanges();
     void prevRemarksRead();
     void missingDataFolderAsksStartDay();
-    void readAhead_data();
-    void readAhead();
 };
 
 void TestMonthFile::encoding()
@@ -70,6 +72,112 @@ void TestMonthFile::groupedByDayAndStable()
     QCOMPARE(back.rows.at(2).Money, 4);
     QCOMPARE(back.rows.at(3).Day, 25);
     QCOMPARE(MonthFileBytes(back.rows), first);
+}
+
+namespace {
+
+// A month of assorted rows: both kinds and an odd one, classes and remarks
+// that repeat, empty texts, commas, half-width katakana, the amounts' limits,
+// every day from 0 to 31, plan rows among the entries.
+QVector<Entry> assortedMonth(int rows, quint32 seed)
+{
+    const QStringList kinds = {KindExpense(), KindIncome(), KindExpense(), QStringLiteral("その他")};
+    const QStringList classes = {QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("給与"), QString(),
+                                 QStringLiteral("ｶﾞｿﾘﾝ")};
+    const QStringList remarks = {QString(),
+                                 QStringLiteral("昼食, 駅前"),
+                                 QStringLiteral("コンビニ"),
+                                 QStringLiteral("a"),
+                                 QStringLiteral("１００円ショップ　本町店"),
+                                 QStringLiteral("ﾊﾟﾝ"),
+                                 QStringLiteral("長い備考").repeated(20)};
+    const qint32 amounts[]
+        = {0, -1, 1, -1234, 250000, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), -999999999};
+    QVector<Entry> out;
+    quint32 s = seed;
+    auto next = [&s](int n) {
+        s = s * 1103515245u + 12345u;
+        return int((s >> 16) % quint32(n));
+    };
+    for (int i = 0; i < rows; ++i) {
+        Entry e;
+        e.Day = next(32);
+        e.IorE = kinds.at(next(kinds.size()));
+        e.Clas = classes.at(next(classes.size()));
+        e.Money = next(3) == 0 ? amounts[next(8)] : -next(100000);
+        e.Remarks = remarks.at(next(remarks.size()));
+        out.append(e);
+    }
+    return out;
+}
+
+// The month file as its format defines it: the count, then the rows grouped
+// by day 0..31 in table order, in code page 932.
+QByteArray referenceBytes(const QVector<Entry> &rows)
+{
+    QString text;
+    int count = 0;
+    for (int d = 0; d <= 31; ++d) {
+        for (const Entry &e : rows) {
+            if (e.Day != d)
+                continue;
+            ++count;
+            text += QStringLiteral("%1,\"%2\",\"%3\",%4,\"%5\"\r\n")
+                        .arg(e.Day)
+                        .arg(e.IorE, e.Clas)
+                        .arg(e.Money)
+                        .arg(e.Remarks);
+        }
+    }
+    return ToCp932(QString::number(count) + QStringLiteral("\r\n") + text);
+}
+
+} // namespace
+
+void TestMonthFile::assortedMonthsRoundTrip_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("empty") << 0 << 1u;
+    QTest::newRow("one row") << 1 << 2u;
+    QTest::newRow("a month") << 300 << 3u;
+    QTest::newRow("many rows") << 5000 << 4u;
+}
+
+void TestMonthFile::assortedMonthsRoundTrip()
+{
+    QFETCH(int, rows);
+    QFETCH(quint32, seed);
+    QVector<Entry> month = assortedMonth(rows, seed);
+    // Rows outside 0..31 are not written.
+    month.append(Entry{-1, KindExpense(), QStringLiteral("食費"), -5, QString()});
+    month.append(Entry{32, KindExpense(), QStringLiteral("食費"), -5, QString()});
+    const QByteArray bytes = MonthFileBytes(month);
+    QCOMPARE(bytes, referenceBytes(month));
+    const MonthFileData parsed = MonthFileParse(bytes);
+    QVERIFY2(!parsed.damaged, qPrintable(parsed.problem));
+    QCOMPARE(parsed.rows.size(), month.size() - 2);
+    // And back to the same bytes.
+    QCOMPARE(MonthFileBytes(parsed.rows), bytes);
+    // A text without a code page 932 form is written as the converter gives it.
+    const QVector<Entry> sushi = {Entry{1, KindExpense(), QStringLiteral("食費"), -1, QStringLiteral("寿司🍣")}};
+    QCOMPARE(MonthFileBytes(sushi), referenceBytes(sushi));
+}
+
+void TestMonthFile::emptyUnquotedRemarkWrittenQuoted()
+{
+    // `-100,` at a line end reads as an empty remark, the next line the next
+    // row; a save writes it as `-100,""`.
+    const QByteArray quoted
+        = ToCp932(QStringLiteral("3\r\n15,\"支出\",\"食費\",-100,\"\"\r\n"
+                                 "16,\"支出\",\"食費\",-200,\"\"\r\n17,\"収入\",\"給与\",5,\"r\"\r\n"));
+    QByteArray bare = quoted;
+    bare.replace(",\"\"\r\n", ",\r\n");
+    QVERIFY(bare != quoted);
+    const MonthFileData read = MonthFileParse(bare);
+    QVERIFY2(!read.damaged, qPrintable(read.problem));
+    QCOMPARE(read.rows, MonthFileParse(quoted).rows);
+    QCOMPARE(MonthFileBytes(read.rows), quoted);
 }
 
 void TestMonthFile::readingRules_data()
@@ -119,7 +227,7 @@ void TestMonthFile::damagedFiles_data()
     QTest::newRow("day out of range") << QByteArray("2\r\n32,\"a\",\"b\",1,\"\"\r\n-1,\"a\",\"b\",1,\"\"\r\n") << 0;
     QTest::newRow("not code page 932") << QByteArray("1\r\n5,\"\xff\xfe\",\"b\",1,\"\"\r\n") << 1;
     QTest::newRow("unterminated quote") << QByteArray("1\r\n5,\"a\",\"b\",1,\"open\r\n") << 0;
-    QTest::newRow("NUL byte") << QByteArray("1\r\n5,\"a\0b\",\"b\",1,\"\"\r\n", 22) << 1;
+    QTest::newRow("NUL byte") << QByteArray("1\r\n5,\"a\0b\",\"b\",1,\"\"\r\n", 21) << 1;
     // A NUL inside a number would end it there (12 of 12<NUL>34): the
     // number is unreadable and its row goes, as for any other.
     const char nulMoney[] = "2\r\n5,\"a\",\"b\",12\x00"
@@ -157,6 +265,8 @@ void TestMonthFile::damagedFiles()
     QVERIFY(d.damaged);
     QVERIFY(!d.problem.isEmpty());
     QCOMPARE(d.rows.size(), rows);
+    if (QTest::currentDataTag() == QLatin1String("NUL byte"))
+        QCOMPARE(d.problem, QStringLiteral("NUL文字が含まれています"));
 }
 
 void TestMonthFile::loadExistingMonth()
@@ -319,61 +429,6 @@ void TestMonthFile::missingDataFolderAsksStartDay()
     QVERIFY(QFileInfo(b.L.DataDir()).isDir());
     QVERIFY(b.readFile("Pinora.ini").contains("mStart=10"));
     QCOMPARE(b.prompt.texts(), QStringList{"2024年01月分のファイルが見つかりませんでした。新規作成します。"});
-}
-
-void TestMonthFile::readAhead_data()
-{
-    // What happens to the month file after it was read ahead, before the load.
-    QTest::addColumn<QString>("after");
-    QTest::addColumn<int>("rows"); // that the load then gives
-    QTest::newRow("nothing: the reading is taken") << QString() << 2;
-    QTest::newRow("rewritten: read again") << "rewrite" << 3;
-    QTest::newRow("removed: a new month") << "remove" << 0;
-    QTest::newRow("no start day: nothing read ahead") << "no settings" << 2;
-}
-
-void TestMonthFile::readAhead()
-{
-    QFETCH(QString, after);
-    QFETCH(int, rows);
-    TestBook b(25);
-    b.L.RemarksAutoRead = true;
-    if (after != QLatin1String("no settings"))
-        QVERIFY(SettingsSave(b.L));
-    const QDate today(2024, 1, 10); // period named December 2023
-    b.writeFile("data/202312.dat", MonthFileBytes({spend(3, -500, "昼食"), spend(10, -800, "夕食")}));
-    b.writeFile("data/202311.dat", MonthFileBytes({spend(3, -1, "先月の備考")}));
-
-    MonthReadAhead ahead;
-    ahead.Start(b.L.ProgramDir, today);
-    ahead.HandTo(b.L);
-    if (after == QLatin1String("no settings")) {
-        QVERIFY(!b.L.ReadAhead);
-    } else {
-        QVERIFY(b.L.ReadAhead);
-        QCOMPARE(int(b.L.ReadAhead->files.size()), 2);
-    }
-    if (after == QLatin1String("rewrite"))
-        b.writeFile("data/202312.dat", MonthFileBytes({spend(3, -5, "a"), spend(4, -6, "b"), spend(10, -7, "c")}));
-    else if (after == QLatin1String("remove"))
-        QVERIFY(QFile::remove(b.dir.path() + "/data/202312.dat"));
-
-    // As the start does it.
-    b.L.CurrentDate = today;
-    MonthFileLoad(b.L);
-    PrevRemarksRead(b.L);
-    QCOMPARE(b.L.EntryTable.size(), rows);
-    if (after.isEmpty())
-        QVERIFY(b.L.ReadAhead->files.empty()); // both taken
-    const QByteArray onDisk = b.readFile("data/202312.dat");
-    if (rows) {
-        QVERIFY(b.prompt.shown.isEmpty());
-        QCOMPARE(MonthFileBytes(b.L.EntryTable), onDisk);
-        QCOMPARE(b.L.ExpenseClasses.at(0).RemarkList.last(), QStringLiteral("先月の備考"));
-    }
-    // The save takes the file as read for the one it replaces.
-    b.L.EntryTable.append(spend(12, -1));
-    QVERIFY(MonthFileSave(b.L));
 }
 
 QTEST_APPLESS_MAIN(TestMonthFile)

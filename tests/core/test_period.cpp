@@ -87,11 +87,11 @@ void TestPeriod::workedExamples()
     QFETCH(QString, next);
     QFETCH(QString, prevKey);
     QFETCH(QString, labels);
-    QCOMPARE(FileKey(current, S), key);
-    QCOMPARE(MonthText(current, S), text);
+    QCOMPARE(PeriodOf(current, S).key, key);
+    QCOMPARE(PeriodOf(current, S).text, text);
     QCOMPARE(FormatYm(PeriodMonth(current, S, +1)), next);
-    QCOMPARE(PrevFileKey(current, S), prevKey);
-    QCOMPARE(PeriodDayLabels(current, S).join(','), labels);
+    QCOMPARE(PeriodOf(current, S).prevKey, prevKey);
+    QCOMPARE(PeriodOf(current, S).labels.join(','), labels);
     QVERIFY(PeriodDays(current, S).size() <= 32);
     const Period p = PeriodOf(current, S);
     QCOMPARE(p.key, key);
@@ -111,8 +111,8 @@ void TestPeriod::calendarOperations()
     QCOMPARE(MakeDate(2002, 4, 31), QDate(2002, 5, 1));
     QCOMPARE(QDate(2024, 1, 31).addMonths(1), QDate(2024, 2, 29));
     QCOMPARE(QDate(2023, 1, 31).addMonths(1), QDate(2023, 2, 28));
-    QCOMPARE(PrevCarryRemark(QDate(2024, 3, 25), 25), QStringLiteral("2024年02月繰越金"));
-    QCOMPARE(PrevCarryRemark(QDate(2024, 3, 31), 31), QStringLiteral("2024年02月繰越金"));
+    QCOMPARE(PeriodOf(QDate(2024, 3, 25), 25).prevCarryRemark, QStringLiteral("2024年02月繰越金"));
+    QCOMPARE(PeriodOf(QDate(2024, 3, 31), 31).prevCarryRemark, QStringLiteral("2024年02月繰越金"));
 }
 
 void TestPeriod::periodBoundary()
@@ -154,18 +154,18 @@ void TestPeriod::calendarEnds()
     QFETCH(QDate, date);
     QFETCH(bool, inRange);
     QFETCH(QDate, clamped);
-    QCOMPARE(PeriodInRange(date, S), inRange);
+    QCOMPARE(PeriodOf(date, S).inRange, inRange);
     QCOMPARE(PeriodClamp(date, S), clamped);
     if (clamped.isValid()) {
-        QVERIFY(PeriodInRange(clamped, S));
-        QCOMPARE(FileKey(clamped, S).size(), 6);
+        QVERIFY(PeriodOf(clamped, S).inRange);
+        QCOMPARE(PeriodOf(clamped, S).key.size(), 6);
     }
 }
 
 void TestPeriod::periodValueFollowsDateAndStartDay()
 {
-    // The remembered period must never answer for another date or start day:
-    // the same dates under other start days, and back again, in one run.
+    // A period never answers for another date or start day: the same dates
+    // under other start days, and back again, in one run.
     struct Ask {
         QDate date;
         int S;

@@ -153,12 +153,12 @@ void TestSwitching::dayBoxOffersCurrentDate()
         b.L.CurrentDate = QDate(2024, 6, 15);
         QVERIFY(MonthOpen(b.L, asked));
         QCOMPARE(b.L.CurrentDate, shown);
-        QCOMPARE(FileKey(b.L.CurrentDate, S), key);
-        QCOMPARE(b.view.dayBox, PeriodDayLabels(shown, S));
+        QCOMPARE(PeriodOf(b.L.CurrentDate, S).key, key);
+        QCOMPARE(b.view.dayBox, PeriodOf(shown, S).labels);
         QVERIFY(b.view.daySelected >= 0);
         const QString label = b.view.dayBox.at(b.view.daySelected);
         QCOMPARE(label, QString::number(shown.day()));
-        QCOMPARE(b.view.day.caption, "ピノラ-" + MonthText(shown, S) + "分-");
+        QCOMPARE(b.view.day.caption, "ピノラ-" + PeriodOf(shown, S).text + "分-");
         // An entry added on the selected day is listed on that day.
         QCOMPARE(AddEntry(b.L, label.toInt(), KindExpense(), "食費", "100", "x"), AddResult::Added);
         DayListPrint(b.L, b.L.CurrentDate.day());
@@ -206,8 +206,8 @@ void TestSwitching::monthOpenAtCalendarEnds()
         return;
     }
     QVERIFY(moved);
-    QCOMPARE(FileKey(b.L.CurrentDate, S), opened);
-    QCOMPARE(written, QStringList{FileKey(current, S) + ".dat"});
+    QCOMPARE(PeriodOf(b.L.CurrentDate, S).key, opened);
+    QCOMPARE(written, QStringList{PeriodOf(current, S).key + ".dat"});
 }
 
 void TestSwitching::monthPickerYears_data()
@@ -230,7 +230,7 @@ void TestSwitching::monthPickerYears()
     for (int y : years)
         for (int m = 1; m <= 12; ++m)
             for (int s : {1, 25, 31})
-                QVERIFY(PeriodInRange(MakeDate(y, m, s), s));
+                QVERIFY(PeriodOf(MakeDate(y, m, s), s).inRange);
 }
 
 void TestSwitching::pathOpen_data()

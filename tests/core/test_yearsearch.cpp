@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(r.problems.size(), 1); // the damaged March
         QCOMPARE(r.total, -911);
         QCOMPARE(SearchHitLine(r.hits.at(0)),
-                 s("2023/12/30 ") + EntryLine(KindExpense(), s("食費"), qint64(-111), s("歯医者")));
+                 s("2023/12/30 ") + EntryLine(KindExpense(), s("食費"), s("-111"), s("歯医者")));
         QCOMPARE(SearchTotalLine(r), s("該当 3件　合計 -911"));
         const ClipTable t = SearchTable(r);
         QCOMPARE(t.RowCount(), 4);

@@ -8,14 +8,19 @@
 //   refused unread;
 // - the worst months within the bounds (MaxMonthRows rows of three texts
 //   each, all different; a file of MaxMonthFileSize of long texts), in the
-//   form the program writes and in one only the general reading takes: read
+//   form the program writes and with a space after the count: read
 //   whole in less than 1 GB; one row more than MaxMonthRows is refused as
 //   too large, nothing held;
 // - settings files with "Num" 2147483647, with 999 classes in a file of
 //   20,000 lines (the most that is read) and a file beyond 1 MB.
 // Each case runs in a child process; its time and peak memory are those of
-// the case alone.  The bounds are about five times what a release build
-// needs here (stretched further for sanitizer builds).
+// the case alone.  The time bounds are ten to twenty times what a release
+// build needs on an idle machine (a load of 4 costs it two to three times),
+// the memory bounds of the large cases about twice (memory does not grow
+// with the load; a small case's bound also holds the pages a forked child
+// shares with its parent, some 200 MB under a sanitizer): a runaway, a pass
+// over the rows for each row or a copy for each line, still goes far beyond
+// them.  Sanitizer builds stretch both (reliability.h).
 #include "core/files/codepage.h"
 #include "core/files/operationini.h"
 #include "core/monthfile.h"
@@ -130,7 +135,7 @@ void TestLimits::lineOf100MB()
         }
         return QString();
     });
-    checkBounds(r, 10, 1500);
+    checkBounds(r, 5, 1500);
     QCOMPARE(QCryptographicHash::hash(rely::ReadBytes(path), QCryptographicHash::Sha1), hash);
 }
 
@@ -158,7 +163,7 @@ void TestLimits::beyondLargestMonthFile()
         CHILD_CHECK(b.L.Modified);
         return QString();
     });
-    checkBounds(r, 2, 200);
+    checkBounds(r, 1, 200);
     QCOMPARE(QFileInfo(path).size(), MaxMonthFileSize + 1);
 }
 
@@ -166,7 +171,7 @@ void TestLimits::worstMonthsWithinBounds_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("textBytes"); // of each remark; 0: three short different texts a row
-    QTest::addColumn<bool>("general");  // a space after the count: only the general reading takes it
+    QTest::addColumn<bool>("general");  // a space after the count, as an editor may leave it
     QTest::addColumn<bool>("tooLarge");
     for (bool general : {false, true}) {
         const char *form = general ? ", general form" : ", as written";
@@ -278,7 +283,7 @@ void TestLimits::settingsFiles()
         }
         return QString();
     });
-    checkBounds(r, 6, 200);
+    checkBounds(r, 1, 200);
     if (!saved) {
         QCOMPARE(QFileInfo(b.L.IniPath()).size(), before.size());
         QCOMPARE(QFileInfo(b.L.IniPath()).lastModified(), before.lastModified());

@@ -30,7 +30,7 @@ QStringList dayLines(int n, bool wideLast = false)
         out.append(i == 7 ? QString()
                           : pinora::EntryLine(i % 9 ? QStringLiteral("支出") : QStringLiteral("収入"),
                                               i % 2 ? QStringLiteral("食費") : QStringLiteral("交通費"),
-                                              qint64(i % 9 ? -(i * 137 % 9000) : 250000), remarks.at(i % 5)));
+                                              QString::number(i % 9 ? -(i * 137 % 9000) : 250000), remarks.at(i % 5)));
     }
     if (wideLast && n > 0)
         out.last() += QStringLiteral("　とても長い備考がここに続きます").repeated(4);

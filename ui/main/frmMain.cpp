@@ -8,7 +8,6 @@
 #include "core/files/codepage.h"
 #include "core/journal.h"
 #include "core/monthfile.h"
-#include "core/monthreadahead.h"
 #include "core/monthset.h"
 #include "core/period.h"
 #include "core/settings.h"
@@ -364,7 +363,7 @@ bool frmMain::ShowEntry(const QString &key, const QDate &date, int row, const En
             return false;
     } else if (PeriodOf(date, L.MonthStartDay).key == key) {
         L.CurrentDate = date;
-        DayBoxFill(L);
+        DayBoxFill(L, OpenPeriod(L));
     }
     DayListPrint(L, L.CurrentDate.day());
     int found = -1;
@@ -418,7 +417,6 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
     const bool recovered = L.Modified;
     if (L.RemarksAutoRead)
         PrevRemarksRead(L);
-    DropReadAhead(L);
     m_starting = false;
     cmbIorE_Click(0);
     // Not modified, unless changes came back from the recovery journal or
@@ -494,7 +492,7 @@ void frmMain::ShowDay(const DayView &v)
             order[r] = r;
         }
         ui::LinesOf(lstPrint)->SetRows(
-            rows, order, [](const Entry &e) { return EntryLine(e.IorE, e.Clas, qint64(e.Money), e.Remarks); });
+            rows, order, [](const Entry &e) { return EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks); });
     }
     ui::SetCurrentRow(lstPrint, -1);
     txtDVotes->setText(v.dayLine);

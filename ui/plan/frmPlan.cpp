@@ -333,7 +333,7 @@ void frmPlan::PlanListPrint()
     m_shown.clear();
     for (int i : m_map)
         m_shown.append(L.EntryTable.at(i));
-    m_builtMonth = pinora::FileKey(L.CurrentDate, L.MonthStartDay);
+    m_builtMonth = pinora::OpenPeriod(L).key;
     L.PlanListMap = m_map;
     PlanVotesPrint();
 }
@@ -383,7 +383,7 @@ bool frmPlan::lineCurrent(int r)
 {
     // The list is only rebuilt here, so the ledger may have been changed
     // elsewhere (rows deleted in the main window, another month opened).
-    if (m_builtMonth == pinora::FileKey(L.CurrentDate, L.MonthStartDay) && lineMatches(r))
+    if (m_builtMonth == pinora::OpenPeriod(L).key && lineMatches(r))
         return true;
     L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
     mnuReLoad_Click();
@@ -396,7 +396,7 @@ void frmPlan::comAdd_Click()
 {
     // Another month opened since the list was built: the row would go to a
     // month the window does not show.  What was typed stays for the next try.
-    if (m_builtMonth != pinora::FileKey(L.CurrentDate, L.MonthStartDay)) {
+    if (m_builtMonth != pinora::OpenPeriod(L).key) {
         L.prompt->Ask(StaleMessage(), pinora::Buttons::Ok, pinora::Icon::Exclamation);
         mnuReLoad_Click();
         return;

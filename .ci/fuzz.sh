@@ -4,8 +4,8 @@
 # bounded time.  Any crash, sanitizer report, leak, input slower than one
 # second, memory beyond 2 GB or broken property fails the run (exit 1).
 #
-#   bash .ci/reliability.sh            # 60 s per target
-#   PINORA_FUZZ_SECONDS=10 bash .ci/reliability.sh
+#   bash .ci/fuzz.sh            # 60 s per target
+#   PINORA_FUZZ_SECONDS=10 bash .ci/fuzz.sh
 #
 # The committed seeds are only read; inputs found on the way go to a
 # scratch folder that is removed afterwards, except those that broke
