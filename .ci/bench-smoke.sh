@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Smoke test of the benchmarks: builds them and runs each once, briefly, on
 # small months.  Checks that they run, not how fast (the targets are
 # scripts/bench.sh's).  Takes well under two minutes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (fuzz/) with clang's libFuzzer, AddressSanitizer
 # and UndefinedBehaviorSanitizer, and runs each over its seed corpus for a
 # bounded time.  Any crash, sanitizer report, leak, input slower than one

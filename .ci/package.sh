@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, as a packager builds it: dpkg-buildpackage on a clean
 # copy of the committed tree, lintian (errors and warnings fail; overrides
 # only with a written reason, in debian/*.lintian-overrides), then the .deb

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ピノラ: a household account book.  The program keeps Pinora.ini and the
 // month files in data/ beside its own executable, or, installed where it
 // cannot write, in the user's data folder (core/appdirs.h).

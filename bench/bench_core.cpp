@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the ledger's work on a heavy household's month (620 rows)
 // and on a stress month (100,000 rows): reading and writing the month file,
 // and building every list and the graph; besides, reading ten years of

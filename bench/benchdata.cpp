@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lays out a program folder for the start-up benchmark: settings with the
 // month start day 25, the forty classes and the remarks option as asked,
 // and one month file for each period of the given number of years up to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Presses keys on the program's windows through XTest and times how long
  * the program takes to show the result: from the key press to the last
  * damage (XDamage) of any of its windows before the screen stays still, or

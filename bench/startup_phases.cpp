@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the start-up time goes: the program's start-up steps, as its main()
 // takes them, on a program folder given, each timed; then the window is
 // closed as the user closes it.  Prints one line "<ms> <step>" a step: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Measures how long a program takes from its start to the first window with
  * a given caption appearing on the X display, and how much memory it has
  * used by then.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/bench.sh, scripts/startup-bench.sh and .ci/bench-smoke.sh
 # (sourced, not run).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Made-up months for the benchmarks: a heavy household's entries as they
 // are typed in (mostly expenses, a few incomes, remarks drawn from what
 // people really write, a fifth of them empty), forty classes with fifty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program keeps its files.  A program folder that holds the
 // settings or the data folder, or that can be written, keeps everything
 // beside the program file.  An installed program (its folder read-only and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own addresses, shown in the version box and opened from the
 // help menu.  Neutral values; change them here only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-number arithmetic shared by the plan and the graph.
 #pragma once
 

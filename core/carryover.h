@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new month: the previous month's balance offered as its first row.
 #pragma once
 

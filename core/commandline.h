@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: one month file to open, or one of the few
 // options that do their work and end without a window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing the rows behind a list: the delete question shared by the day list
 // and the plan list, and the exchange of two rows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input row's rules: remarks per class, the amount box and adding an entry.
 #pragma once
 

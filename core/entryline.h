@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line text of an entry or a totals line, used by every list.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Half-width to full-width conversion of class names.
 #pragma once
 

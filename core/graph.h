@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph of the open month, day by day: the sums, the scale and the list
 // of drawing operations.  No drawing facility is needed here; the graph
 // window only carries the operations out on its canvas.

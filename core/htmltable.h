@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spreadsheet-ready copies of the lists: beside the text of a list, the same
 // lines as an HTML table, one row per line and one cell per column, the
 // amounts as plain signed numbers, so that a paste into a spreadsheet gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running copy per folder: an advisory lock (flock) on a file of the
 // program's own in that folder, or on the folder itself, so that every copy
 // working on the folder sees it, whoever started it and with whatever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery journal: every change of the open month's rows since it was
 // opened or saved is appended to data/.yyyymm.dat.pinora-journal and put on
 // the disk before the window shows it, so that a crash, a killed session or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one in-memory ledger of the program: the rows of the open accounting
 // month, the two class lists, the working date and the flags.  Every window
 // works on the single instance owned by the application; nothing keeps a copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month listing: every day entry of the open month, led by its day.
 #pragma once
 

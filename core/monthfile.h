@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving the open month in its file data/yyyymm.dat (the
 // format is in files/monthformat.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The months beyond the open one: which month files the data folder holds,
 // and the rows of any month, the open month as it is in memory and every
 // other one as its file is.  Used by the year summary and the search.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The accounting period: which accounting month a date belongs to, its names
 // and the list of its days.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan: what is still outstanding of each plan row, the plan list and
 // its three totals, and the remaining days of the period.
 #pragma once

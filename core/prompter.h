@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two seams between the shared procedures and the windows.
 //
 // Prompter: every message box and question of the program, the first-run

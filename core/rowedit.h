@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every change of the open month's rows is made of these steps; a row
 // command is one or more of them, done and undone as a whole.  Adding,
 // deleting and moving rows all go through RowsChange, so whoever watches the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search through every month file of the data folder (the open month
 // as it is in memory): words in the remark and the class, the kind, one
 // class, an amount and a date range.

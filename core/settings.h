@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the settings (option, class names, month start day) between the
 // settings file and the ledger.
 #pragma once

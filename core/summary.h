@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monthly summary: the month's total of every class, the subtotals of
 // both kinds, the balance and the outstanding plan.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history of the open month: every change of its rows that a
 // command makes (RowsChange with RowOrigin::Command) is one step that can be
 // taken back and done again, back to the month as it was opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The year at a glance: every class of the twelve accounting months of a
 // year (the month files yyyy01 to yyyy12), with the year's total and the
 // average of the months that have a file, the expense, income and balance

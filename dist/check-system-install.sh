@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the packager's layout (PINORA_SYSTEM_LAYOUT) in its own folder,
 # installs it with DESTDIR and checks what lands there: the program, the help
 # file, the desktop entry and the AppStream metainfo (both validated) and

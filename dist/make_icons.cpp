@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon as the PNGs of the hicolor icon theme:
 //   make_icons OUTDIR  ->  OUTDIR/NxN/apps/pinora.png for each theme size.
 #include "ui/programicon.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds Help.dat (code page 932, CR LF) from doc/Help.txt (UTF-8, LF).
 
 In the source a tab separates columns; the lines of one block (consecutive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amount box's change rule over any text (the bytes read as UTF-8 and,
 // separately, as UTF-16 so that every character can occur): the result is
 // always a decimal integer text without leading zeros or "-0", short enough

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file reader over any bytes: no crash, no hang, and the topics it
 // gives hold no NUL and no carriage return (line ends become "\n").  The
 // bytes of one input in sixteen are also put in a file in memory (/dev/shm

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file reader and writer over any bytes, all in memory: the
 // profile is made from the bytes and gives its bytes back by the very code
 // that reads and edits Pinora.ini, so no input waits on a disk.

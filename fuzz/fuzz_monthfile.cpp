@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month file reader and writer over any bytes.  Besides not crashing:
 // every row read has a day 0..31; a file read without damage is written back
 // by the save rule into a file that reads back to the same rows (grouped by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a check that stops the run with the input
 // that broke a property, and turning the fuzzer's bytes into Qt types.
 #pragma once

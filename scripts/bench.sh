@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmarks of the ledger on a heavy household's month (620 rows, forty
 # classes, 2,000 different remarks) and on a stress month of 100,000 rows:
 # reading and saving a month file and building every list and the graph,

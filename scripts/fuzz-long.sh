@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long fuzzing run: every target of fuzz/ for a given time on a given
 # number of workers each, all targets at once, with the sanitizer build of
 # .ci/fuzz.sh.  Afterwards prints per target its executions, their

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end benchmark of what the user waits for.  The installed program
 # runs on a private virtual X display (Xvfb) and gets real key presses
 # through XTest; each time runs from the key press to the last repaint of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/run.sh, scripts/test.sh and .ci/fuzz.sh (sourced,
 # not run).
 #

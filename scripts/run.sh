@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up command 1: installs what is missing, builds the program, lays out
 # the program folder program/ at the top of the repository and starts
 # ピノラ from there.  Arguments are handed to the program (a month file path).

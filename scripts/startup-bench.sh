@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up benchmark: how long the installed program takes from its start
 # until its main window shows today's month, and how much memory it has
 # used by then, next to Qt Widgets windows built with the same compiler and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up command 2: installs what is missing, builds the program and its
 # tests in build-test/ and runs every test headless (Qt's offscreen
 # platform).  Exits non-zero when anything fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amount and day-count boxes of the input rows.
 #pragma once
 

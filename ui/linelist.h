@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long lists (day list, plan list, month listing) as views over a model
 // that makes a line's text only when the view asks for it, so that a list
 // costs what is shown and not one item object per row.

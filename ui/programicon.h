@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon: a ledger page with a yen coin, drawn at any size.
 // The version box shows it, every window carries it, and the install ships
 // it as PNGs of the icon theme sizes.

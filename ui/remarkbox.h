@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A simple combo box: an edit field with its sorted item list always open
 // below it; the list shows below the first 300 twips.  The box opens over
 // what lies below it while it holds the focus and closes to a little more

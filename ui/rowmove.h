@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the selected line of a list one place up or down, as the edit
 // menus of the main window, the plan window and the two list editors do.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which window a key belongs to: a menu shortcut of the window, or the text
 // field that has the focus.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared look of every window: twips, the fixed-pitch Japanese fonts.
 //
 // Names in ui/: a control keeps the name the design gives it (cmbDay,

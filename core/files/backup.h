@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Daily copies of month files: before the first save of a day replaces a
 // month file, the file as it was goes to backup/yyyymm.dat.YYYYMMDD in the
 // folder that holds data/.  The newest copies of each month are kept.

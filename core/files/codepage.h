@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 932 (Shift_JIS as Windows writes it) for every file of the
 // program, and the one check that keeps texts the files cannot carry out of
 // the ledger.

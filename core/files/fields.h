@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of the comma-separated fields of the month files and the help file:
 // fields end at a comma or a line end, spaces before a field are skipped, a
 // field that begins with a double quotation mark runs to the next one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a file is on the disk: enough to tell whether someone else changed
 // it since the program last read or wrote it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file whole or not at all, and clearing away what such a
 // replacement left behind when the program was ended in the middle of it.
 #pragma once

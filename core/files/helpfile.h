@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file: pairs of quoted fields, topic title first and its text
 // second, in code page 932.
 #pragma once

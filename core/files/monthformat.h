@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month file's format: the bytes of a count line and the rows grouped
 // by day, each row five fields (day, kind, class, amount, remark) in code
 // page 932 with CR LF line ends, and the reading of any bytes back into rows

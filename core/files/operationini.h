@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: a profile (INI) file in code page 932 with CR LF lines,
 // read and written the way the Windows profile functions do.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 932 as Windows reads and writes it, and the check that keeps
 // texts the files cannot carry out of the ledger.
 #include "core/entryinput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph computation: sums, scale and drawing operations, no display.
 #include "core/graph.h"
 #include "core/ledger.h"

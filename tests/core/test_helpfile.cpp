@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the help file: topic pairs, damaged files, the delivered manual.
 #include "core/files/codepage.h"
 #include "core/files/helpfile.h"

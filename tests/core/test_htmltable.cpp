@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML tables that go beside the text of every list copy.
 #include "core/daylist.h"
 #include "core/entryline.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month listing: every day entry, day 1 to 31.
 #include "core/entryline.h"
 #include "core/ledger.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start of the program before any window: the command line, where the
 // files live, the lock on the data folder, and the CSV export.
 #include "core/appdirs.h"

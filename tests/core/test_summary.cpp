@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monthly summary by class.
 #include "core/entryline.h"
 #include "core/ledger.h"

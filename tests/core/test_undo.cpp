@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history over the row commands, the change in place and the
 // change of day, and the previous month's plan offered for a new month.
 #include "core/carryover.h"

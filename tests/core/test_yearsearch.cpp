@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The year summary and the search over a small data folder: start day 25
 // (accounting months cross calendar months), a year with a gap, a damaged
 // month, a class no longer in the settings, carry-over rows and the open

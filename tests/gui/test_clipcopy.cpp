@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every list copy: the text as before, and the same lines as an HTML table.
 #include "core/daylist.h"
 #include "core/htmltable.h"

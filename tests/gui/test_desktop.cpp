@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a Linux desktop adds to the windows: input methods, screen readers,
 // window managers that stretch windows.
 #include "tests/support/child.h"

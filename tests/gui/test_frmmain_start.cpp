@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start: when the date is read, what a missing data folder
 // asks, and the day box of a period that begins after the day it is named by.
 #include "core/monthfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's change, change of day and undo, and undo across the
 // main and plan windows: which day or list shows the change, and what is
 // selected there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph on a screen of twice the pixel density (QT_SCALE_FACTOR=2).
 #include "tests/support/child.h"
 #include "tests/support/scripted.h"

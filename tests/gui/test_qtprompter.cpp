@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message boxes as shown: the button Enter presses is the one asked
 // for, so that a question whose Yes replaces a file needs a deliberate yes.
 #include "ui/main/qtprompter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary, listing and graph windows on a small month.
 #include "core/entryline.h"
 #include "core/graph.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class and remarks editors, the help window and the version box.
 #include "tests/support/child.h"
 #include "tests/support/listlines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The characters Linux input gives where Windows has its own, through the
 // text boxes as an input method hands them over: the remark box and the
 // class editor take them, and refuse what the files cannot carry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the reliability tests share: running a piece of work in a child
 // process to measure its time and peak memory, taking away root's power
 // over permissions for a while, and small file helpers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helper of the torn-write test: saves the month of TornDate() in the
 // program folder given as argument, over and over, the two contents in
 // turn (the second first), and prints "ready" before the first save and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Month, settings and help files holding bytes that are not code page 932,
 // NUL bytes, byte-order marks, LF-only or CR-only line ends and other
 // damage: read as far as the format allows, never a crash, and never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the file system: each is told in a message, nothing stored is
 // lost or changed, what was typed stays in memory, and the program runs on.
 // Permissions do not bind root: where a case needs them, the test runs that

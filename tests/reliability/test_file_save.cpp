@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a save may replace and what it keeps: never something that is not a
 // regular file, a file someone else changed since it was read only after a
 // yes and with a copy kept; a file no longer there is written afresh; a link

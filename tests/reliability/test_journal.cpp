@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery journal: changes typed since the last save survive the
 // process being killed.  A child process makes the changes through the
 // ledger and is killed with SIGKILL after the last one; the next opening of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Very large inputs are handled in bounded time and memory, without a
 // crash and without changing the files:
 // - a month file of 1,000,000 rows, every remark different (the worst case

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save cut short at any moment by the end of the process leaves the month
 // file whole: the old content or the new one, never a mixture.  What such a
 // save leaves beside the file is never read as a month and goes with the

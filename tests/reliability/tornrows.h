@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two contents the saver writes in turn: large enough that a save
 // takes a while (about 1 MB and 1.5 MB), different in every row.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers shared by the smoke tests (sourced).
 #   $CMAKE, $BUILD, $SOURCE are set by the test script from its arguments.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Smoke test of the installed program from a terminal, without a display.
 #
 #   smoke_cli.sh CMAKE BUILD_DIR SOURCE_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Smoke test of the installed program folder.
 #
 #   smoke_install.sh CMAKE BUILD_DIR SOURCE_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Smoke test of the signals a desktop sends the program, on a virtual X
 # display of its own (needs Xvfb, xwininfo and xdotool).
 #

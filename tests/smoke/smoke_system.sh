@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Smoke test of the system install (a build with PINORA_SYSTEM_LAYOUT, as a
 # distribution package is built).
 #

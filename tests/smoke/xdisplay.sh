@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A virtual X display of the test's own and what is shown on it (sourced
 # after common.sh).
 

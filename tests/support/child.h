@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's control by its object name, the name the window's code gives it.
 #pragma once
 

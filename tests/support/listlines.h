@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the lines of the windows' lists in the gui tests, whether a list
 // is a QListWidget, a view over a model or a combo box.
 #pragma once

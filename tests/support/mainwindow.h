@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window over a TestBook, made as the program makes it and, given
 // a date, started on it; while it lives it is the book's view.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of the ledger for the tests: any row, and the row most tests need.
 #pragma once
 

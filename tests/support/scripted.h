@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted side of the message seam: answers queued by the test, every
 // message shown recorded with its buttons and icon; a ledger wired to it in
 // a temporary program folder (TestBook).  Brings the row builders along.

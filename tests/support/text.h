@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts the tests compare with what the program puts on the clipboard.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A virtual X display of a test's own (sourced by tests/xcb/on_xvfb.sh and
 # tests/smoke/xdisplay.sh).
 #

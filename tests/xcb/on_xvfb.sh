@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one test program under QT_QPA_PLATFORM=xcb on an Xvfb display of its
 # own (the display number chosen by Xvfb itself, the display tried before
 # the program starts: tests/support/xvfb.sh).  Exit 77 (skipped) when Xvfb

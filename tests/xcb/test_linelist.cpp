@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line lists (LineListModel under Qt's list view) as a user and a
 // screen reader meet them: keys, clicks, the wheel and the scroll bars move
 // one current, selected row that stays in sight; the rows read as the line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enter in an open drop-down list, typed on a real X display (through the X
 // server's test extension, as a keyboard would): it chooses the item and
 // nothing else; a second Enter, with the list closed, presses the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search with real keys on an X display: Ctrl+F from every field of the
 // main window, a word, Enter, then a double click (and Enter) on a hit
 // brings the main window to that day with the entry selected, after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu shortcuts against the text fields' own X11 key bindings, and the
 // keypad keeping its keys, on a real X display.
 #include "core/daylist.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The change, undo and redo keys on a real X display, with the focus in
 // the text boxes (whose X11 bindings know Ctrl+Z and Ctrl+E) and in the list.
 #include "core/daylist.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The virtual displays of the tests (tests/support/xvfb.sh):
 # 1. on_xvfb.sh against a server that is announced but cannot be reached
 #    (as one whose socket a server ending on the same number took away):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version box: name, version and author, with the web page and the mail
 // address to click (opened through L.prompt).
 #pragma once

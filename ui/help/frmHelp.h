@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: topic titles of Help.dat on the left, the chosen topic's
 // text on the right.
 #pragma once

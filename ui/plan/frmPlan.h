@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan window: the plan rows of the open month with what is still
 // outstanding of each, the three totals and the remaining days.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search window: every entry of every month that matches the words,
 // the kind, the class, an amount and a date range.
 #pragma once

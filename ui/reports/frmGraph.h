@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph window: the month day by day as a line or bar graph.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month listing window: every day entry of the month, day 1 to 31.
 #pragma once
 

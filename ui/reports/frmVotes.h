@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monthly summary window: the month's totals by class and the plan.
 #pragma once
 

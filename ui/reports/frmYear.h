@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The year window: the twelve accounting months of a year by class, and the
 // year's graph, on two tabs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Carrying out a graph's drawing operations (core/graph.h) on a canvas,
 // for the month graph and the year's graph alike.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the three report windows share: the window frame, column labels,
 // menu bar items that act at once.
 #pragma once

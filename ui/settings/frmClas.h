@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class list editor: appends, deletes and orders the expense and income
 // classes.  OK writes the settings file, Cancel reads it again.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remarks list editor: appends, deletes and orders the remarks offered
 // for one class.  The remark lists live in memory only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the class editor and the remarks editor have in common: a text box
 // with an add button, a list box, Cancel and OK, and the edit menu (move up,
 // move down, delete) on the menu bar and as the list's pop-up menu.
