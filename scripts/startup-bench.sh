@@ -217,6 +217,10 @@ say "Month files opened by the start-up (strace)"
 got="$(month_files_opened "$work/program" | tr '\n' ' ')"
 check "\"$got\" == \"$today_file \""
 printf '  %-20s expected %s\n  %-20s opened   %s %s\n' "remarks option off:" "$today_file" "" "$got" "$v"
+# The same start: no image-format plugin is read before an image needs one.
+plugins="$(grep -v ENOENT "$work/strace.log" | grep -o '/imageformats/[^"]*\.so' | LC_ALL=C sort -u | tr '\n' ' ' || true)"
+check "\"$plugins\" == \"\""
+printf '  %-20s %s %s\n' "image plugins read:" "${plugins:-none}" "$v"
 
 cmake --install "$build" --prefix "$work/program2" >/dev/null
 "$build/bench/pinora_benchdata" "$work/program2" 10 620 --remarks >"$work/info2"

@@ -18,6 +18,7 @@
 #include "ui/digitedit.h"
 #include "ui/help/frmAbout.h"
 #include "ui/help/frmHelp.h"
+#include "ui/lazyiconstyle.h"
 #include "ui/linelist.h"
 #include "ui/main/frmDate.h"
 #include "ui/main/frmDay.h"
@@ -62,6 +63,7 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAcceptDrops(true);
+    ui::UseLazyStandardIcons(qApp);
     buildControls();
     buildMenus();
     ui::KeepMenuShortcuts(this);
