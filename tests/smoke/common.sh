@@ -74,6 +74,16 @@ start_program() {
     pids+=("$pid")
 }
 
+# start_as_nobody DIR LOG: starts DIR/pinora as the user nobody (the test
+# runs as root), with no home and no runtime folder of its own; sets $pid.
+start_as_nobody() {
+    local dir="$1" log="$2"
+    ( cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME=/nonexistent TMPDIR=/tmp XDG_RUNTIME_DIR= "$dir/pinora" >"$log" 2>&1 ) &
+    pid=$!
+    pids+=("$pid")
+}
+
 # ended PID: true once the program PID has ended (at most 5 seconds).
 ended() {
     local i
