@@ -23,39 +23,6 @@ int toPixel(qint64 v)
     return static_cast<int>(v < lo ? lo : (v > hi ? hi : v));
 }
 
-GraphOp line(int x1, int y1, int x2, int y2, GraphColor c, int width, bool dotted)
-{
-    GraphOp op;
-    op.kind = GraphOp::Line;
-    op.x1 = x1;
-    op.y1 = y1;
-    op.x2 = x2;
-    op.y2 = y2;
-    op.color = c;
-    op.penWidth = width;
-    op.dotted = dotted;
-    return op;
-}
-
-GraphOp rect(int x1, int y1, int x2, int y2, GraphColor c, int width)
-{
-    GraphOp op = line(x1, y1, x2, y2, c, width, false);
-    op.kind = GraphOp::Rect;
-    return op;
-}
-
-GraphOp label(const QString &text, int x, int y, int w, int h)
-{
-    GraphOp op;
-    op.kind = GraphOp::Label;
-    op.x1 = x;
-    op.y1 = y;
-    op.w = w;
-    op.h = h;
-    op.text = text;
-    return op;
-}
-
 qint64 absolute(qint64 v)
 {
     return v < 0 ? -v : v;
@@ -75,6 +42,39 @@ bool outside(qint64 max, qint64 min)
 }
 
 } // namespace
+
+GraphOp GraphOp::MakeLine(int x1, int y1, int x2, int y2, GraphColor c, int width, bool dotted)
+{
+    GraphOp op;
+    op.kind = GraphOp::Line;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.color = c;
+    op.penWidth = width;
+    op.dotted = dotted;
+    return op;
+}
+
+GraphOp GraphOp::MakeRect(int x1, int y1, int x2, int y2, GraphColor c, int width)
+{
+    GraphOp op = MakeLine(x1, y1, x2, y2, c, width, false);
+    op.kind = GraphOp::Rect;
+    return op;
+}
+
+GraphOp GraphOp::MakeLabel(const QString &text, int x, int y, int w, int h)
+{
+    GraphOp op;
+    op.kind = GraphOp::Label;
+    op.x1 = x;
+    op.y1 = y;
+    op.w = w;
+    op.h = h;
+    op.text = text;
+    return op;
+}
 
 QString GraphCaption(const Ledger &L)
 {
@@ -135,24 +135,24 @@ QVector<GraphOp> GraphFrameOps(const Ledger &L)
 {
     QVector<GraphOp> ops;
     ops.append(GraphOp()); // clear
-    ops.append(label(QStringLiteral("【金額】"), 0, 0, 40, 10));
-    ops.append(label(QStringLiteral("【日付】"), 400, 300, 40, 10));
+    ops.append(GraphOp::MakeLabel(QStringLiteral("【金額】"), 0, 0, 40, 10));
+    ops.append(GraphOp::MakeLabel(QStringLiteral("【日付】"), 400, 300, 40, 10));
 
     const GraphPeriod p = GraphDays(L);
     for (int i = 0; i <= p.n; ++i) {
         if (i == p.n) {
             if (p.n % 10 == 0)
-                ops.append(label(QString::number(p.dayOf.at(i)), 10 * i + 65, 300, 10, 10));
-            ops.append(line(70, 10, 70, 300, GraphColor::Black, 1, false));
-            ops.append(line(10 * i + 70, 10, 10 * i + 70, 300, GraphColor::Black, 1, false));
+                ops.append(GraphOp::MakeLabel(QString::number(p.dayOf.at(i)), 10 * i + 65, 300, 10, 10));
+            ops.append(GraphOp::MakeLine(70, 10, 70, 300, GraphColor::Black, 1, false));
+            ops.append(GraphOp::MakeLine(10 * i + 70, 10, 10 * i + 70, 300, GraphColor::Black, 1, false));
             break;
         }
         GraphColor c = GraphColor::ButtonFace;
         if (i % 10 == 0) {
-            ops.append(label(QString::number(p.dayOf.at(i)), 10 * i + 65, 300, 10, 10));
+            ops.append(GraphOp::MakeLabel(QString::number(p.dayOf.at(i)), 10 * i + 65, 300, 10, 10));
             c = GraphColor::Black;
         }
-        ops.append(line(10 * i + 70, 10, 10 * i + 70, 300, c, 1, true));
+        ops.append(GraphOp::MakeLine(10 * i + 70, 10, 10 * i + 70, 300, c, 1, true));
     }
     return ops;
 }
@@ -215,13 +215,13 @@ GraphResult GraphPrintCompute(const Ledger &L, int gNo, const QString &gIorE, co
     const int z = toPixel(r.z);
 
     // The amount grid.
-    r.ops.append(line(40, z, 400, z, GraphColor::Black, 1, false));
+    r.ops.append(GraphOp::MakeLine(40, z, 400, z, GraphColor::Black, 1, false));
     for (int k = -300; k <= 300; k += 50) {
         const qint64 gy = r.z - k;
         if (!(gy > 10 && gy < 300))
             continue;
-        r.ops.append(line(60, int(gy), 390, int(gy), GraphColor::Black, 1, true));
-        r.ops.append(label(GraphAmountLabel(k * unit), 0, int(gy) - 5, 60, 10));
+        r.ops.append(GraphOp::MakeLine(60, int(gy), 390, int(gy), GraphColor::Black, 1, true));
+        r.ops.append(GraphOp::MakeLabel(GraphAmountLabel(k * unit), 0, int(gy) - 5, 60, 10));
     }
 
     // Second pass: the series.  Slot n stays in range since n <= 31.
@@ -231,9 +231,10 @@ GraphResult GraphPrintCompute(const Ledger &L, int gNo, const QString &gIorE, co
         if (runningTotal)
             slot[i + 1] += slot.at(i);
         if (asLine)
-            r.ops.append(line(10 * i + 70, y(slot.at(i)), 10 * i + 80, y(slot.at(i + 1)), GraphColor::Red, 2, false));
+            r.ops.append(GraphOp::MakeLine(10 * i + 70, y(slot.at(i)), 10 * i + 80, y(slot.at(i + 1)), GraphColor::Red,
+                                           2, false));
         else
-            r.ops.append(rect(10 * i + 73, y(slot.at(i)), 10 * i + 79, z, GraphColor::Blue, 2));
+            r.ops.append(GraphOp::MakeRect(10 * i + 73, y(slot.at(i)), 10 * i + 79, z, GraphColor::Blue, 2));
     }
     return r;
 }

@@ -26,6 +26,11 @@ struct GraphOp {
     int penWidth = 1;
     bool dotted = false;
     QString text;
+
+    // One operation of each kind, as the month's and the year's graphs draw them.
+    static GraphOp MakeLine(int x1, int y1, int x2, int y2, GraphColor c, int width, bool dotted);
+    static GraphOp MakeRect(int x1, int y1, int x2, int y2, GraphColor c, int width);
+    static GraphOp MakeLabel(const QString &text, int x, int y, int w, int h);
 };
 
 // The days of the open period as the graph walks them.

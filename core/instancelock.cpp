@@ -23,6 +23,24 @@ QString systemError(int code)
     return SystemErrorText(code);
 }
 
+// Takes the lock on fd without waiting.  Busy or Failed (with the reason in
+// *error) close fd; Locked keeps it open, holding the lock.
+InstanceLock::Result lockOrClose(int fd, QString *error)
+{
+    int rc;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0)
+        return InstanceLock::Result::Locked;
+    const int code = errno;
+    ::close(fd);
+    if (code == EWOULDBLOCK)
+        return InstanceLock::Result::Busy;
+    *error = systemError(code);
+    return InstanceLock::Result::Failed;
+}
+
 } // namespace
 
 InstanceLock::~InstanceLock()
@@ -69,18 +87,8 @@ InstanceLock::Result InstanceLock::Acquire(const QString &folder)
         // Readable for the copies of other users, whatever the umask.
         if (opened.st_uid == ::geteuid() && (opened.st_mode & 0777) != 0644)
             ::fchmod(fd, 0644);
-        int rc;
-        do
-            rc = ::flock(fd, LOCK_EX | LOCK_NB);
-        while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-            const int code = errno;
-            ::close(fd);
-            if (code == EWOULDBLOCK)
-                return Result::Busy;
-            m_error = systemError(code);
-            return Result::Failed;
-        }
+        if (const Result r = lockOrClose(fd, &m_error); r != Result::Locked)
+            return r;
         struct stat named {};
         if (::stat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
             m_fd = fd;
@@ -109,18 +117,8 @@ InstanceLock::Result InstanceLock::AcquireResolved(const QString &folder)
         m_error = systemError(errno);
         return Result::Failed;
     }
-    int rc;
-    do
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        const int code = errno;
-        ::close(fd);
-        if (code == EWOULDBLOCK)
-            return Result::Busy;
-        m_error = systemError(code);
-        return Result::Failed;
-    }
+    if (const Result r = lockOrClose(fd, &m_error); r != Result::Locked)
+        return r;
     m_fd = fd;
     m_path = real;
     m_folder = true;

@@ -238,37 +238,6 @@ QString nativePath(const QString &p)
     return QDir::toNativeSeparators(p);
 }
 
-bool writeAll(int fd, const QByteArray &bytes, int *err)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *err = errno;
-            return false;
-        }
-        if (n == 0) {
-            *err = ENOSPC;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 JournalState &stateOf(Ledger &L)
 {
     if (!L.Journal)
@@ -380,7 +349,9 @@ void onChange(Ledger &L, const RowChange &change)
     bytes += JournalChangeLine(change, L.EntryTable);
     const off_t was = fresh ? 0 : ::lseek(s.fd, 0, SEEK_END);
     int err = 0;
-    bool ok = writeAll(s.fd, bytes, &err);
+    bool ok = WriteWhole(s.fd, bytes, &err);
+    if (!ok && err == 0)
+        err = ENOSPC; // the file takes no more
     if (ok && (fresh ? ::fsync(s.fd) : ::fdatasync(s.fd)) != 0) {
         err = errno;
         ok = false;
@@ -402,7 +373,7 @@ void onChange(Ledger &L, const RowChange &change)
         return;
     }
     if (fresh)
-        syncFolder(QFileInfo(s.path).path());
+        SyncFolder(QFileInfo(s.path).path());
 }
 
 QString backupFolder(const Ledger &L)
@@ -423,8 +394,8 @@ bool moveAside(Ledger &L, const QString &journal, const QString &monthPath, QStr
              + QStringLiteral("-%1.pinora-journal").arg(i);
     *where = to;
     if (::rename(QFile::encodeName(journal).constData(), QFile::encodeName(to).constData()) == 0) {
-        syncFolder(dir);
-        syncFolder(QFileInfo(journal).path());
+        SyncFolder(dir);
+        SyncFolder(QFileInfo(journal).path());
         return true;
     }
     if (!CopyFileWhole(journal, to))

@@ -194,58 +194,21 @@ ClipTable YearSummaryTable(const YearSummary &s)
     return t;
 }
 
-namespace {
-
-GraphOp graphLabel(const QString &text, int x, int y, int w, int h)
-{
-    GraphOp op;
-    op.kind = GraphOp::Label;
-    op.text = text;
-    op.x1 = x;
-    op.y1 = y;
-    op.w = w;
-    op.h = h;
-    return op;
-}
-
-GraphOp graphLine(int x1, int y1, int x2, int y2, GraphColor c, int width, bool dotted)
-{
-    GraphOp op;
-    op.kind = GraphOp::Line;
-    op.x1 = x1;
-    op.y1 = y1;
-    op.x2 = x2;
-    op.y2 = y2;
-    op.color = c;
-    op.penWidth = width;
-    op.dotted = dotted;
-    return op;
-}
-
-GraphOp graphRect(int x1, int y1, int x2, int y2, GraphColor c)
-{
-    GraphOp op = graphLine(x1, y1, x2, y2, c, 1, false);
-    op.kind = GraphOp::Rect;
-    return op;
-}
-
-} // namespace
-
 QVector<GraphOp> YearGraphOps(const YearSummary &s)
 {
     // Month m's pair of bars stands in the 27 pixels from x = 70 + 27 m.
     constexpr int left = 70, width = 27, right = left + 12 * width, top = 10, bottom = 300;
     QVector<GraphOp> ops;
     ops.append(GraphOp{});
-    ops.append(graphLabel(QStringLiteral("【金額】"), 0, 0, 40, 10));
-    ops.append(graphLabel(QStringLiteral("【月】"), right + 6, bottom, 30, 10));
+    ops.append(GraphOp::MakeLabel(QStringLiteral("【金額】"), 0, 0, 40, 10));
+    ops.append(GraphOp::MakeLabel(QStringLiteral("【月】"), right + 6, bottom, 30, 10));
     // The key: 支出 red, 収入 blue, 平均 dotted.
-    ops.append(graphRect(240, 2, 246, 8, GraphColor::Red));
-    ops.append(graphLabel(QStringLiteral("支出"), 249, 0, 24, 10));
-    ops.append(graphRect(282, 2, 288, 8, GraphColor::Blue));
-    ops.append(graphLabel(QStringLiteral("収入"), 291, 0, 24, 10));
-    ops.append(graphLine(324, 5, 344, 5, GraphColor::Black, 1, true));
-    ops.append(graphLabel(QStringLiteral("平均"), 347, 0, 24, 10));
+    ops.append(GraphOp::MakeRect(240, 2, 246, 8, GraphColor::Red, 1));
+    ops.append(GraphOp::MakeLabel(QStringLiteral("支出"), 249, 0, 24, 10));
+    ops.append(GraphOp::MakeRect(282, 2, 288, 8, GraphColor::Blue, 1));
+    ops.append(GraphOp::MakeLabel(QStringLiteral("収入"), 291, 0, 24, 10));
+    ops.append(GraphOp::MakeLine(324, 5, 344, 5, GraphColor::Black, 1, true));
+    ops.append(GraphOp::MakeLabel(QStringLiteral("平均"), 347, 0, 24, 10));
 
     // Expenses are drawn by their size, upwards like the income.
     qint64 max = 0, min = 0;
@@ -268,28 +231,29 @@ QVector<GraphOp> YearGraphOps(const YearSummary &s)
     for (int m = 0; m <= 12; ++m) {
         const int x = left + m * width;
         const bool edge = m == 0 || m == 12;
-        ops.append(graphLine(x, top, x, bottom, edge ? GraphColor::Black : GraphColor::ButtonFace, 1, !edge));
+        ops.append(GraphOp::MakeLine(x, top, x, bottom, edge ? GraphColor::Black : GraphColor::ButtonFace, 1, !edge));
         if (m < 12)
-            ops.append(graphLabel(QString::number(m + 1), x + (m < 9 ? 11 : 8), bottom + 1, 12, 10));
+            ops.append(GraphOp::MakeLabel(QString::number(m + 1), x + (m < 9 ? 11 : 8), bottom + 1, 12, 10));
     }
-    ops.append(graphLine(40, int(z), right + 6, int(z), GraphColor::Black, 1, false));
+    ops.append(GraphOp::MakeLine(40, int(z), right + 6, int(z), GraphColor::Black, 1, false));
     for (int k = -300; k <= 300; k += 50) {
         const qint64 gy = z - k;
         if (gy <= top || gy >= bottom)
             continue;
-        ops.append(graphLine(60, int(gy), right, int(gy), GraphColor::Black, 1, true));
-        ops.append(graphLabel(GraphAmountLabel(k * step), 0, int(gy) - 5, 60, 10));
+        ops.append(GraphOp::MakeLine(60, int(gy), right, int(gy), GraphColor::Black, 1, true));
+        ops.append(GraphOp::MakeLabel(GraphAmountLabel(k * step), 0, int(gy) - 5, 60, 10));
     }
     for (int m = 0; m < 12; ++m) {
         if (!s.present[size_t(m)])
             continue;
         const int x = left + m * width;
-        ops.append(graphRect(x + 4, y(-s.expense.months[size_t(m)]), x + 12, int(z), GraphColor::Red));
-        ops.append(graphRect(x + 15, y(s.income.months[size_t(m)]), x + 23, int(z), GraphColor::Blue));
+        ops.append(GraphOp::MakeRect(x + 4, y(-s.expense.months[size_t(m)]), x + 12, int(z), GraphColor::Red, 1));
+        ops.append(GraphOp::MakeRect(x + 15, y(s.income.months[size_t(m)]), x + 23, int(z), GraphColor::Blue, 1));
     }
     if (s.monthsPresent > 0) {
-        ops.append(graphLine(left, y(-s.expense.average), right, y(-s.expense.average), GraphColor::Red, 2, true));
-        ops.append(graphLine(left, y(s.income.average), right, y(s.income.average), GraphColor::Blue, 2, true));
+        ops.append(
+            GraphOp::MakeLine(left, y(-s.expense.average), right, y(-s.expense.average), GraphColor::Red, 2, true));
+        ops.append(GraphOp::MakeLine(left, y(s.income.average), right, y(s.income.average), GraphColor::Blue, 2, true));
     }
     return ops;
 }

@@ -32,40 +32,6 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, const QByteArray &bytes, int *err)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *err = errno;
-            return false;
-        }
-        if (n == 0) {
-            *err = 0;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-// The folder's own entry goes to the disk too, so that the rename survives
-// a power cut.  A folder that cannot be opened for that is no failure: the
-// file itself is already whole.
-void syncFolder(const QByteArray &folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 const QString PartlyWritten = QStringLiteral(
     "ファイルの一部しか書きこめませんでした（ディスクの空きが足りないか、ファイルの大きさの制限を超えています）");
 
@@ -121,7 +87,7 @@ bool replaceWith(const QString &path, const QString &likeFile, QString *error,
         ::unlink(temp.constData());
         return fail(why);
     }
-    syncFolder(QFile::encodeName(QFileInfo(target).path()));
+    SyncFolder(QFileInfo(target).path());
     RemoveSaveLeftovers(target);
     return true;
 }
@@ -195,7 +161,7 @@ bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error, c
 {
     return replaceWith(path, likeFile, error, [&bytes](int fd) {
         int err = 0;
-        if (writeAll(fd, bytes, &err))
+        if (WriteWhole(fd, bytes, &err))
             return QString();
         return err != 0 ? PartlyWritten + QStringLiteral("：") + systemError(err) : PartlyWritten;
     });
@@ -230,7 +196,7 @@ bool CopyFileWhole(const QString &from, const QString &to, QString *error)
             if (n == 0)
                 return QString();
             int err = 0;
-            if (!writeAll(fd, QByteArray::fromRawData(piece.constData(), qsizetype(n)), &err))
+            if (!WriteWhole(fd, QByteArray::fromRawData(piece.constData(), qsizetype(n)), &err))
                 return err != 0 ? PartlyWritten + QStringLiteral("：") + systemError(err) : PartlyWritten;
         }
     });
@@ -265,6 +231,37 @@ void RemoveSaveLeftovers(const QString &path)
     for (const QString &name : names)
         if (leftover.match(name).hasMatch())
             dir.remove(name);
+}
+
+bool WriteWhole(int fd, const QByteArray &bytes, int *err)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *err = errno;
+            return false;
+        }
+        if (n == 0) {
+            *err = 0;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+void SyncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace pinora

@@ -13,6 +13,16 @@ namespace pinora {
 // and a read-only file system, the system's text for anything else.
 QString SystemErrorText(int code);
 
+// Writes every byte of bytes to fd, going on where a signal cut a write
+// short.  False when the system refuses (*err its errno) or takes no more
+// bytes (*err 0).
+bool WriteWhole(int fd, const QByteArray &bytes, int *err);
+
+// The folder's own entries go to the disk too, so that a rename or a new
+// file in it survives a power cut.  A folder that cannot be opened for that
+// is no failure: the file itself is already whole.
+void SyncFolder(const QString &folder);
+
 // The file a replacement of path writes: path itself, or the file its
 // symbolic links lead to, so that a link stays a link.
 QString ReplaceTarget(const QString &path);

@@ -74,16 +74,30 @@ start_program() {
     pids+=("$pid")
 }
 
-# stop_program PID: SIGTERM, then at most 5 seconds for it to end.
-stop_program() {
-    local p="$1" i
-    kill -TERM "$p" 2>/dev/null || true
+# start_as_nobody DIR LOG: starts DIR/pinora as the user nobody (the test
+# runs as root), with no home and no runtime folder of its own; sets $pid.
+start_as_nobody() {
+    local dir="$1" log="$2"
+    ( cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME=/nonexistent TMPDIR=/tmp XDG_RUNTIME_DIR= "$dir/pinora" >"$log" 2>&1 ) &
+    pid=$!
+    pids+=("$pid")
+}
+
+# ended PID: true once the program PID has ended (at most 5 seconds).
+ended() {
+    local i
     for i in $(seq 50); do
-        kill -0 "$p" 2>/dev/null || break
+        kill -0 "$1" 2>/dev/null || { wait "$1" 2>/dev/null || true; return 0; }
         sleep 0.1
     done
-    kill -0 "$p" 2>/dev/null && fail "the program did not end within 5 seconds of SIGTERM"
-    wait "$p" 2>/dev/null || true
+    return 1
+}
+
+# stop_program PID: SIGTERM, then at most 5 seconds for it to end.
+stop_program() {
+    kill -TERM "$1" 2>/dev/null || true
+    ended "$1" || fail "the program did not end within 5 seconds of SIGTERM"
 }
 
 # alive PID LOG WHAT: fails (showing the log) when the program has ended.

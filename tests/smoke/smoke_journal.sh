@@ -46,12 +46,7 @@ done
 # The X server ends under the program.
 kill -TERM "$xvfb"
 wait "$xvfb" 2>/dev/null || true
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end with its X server"
-wait "$pid" 2>/dev/null || true
+ended "$pid" || fail "the program did not end with its X server"
 [[ "$(sha256sum <"$month")" == "$sum" ]] || fail "the month file changed without a save"
 [[ -s "$journal" ]] || fail "the journal went with the X server"
 

@@ -29,16 +29,6 @@ user_files "$prog"
 main_title="ピノラ-$(date +%Y)年$(date +%m)月分-"
 snapshot "$prog" data >"$work/data-before"
 
-# ended PID: true once the program PID has ended (at most 5 seconds).
-ended() {
-    local i
-    for i in $(seq 50); do
-        kill -0 "$1" 2>/dev/null || { wait "$1" 2>/dev/null || true; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
 # --- 1. SIGTERM with nothing changed --------------------------------------
 inode="$(stat -c %i "$prog/Pinora.ini")"
 log="$work/first.log"

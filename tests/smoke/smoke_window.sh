@@ -79,10 +79,8 @@ stop_program "$twin_pid"
 if [[ "$(id -u)" -eq 0 ]] && command -v setpriv >/dev/null; then
     chmod 755 "$work"
     log4="$work/other-user.log"
-    ( cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env HOME=/nonexistent TMPDIR=/tmp XDG_RUNTIME_DIR= "$prog/pinora" >"$log4" 2>&1 ) &
-    other=$!
-    pids+=("$other")
+    start_as_nobody "$prog" "$log4"
+    other=$pid
     wait_windows "a copy of another user" "$other" "$log4" "$main_title" "ピノラ"
     alive "$first" "$log1" "a copy of another user"
     stop_program "$other"
@@ -116,10 +114,8 @@ if [[ "$(id -u)" -eq 0 ]] && command -v setpriv >/dev/null; then
     chmod 755 "$work" "$locked"
     chmod 400 "$locked/Pinora.ini"
     log6="$work/locked.log"
-    ( cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env HOME=/nonexistent TMPDIR=/tmp XDG_RUNTIME_DIR= "$locked/pinora" >"$log6" 2>&1 ) &
-    locked_pid=$!
-    pids+=("$locked_pid")
+    start_as_nobody "$locked" "$log6"
+    locked_pid=$pid
     wait_windows "unreadable settings" "$locked_pid" "$log6" "ピノラ"
     # Its OK ends the program (the message of the read-only folder, which a
     # start that went on would show first, would be followed by the

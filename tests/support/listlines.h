@@ -40,6 +40,13 @@ inline int CurrentRow(const QAbstractItemView *list)
     return i.isValid() ? i.row() : -1;
 }
 
+// The first selected row, -1 when none is.
+inline int SelectedRow(const QAbstractItemView *list)
+{
+    const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
 // As QListWidget::setCurrentRow does in single selection: current and selected.
 inline void SetCurrentRow(QAbstractItemView *list, int r)
 {

@@ -3,6 +3,7 @@
 // server's test extension, as a keyboard would): it chooses the item and
 // nothing else; a second Enter, with the list closed, presses the window's
 // default button.
+#include "tests/support/activate.h"
 #include "tests/support/scripted.h"
 #include "ui/main/frmDate.h"
 #include "ui/main/frmMain.h"
@@ -33,14 +34,6 @@ bool press(const QString &key)
     return p.waitForFinished(10000) && p.exitCode() == 0;
 }
 
-bool activate(QWidget *w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
-}
-
 QComboBox *box(QWidget *w, const char *name)
 {
     return w->findChild<QComboBox *>(QLatin1String(name));
@@ -52,7 +45,7 @@ QComboBox *box(QWidget *w, const char *name)
 void enterInOpenList(QComboBox *box, const std::function<bool()> &done)
 {
     const QByteArray what = box->window()->objectName().toLatin1() + ' ' + box->objectName().toLatin1();
-    QVERIFY(activate(box->window()));
+    QVERIFY(testsupport::Activate(box->window()));
     box->setFocus();
     QTRY_VERIFY2(box->hasFocus(), what);
     const int before = box->currentIndex();

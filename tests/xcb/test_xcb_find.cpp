@@ -5,6 +5,7 @@
 // save question of a changed month.  The search window's keys stay its own.
 #include "core/files/monthformat.h"
 #include "core/monthset.h"
+#include "tests/support/activate.h"
 #include "tests/support/child.h"
 #include "tests/support/scripted.h"
 #include "ui/main/frmMain.h"
@@ -23,14 +24,6 @@
 using namespace pinora;
 
 namespace {
-
-bool activate(QWidget *w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
-}
 
 QString currentLine(QAbstractItemView *v)
 {
@@ -63,7 +56,7 @@ private slots:
         w.Start(QString(), QDate(2024, 3, 10)); // February 2024's month
         b.L.EntryTable.append(row(10, KindExpense(), QStringLiteral("食費"), -100, QStringLiteral("歯ブラシ")));
         b.L.Modified = true;
-        QVERIFY(activate(&w));
+        QVERIFY(testsupport::Activate(&w));
 
         // Ctrl+F opens the search with the words box focused, from every
         // field of the main window, whatever the field's own keys are.
@@ -74,7 +67,7 @@ private slots:
         QVERIFY(fields.size() >= 8);
         for (QWidget *field : std::as_const(fields)) {
             const QByteArray what = field->objectName().toLatin1() + " " + field->metaObject()->className();
-            QVERIFY2(activate(&w), what);
+            QVERIFY2(testsupport::Activate(&w), what);
             field->setFocus();
             QTRY_VERIFY2(field->hasFocus(), what);
             QTest::keyClick(field, Qt::Key_F, Qt::ControlModifier);
@@ -90,7 +83,7 @@ private slots:
 
         // Ctrl+F, a word, Enter: the hits of every month, upper and lower
         // case alike.
-        QVERIFY(activate(&w));
+        QVERIFY(testsupport::Activate(&w));
         QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_F, Qt::ControlModifier);
         auto *find = w.findChild<frmFind *>();
         QVERIFY(find);
@@ -134,7 +127,7 @@ private slots:
         QTRY_VERIFY(w.isActiveWindow());
 
         // Enter on a hit does the same: the hit of day 30 (30 January).
-        QVERIFY(activate(find));
+        QVERIFY(testsupport::Activate(find));
         QTRY_COMPARE(QApplication::activeWindow(), find);
         auto *wordsBox = testsupport::Child<QLineEdit>(find, "txtWords");
         wordsBox->setFocus();
@@ -163,7 +156,7 @@ private slots:
         frmMain w(b.L);
         b.L.view = &w;
         w.Start(QString(), QDate(2024, 5, 10));
-        QVERIFY(activate(&w));
+        QVERIFY(testsupport::Activate(&w));
         w.findChild<QAction *>(QStringLiteral("mnuViewYear"))->trigger();
         auto *year = w.findChild<frmYear *>();
         QVERIFY(year);

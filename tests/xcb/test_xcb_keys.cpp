@@ -3,6 +3,7 @@
 // keypad keeping its keys, on a real X display.
 #include "core/daylist.h"
 #include "core/entryinput.h"
+#include "tests/support/activate.h"
 #include "tests/support/child.h"
 #include "tests/support/listlines.h"
 #include "tests/support/mainwindow.h"
@@ -30,20 +31,6 @@ namespace {
 QAbstractItemView *list(QWidget *w)
 {
     return testsupport::Child<QAbstractItemView>(w, "lstPrint");
-}
-
-int selectedRow(QAbstractItemView *v)
-{
-    const QModelIndexList rows = v->selectionModel()->selectedIndexes();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
-bool activate(QWidget *w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
 }
 
 // Two expense rows of one day, A then B.
@@ -108,7 +95,7 @@ private slots:
             w = main->get();
         }
         const int asked = b.prompt.shown.size(); // the start-up's own questions
-        QVERIFY(activate(w));
+        QVERIFY(testsupport::Activate(w));
         testsupport::Child<QLineEdit>(w, "txtMoney")->setText(QStringLiteral("56"));
         testsupport::Child<QLineEdit>(w, "cmbRemarksEdit")->setText(QStringLiteral("昼食"));
         const QStringList names = plan ? QStringList{"txtMoney", "cmbRemarksEdit", "txtRestDay", "txtPlan"}
@@ -125,10 +112,10 @@ private slots:
         testsupport::SetCurrentRow(list(w), 1);
         ctrl(in, Qt::Key_U);
         QCOMPARE(b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
-        QCOMPARE(selectedRow(list(w)), 0);
+        QCOMPARE(testsupport::SelectedRow(list(w)), 0);
         ctrl(in, Qt::Key_D);
         QCOMPARE(b.L.EntryTable.at(0).Remarks, QStringLiteral("A"));
-        QCOMPARE(selectedRow(list(w)), 1);
+        QCOMPARE(testsupport::SelectedRow(list(w)), 1);
         QCOMPARE(texts(), before);
         QCOMPARE(b.prompt.shown.size(), asked);
     }
@@ -139,7 +126,7 @@ private slots:
         TestBook b(25);
         const auto w = startedWithRowsAB(b);
         const int asked = b.prompt.shown.size();
-        QVERIFY(activate(w->get()));
+        QVERIFY(testsupport::Activate(w->get()));
         auto *money = testsupport::Child<QLineEdit>(w->get(), "txtMoney");
         auto *month = testsupport::Child<QLineEdit>(w->get(), "txtMVotes");
         money->setText(QStringLiteral("56"));
@@ -165,12 +152,12 @@ private slots:
         frmMain &w = **main;
         b.L.Modified = false;
         const int asked = b.prompt.shown.size();
-        QVERIFY(activate(&w));
+        QVERIFY(testsupport::Activate(&w));
         testsupport::SetCurrentRow(list(&w), 1);
         testsupport::Child<QPushButton>(&w, "comNums")->click();
         auto *pad = w.findChild<frmNums *>();
         QVERIFY(pad);
-        QVERIFY(activate(pad));
+        QVERIFY(testsupport::Activate(pad));
         QWidget *target = pad->focusWidget() ? pad->focusWidget() : pad;
         QTest::keyClicks(target, QStringLiteral("5.x-"));
         for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Delete, Qt::Key_Escape})
@@ -196,7 +183,7 @@ private slots:
         TestBook b(25);
         b.L.CurrentDate = QDate(2024, 2, 10);
         frmPlan w(b.L);
-        QVERIFY(activate(&w));
+        QVERIFY(testsupport::Activate(&w));
         auto *bar = w.findChild<QMenuBar *>();
         auto *close = testsupport::Child<QAction>(&w, "mnuExit");
         auto *edit = testsupport::Child<QMenu>(&w, "mnuEdit");
@@ -237,7 +224,7 @@ private slots:
         TestBook b(25);
         b.L.ExpenseClasses = {{QStringLiteral("食費"), {}}, {QStringLiteral("交通費"), {}}};
         frmClas dlg(b.L);
-        QVERIFY(activate(&dlg));
+        QVERIFY(testsupport::Activate(&dlg));
         auto *input = testsupport::Child<QLineEdit>(&dlg, "txtInput");
         input->setText(QStringLiteral("ab"));
         testsupport::SetCurrentRow(list(&dlg), 1);

@@ -3,6 +3,7 @@
 // the text boxes (whose X11 bindings know Ctrl+Z and Ctrl+E) and in the list.
 #include "core/daylist.h"
 #include "core/undo.h"
+#include "tests/support/activate.h"
 #include "tests/support/child.h"
 #include "tests/support/listlines.h"
 #include "tests/support/scripted.h"
@@ -22,20 +23,6 @@ namespace {
 QAbstractItemView *list(QWidget *w)
 {
     return testsupport::Child<QAbstractItemView>(w, "lstPrint");
-}
-
-int selectedRow(QAbstractItemView *v)
-{
-    const QModelIndexList rows = v->selectionModel()->selectedIndexes();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
-bool activate(QWidget *w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
 }
 
 void key(QWidget *field, Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier)
@@ -74,7 +61,7 @@ private slots:
         b.L.EntryTable = {spend(10, -100, QStringLiteral("A")), spend(10, -200, QStringLiteral("B"))};
         DayListPrint(b.L, 10);
         const int asked = b.prompt.shown.size(); // the start-up's own messages
-        QVERIFY(activate(&w));
+        QVERIFY(testsupport::Activate(&w));
         auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
         auto *remark = w.findChild<QLineEdit *>(QStringLiteral("cmbRemarksEdit"));
         QAbstractItemView *lst = list(&w);
@@ -91,7 +78,7 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("250"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(b.L.EntryTable.at(0), spend(10, -250, QStringLiteral("A")));
-        QCOMPARE(selectedRow(lst), 0);
+        QCOMPARE(testsupport::SelectedRow(lst), 0);
         QCOMPARE(money->text(), QStringLiteral("0"));
         QVERIFY(b.L.Modified);
 
@@ -99,7 +86,7 @@ private slots:
         // Ctrl+Shift+Z does it again; the entry stays selected.
         key(money, Qt::Key_Z);
         QCOMPARE(b.L.EntryTable.at(0).Money, -100);
-        QCOMPARE(selectedRow(lst), 0);
+        QCOMPARE(testsupport::SelectedRow(lst), 0);
         key(money, Qt::Key_Z, CtrlShift);
         QCOMPARE(b.L.EntryTable.at(0).Money, -250);
 
@@ -131,7 +118,7 @@ private slots:
         QCOMPARE(b.L.EntryTable.size(), 1);
         key(lst, Qt::Key_Z);
         QCOMPARE(b.L.EntryTable.size(), 2);
-        QCOMPARE(selectedRow(lst), 1);
+        QCOMPARE(testsupport::SelectedRow(lst), 1);
         QCOMPARE(b.L.EntryTable.at(1).Remarks, QStringLiteral("B"));
         key(lst, Qt::Key_Z, CtrlShift);
         QCOMPARE(b.L.EntryTable.size(), 1);
@@ -147,7 +134,7 @@ private slots:
         remark->setText(QStringLiteral("C"));
         key(lst, Qt::Key_E);
         QCOMPARE(b.L.EntryTable.at(1), spend(10, -200, QStringLiteral("C")));
-        QCOMPARE(selectedRow(lst), 1);
+        QCOMPARE(testsupport::SelectedRow(lst), 1);
         key(lst, Qt::Key_Z);
         QCOMPARE(b.L.EntryTable.at(1).Remarks, QStringLiteral("B"));
         for (QLineEdit *field : {money, remark}) {
@@ -166,7 +153,7 @@ private slots:
         b.L.EntryTable = {row(0, KindExpense(), QStringLiteral("食費"), -100, QStringLiteral("A")),
                           row(0, KindExpense(), QStringLiteral("食費"), -200, QStringLiteral("B"))};
         frmPlan w(b.L);
-        QVERIFY(activate(&w));
+        QVERIFY(testsupport::Activate(&w));
         auto *money = w.findChild<QLineEdit *>(QStringLiteral("txtMoney"));
         QAbstractItemView *lst = list(&w);
 
@@ -177,10 +164,10 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("300"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(b.L.EntryTable.at(1).Money, -300);
-        QCOMPARE(selectedRow(lst), 1);
+        QCOMPARE(testsupport::SelectedRow(lst), 1);
         key(money, Qt::Key_Z);
         QCOMPARE(b.L.EntryTable.at(1).Money, -200);
-        QCOMPARE(selectedRow(lst), 1);
+        QCOMPARE(testsupport::SelectedRow(lst), 1);
         key(lst, Qt::Key_Z, CtrlShift);
         QCOMPARE(b.L.EntryTable.at(1).Money, -300);
         QCOMPARE(testsupport::ListLines(lst).at(1).contains(QStringLiteral("-300")), true);
@@ -191,10 +178,10 @@ private slots:
         QCOMPARE(b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
         key(lst, Qt::Key_Z);
         QCOMPARE(b.L.EntryTable.at(0).Remarks, QStringLiteral("A"));
-        QCOMPARE(selectedRow(lst), 1);
+        QCOMPARE(testsupport::SelectedRow(lst), 1);
         key(money, Qt::Key_Y);
         QCOMPARE(b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
-        QCOMPARE(selectedRow(lst), 0);
+        QCOMPARE(testsupport::SelectedRow(lst), 0);
     }
 };
 
