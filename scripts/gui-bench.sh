@@ -148,8 +148,10 @@ folder stress 1 100000
 folder bare 1 0
 
 # A display of our own: Xvfb picks a free number and tells it.
+# -noreset: the server stays as it is when its last client leaves, so a
+# program started just then is not turned away.
 exec {dfd}<> <(:)
-Xvfb -displayfd "$dfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$dfd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=""
 for _ in $(seq 600); do
