@@ -178,6 +178,11 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     graphLayout->addWidget(picGraph, 0, Qt::AlignCenter);
     tabs->addTab(graph, QStringLiteral("グラフ(&2)"));
     setCentralWidget(tabs);
+    // The graph is drawn when it is looked at or copied.
+    connect(tabs, &QTabWidget::currentChanged, this, [this, graph] {
+        if (tabs->currentWidget() == graph)
+            drawGraph();
+    });
 
     m_canvas = QImage(CanvasWidth, CanvasHeight, QImage::Format_RGB32);
     const qreal dpr = qMax<qreal>(1.0, devicePixelRatioF());
@@ -251,6 +256,7 @@ void frmYear::YearPrint(int year)
         grdYear->setColumnWidth(c, m_sized ? qMax(need, before.at(c)) : need);
     }
     m_sized = true;
+    m_graphDrawn = false;
     // A wider table widens the window, within the screen.
     if (isVisible()) {
         const int missing = tableWidth() - grdYear->viewport()->width();
@@ -261,7 +267,8 @@ void frmYear::YearPrint(int year)
             resize(w, height());
         }
     }
-    drawGraph();
+    if (tabs->currentIndex() == 1)
+        drawGraph();
 }
 
 int frmYear::tableWidth() const
@@ -274,6 +281,9 @@ int frmYear::tableWidth() const
 
 void frmYear::drawGraph()
 {
+    if (m_graphDrawn)
+        return;
+    m_graphDrawn = true;
     const QVector<pinora::GraphOp> ops = pinora::YearGraphOps(m_summary);
     reports::PaintGraph(ops, m_canvas, m_canvas.size());
     reports::PaintGraph(ops, m_screenCanvas, m_canvas.size());
@@ -290,5 +300,5 @@ void frmYear::mnuGraphCopy_Click()
 {
     QClipboard *cb = QGuiApplication::clipboard();
     cb->clear();
-    cb->setImage(m_canvas);
+    cb->setImage(Canvas());
 }

@@ -27,12 +27,16 @@ public:
     int Year() const { return m_summary.year; }
     const pinora::YearSummary &Summary() const { return m_summary; }
     // The graph's drawing area as copied to the clipboard.
-    const QImage &Canvas() const { return m_canvas; }
+    const QImage &Canvas()
+    {
+        drawGraph();
+        return m_canvas;
+    }
 
 private:
     void mnuClipCopy_Click();
     void mnuGraphCopy_Click();
-    void drawGraph();
+    void drawGraph();       // when the year changed since it was last drawn
     int tableWidth() const; // of every column
 
     pinora::Ledger &L;
@@ -44,5 +48,6 @@ private:
     pinora::YearSummary m_summary;
     QImage m_canvas;
     QImage m_screenCanvas;
-    bool m_sized = false; // the columns have their widths
+    bool m_sized = false;      // the columns have their widths
+    bool m_graphDrawn = false; // the graph shows m_summary's year
 };
