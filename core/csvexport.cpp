@@ -5,6 +5,7 @@
 #include "core/files/operationini.h"
 #include "core/monthfile.h"
 #include "core/period.h"
+#include "core/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,12 @@ int CsvExportCommand(const QString &dataRoot, const QString &outFile)
         = IniRead(dataRoot + QStringLiteral("/Pinora.ini"), QStringLiteral("Opt"), QStringLiteral("mStart"), QString())
               .trimmed()
               .toInt(&ok);
+    const QString unreadable = SettingsFileUnreadable(dataRoot + QStringLiteral("/Pinora.ini"));
+    if (!unreadable.isEmpty()) {
+        writeErr(QStringLiteral("pinora: 設定ファイルを読みこめません（") + unreadable + QStringLiteral("）: ")
+                 + QDir::toNativeSeparators(dataRoot + QStringLiteral("/Pinora.ini")));
+        return CsvNoStartDay;
+    }
     if (!ok || startDay < 1 || startDay > 31) {
         writeErr(QStringLiteral("pinora: 月開始日が設定されていません（先にピノラを起動して設定してください）: ")
                  + QDir::toNativeSeparators(dataRoot + QStringLiteral("/Pinora.ini")));

@@ -171,9 +171,9 @@ bool DataFolderEnsure(Ledger &L, bool tell)
     return false;
 }
 
-QString SettingsFileProblem(const Ledger &L)
+QString SettingsFileUnreadable(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(L.IniPath());
+    const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     // Nothing there, or a link to a file not made yet: a first start.
     if (::lstat(name.constData(), &st) != 0)
@@ -195,6 +195,12 @@ QString SettingsFileProblem(const Ledger &L)
         if (fd >= 0)
             ::close(fd);
     }
+    return why;
+}
+
+QString SettingsFileProblem(const Ledger &L)
+{
+    const QString why = SettingsFileUnreadable(L.IniPath());
     if (why.isEmpty())
         return QString();
     return QStringLiteral("設定ファイルを読みこめません。\r\n") + QDir::toNativeSeparators(L.IniPath())

@@ -46,6 +46,9 @@ bool DataFolderEnsure(Ledger &L, bool tell = true);
 // A start goes no further then: with the defaults every month would be
 // read with another start day.
 QString SettingsFileProblem(const Ledger &L);
+// Why the settings file at path exists but cannot be read (the system's
+// reason in the program's words); empty when it reads or is not there.
+QString SettingsFileUnreadable(const QString &path);
 
 // Empty when the program folder can be written; otherwise the message that
 // says so (settings and month files could not be saved there).

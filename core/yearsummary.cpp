@@ -262,6 +262,13 @@ int YearSummaryCommand(const QString &dataRoot, int year)
 {
     Ledger L;
     L.ProgramDir = dataRoot;
+    const QString unreadable = SettingsFileUnreadable(L.IniPath());
+    if (!unreadable.isEmpty()) {
+        writeTo(stderr, (QStringLiteral("pinora: 設定ファイルを読みこめません（") + unreadable + QStringLiteral("）: ")
+                         + QDir::toNativeSeparators(L.IniPath()) + QLatin1Char('\n'))
+                            .toLocal8Bit());
+        return CsvNoStartDay;
+    }
     SettingsFromIni(L, IniFile(L.IniPath()));
     if (L.MonthStartDay < 1 || L.MonthStartDay > 31) {
         writeTo(stderr,
