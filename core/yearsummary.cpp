@@ -93,7 +93,7 @@ int OpenYear(const Ledger &L)
     return key.isEmpty() ? QDate::currentDate().year() : key.left(4).toInt();
 }
 
-YearSummary YearSummaryCompute(const Ledger &L, int year)
+YearSummary YearSummaryCompute(const Ledger &L, int year, MonthCache *cache)
 {
     YearSummary s;
     s.year = year;
@@ -111,7 +111,7 @@ YearSummary YearSummaryCompute(const Ledger &L, int year)
     for (int m = 0; m < 12; ++m) {
         const QString key
             = QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(m + 1, 2, 10, QLatin1Char('0'));
-        const MonthRows rows = MonthRowsOf(L, key);
+        const MonthRows rows = cache ? cache->Rows(L, key) : MonthRowsOf(L, key);
         if (!rows.present)
             continue;
         s.present[size_t(m)] = true;

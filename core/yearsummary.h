@@ -8,6 +8,7 @@
 #include "core/graph.h"
 #include "core/htmltable.h"
 #include "core/ledger.h"
+#include "core/monthset.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,8 +52,10 @@ QString YearCaption(int year);
 // The year of the open month (the calendar year its name carries).
 int OpenYear(const Ledger &L);
 
-// Reads the twelve months (the open one from memory) and sums them.
-YearSummary YearSummaryCompute(const Ledger &L, int year);
+// Reads the twelve months (the open one from memory) and sums them; with a
+// cache, a month whose file did not change since it was read is not read
+// again.
+YearSummary YearSummaryCompute(const Ledger &L, int year, MonthCache *cache = nullptr);
 
 // The column headings: 区分, 分類, 1月 .. 12月, 合計, 平均.
 QStringList YearHeadings();

@@ -225,7 +225,7 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 void frmYear::YearPrint(int year)
 {
     year = qBound(pinora::FirstYear, year, pinora::LastYear);
-    m_summary = pinora::YearSummaryCompute(L, year);
+    m_summary = pinora::YearSummaryCompute(L, year, &m_months);
     setWindowTitle(m_summary.caption);
     m_model->SetSummary(m_summary);
     if (m_summary.problems.isEmpty()) {

@@ -46,6 +46,8 @@ private:
     QLabel *picGraph = nullptr;
     reports::YearModel *m_model = nullptr;
     pinora::YearSummary m_summary;
+    // The months read, kept while their files stay as they were.
+    pinora::MonthCache m_months;
     QImage m_canvas;
     QImage m_screenCanvas;
     bool m_sized = false;      // the columns have their widths
