@@ -390,6 +390,18 @@ void TestJournal::removedWhenChangesEnd()
     JournalLeave(b.L);
     QVERIFY(!QFileInfo::exists(next));
     QCOMPARE(QDir(b.L.DataDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"202405.dat"});
+
+    // A new month set up with the carry-over row is not a change of the
+    // user's: no journal until one is made, so a kill right after the set-up
+    // asks nothing at the next start.
+    b.L.CurrentDate = kToday.addMonths(1);
+    b.prompt.answers = {Answer::Ok, Answer::Yes};
+    MonthFileLoad(b.L);
+    QCOMPARE(b.L.EntryTable.size(), 1);
+    QVERIFY(!b.L.Modified);
+    QVERIFY(!QFileInfo::exists(next));
+    AddEntry(b.L, 3, KindExpense(), QStringLiteral("食費"), QStringLiteral("8"), QString());
+    QVERIFY(QFileInfo::exists(next));
 }
 
 // The main window's start: the question before the window, the month
