@@ -416,15 +416,15 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         CommandLineOpen(L, path);
     else
         MonthFileLoad(L);
-    // Only changes given back from the recovery journal leave it modified.
-    const bool recovered = L.Modified;
+    // The month is modified only by changes given back from the recovery
+    // journal or by a new month taking the previous month's plan; what
+    // follows changes no row.
+    const bool modified = L.Modified;
     if (L.RemarksAutoRead)
         PrevRemarksRead(L);
     m_starting = false;
     cmbIorE_Click(0);
-    // Not modified, unless changes came back from the recovery journal or
-    // a new month took the previous month's plan.
-    L.Modified = recovered || !UndoAtSaved(L);
+    L.Modified = modified;
 }
 
 void frmMain::closeEvent(QCloseEvent *e)
