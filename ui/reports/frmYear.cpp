@@ -28,6 +28,8 @@ namespace reports {
 class YearModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
+    // True on the lines 支出計, 収入計, 収支 and 繰越金.
+    static constexpr int TotalsRole = Qt::UserRole + 1;
 
     void SetSummary(const pinora::YearSummary &s)
     {
@@ -68,10 +70,7 @@ public:
             if (!gap && m_lines.at(index.row()).unlisted && index.column() == 1)
                 return QStringLiteral("分類項目設定にない分類です");
             return QVariant();
-        case Qt::BackgroundRole:
-            if (!gap && index.row() >= m_totalsFrom)
-                return QColor(240, 240, 240);
-            return QVariant();
+        case TotalsRole: return !gap && index.row() >= m_totalsFrom;
         default: return QVariant();
         }
     }
@@ -94,6 +93,16 @@ private:
     int m_totalsFrom = 0;
 };
 
+// The totals lines stand out on a shade of the table's own colours: its
+// background a little towards its text, light or dark theme alike.
+QColor TotalsBackground(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const auto mix = [](int b, int t) { return b + (t - b) * 6 / 100; };
+    return QColor(mix(base.red(), text.red()), mix(base.green(), text.green()), mix(base.blue(), text.blue()));
+}
+
 // Draws a cell as text on its background: the style's full item drawing
 // (icons, check boxes, focus frames) is not needed for figures, and the
 // table is drawn at once when the window opens.
@@ -103,11 +112,10 @@ public:
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const bool selected = option.state & QStyle::State_Selected;
-        const QVariant back = index.data(Qt::BackgroundRole);
         if (selected)
             p->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
-        else if (back.isValid())
-            p->fillRect(option.rect, back.value<QColor>());
+        else if (index.data(YearModel::TotalsRole).toBool())
+            p->fillRect(option.rect, TotalsBackground(option.palette));
         p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         const int margin = option.widget ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 : 3;
         p->drawText(option.rect.adjusted(margin, 0, -margin, 0),
@@ -122,6 +130,8 @@ namespace {
 // The canvas of the month graph: 445 x 333 with its single border.
 constexpr int CanvasWidth = 443;
 constexpr int CanvasHeight = 331;
+// The smallest the year's graph is drawn.
+const QSize GraphMinimum(300, 200);
 } // namespace
 
 frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
@@ -143,6 +153,8 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     grdYear->setFont(ui::MinchoFont(9));
     grdYear->verticalHeader()->hide();
     grdYear->setWordWrap(false);
+    // One stop of the Tab key: the arrow keys move within the table.
+    grdYear->setTabKeyNavigation(false);
     grdYear->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdYear->setSelectionMode(QAbstractItemView::SingleSelection);
     grdYear->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -165,17 +177,22 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
     auto *graph = new QWidget(tabs);
     auto *graphLayout = new QVBoxLayout(graph);
+    // The graph fills its tab: drawn for the size it has when it is looked
+    // at, and again when that size changes.
     picGraph = new QLabel(graph);
     picGraph->setObjectName(QStringLiteral("picGraph"));
     picGraph->setFrameStyle(QFrame::Box | QFrame::Plain);
     picGraph->setLineWidth(1);
     picGraph->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picGraph->setFixedSize(CanvasWidth + 2, CanvasHeight + 2);
+    picGraph->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    picGraph->setMinimumSize(GraphMinimum);
     QPalette pal = picGraph->palette();
     pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
     picGraph->setPalette(pal);
     picGraph->setAutoFillBackground(true);
-    graphLayout->addWidget(picGraph, 0, Qt::AlignCenter);
+    picGraph->installEventFilter(this);
+    graphLayout->addWidget(picGraph, 1);
     tabs->addTab(graph, QStringLiteral("グラフ(&2)"));
     setCentralWidget(tabs);
     // The graph is drawn when it is looked at or copied.
@@ -183,11 +200,6 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
         if (tabs->currentWidget() == graph)
             drawGraph();
     });
-
-    m_canvas = QImage(CanvasWidth, CanvasHeight, QImage::Format_RGB32);
-    const qreal dpr = qMax<qreal>(1.0, devicePixelRatioF());
-    m_screenCanvas = QImage(qRound(CanvasWidth * dpr), qRound(CanvasHeight * dpr), QImage::Format_RGB32);
-    m_screenCanvas.setDevicePixelRatio(dpr);
 
     connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,
             &QWidget::close);
@@ -211,15 +223,36 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     YearPrint(pinora::OpenYear(L));
 
     // Wide enough for every column and tall enough for every line, within
-    // the screen; the user may make it smaller or larger.
-    const int width = tableWidth() + 2 * grdYear->frameWidth();
+    // the screen (the columns fitted to their figures where the room kept
+    // for the largest amounts does not fit); the user may make it smaller
+    // or larger.
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1280, 1024);
+    // The window frame of a window manager, and the table's own frame and
+    // the vertical scroll bar.
+    const int frame = 16;
+    const int around = 2 * grdYear->frameWidth() + grdYear->verticalScrollBar()->sizeHint().width() + 4;
+    if (tableWidth() + around + frame > screen.width()) {
+        m_sized = false;
+        sizeColumns(false);
+        m_sized = true;
+    }
+    const int width = qMin(tableWidth() + around, screen.width() - frame);
     const int height = 2 * grdYear->frameWidth() + grdYear->horizontalHeader()->sizeHint().height()
-                       + rowHeight * m_model->rowCount() + grdYear->horizontalScrollBar()->sizeHint().height();
-    const QSize graphNeed = graph->sizeHint();
-    QSize want(qMax(width + 12, graphNeed.width() + 12), qMax(height + 40, graphNeed.height() + 40));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        want = want.boundedTo(screen->availableSize() * 0.9);
-    resize(want.width(), want.height() + menuBar()->sizeHint().height());
+                       + rowHeight * m_model->rowCount() + grdYear->horizontalScrollBar()->sizeHint().height()
+                       + tabs->tabBar()->sizeHint().height() + 8;
+    const int menu = menuBar()->sizeHint().height();
+    resize(qMax(width, GraphMinimum.width() + 24),
+           qBound(GraphMinimum.height() + 40, height, screen.height() * 9 / 10 - menu) + menu);
+}
+
+bool frmYear::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == picGraph && event->type() == QEvent::Resize && tabs->currentIndex() == 1) {
+        m_graphDrawn = false;
+        drawGraph();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmYear::YearPrint(int year)
@@ -235,26 +268,7 @@ void frmYear::YearPrint(int year)
                              + m_summary.problems.join(QStringLiteral("　")));
         lblProblems->show();
     }
-    // Each column as wide as its widest cell, the twelve months alike, and
-    // at first as wide as a household's amounts come (a month's -99,999,999,
-    // a year's -999,999,999); on a later year wider only, so that the
-    // columns do not jump about.
-    QVector<int> before;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        before.append(grdYear->columnWidth(c));
-    grdYear->resizeColumnsToContents();
-    const QFontMetrics fm(grdYear->font());
-    const int pad = 2 * fm.horizontalAdvance(QLatin1Char('0'));
-    int month = fm.horizontalAdvance(QStringLiteral("-99,999,999")) + pad;
-    for (int c = 2; c < 14; ++c)
-        month = qMax(month, grdYear->columnWidth(c));
-    const int yearWidth = fm.horizontalAdvance(QStringLiteral("-999,999,999")) + pad;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        int need = c >= 2 && c < 14 ? month : grdYear->columnWidth(c);
-        if (c >= 14)
-            need = qMax(need, yearWidth);
-        grdYear->setColumnWidth(c, m_sized ? qMax(need, before.at(c)) : need);
-    }
+    sizeColumns(!m_sized);
     m_sized = true;
     m_graphDrawn = false;
     // A wider table widens the window, within the screen.
@@ -263,12 +277,46 @@ void frmYear::YearPrint(int year)
         if (missing > 0) {
             int w = width() + missing;
             if (const QScreen *screen = this->screen())
-                w = qMin(w, screen->availableSize().width());
-            resize(w, height());
+                w = qMin(w, screen->availableGeometry().width() - 16);
+            resize(qMax(w, width()), height());
         }
     }
     if (tabs->currentIndex() == 1)
         drawGraph();
+}
+
+void frmYear::sizeColumns(bool reserve)
+{
+    // Each column as wide as its widest cell (measured by its text, which
+    // is all the delegate draws), the twelve months alike; with reserve as
+    // wide as a household's amounts come (a month's -99,999,999, a year's
+    // -999,999,999), and on a later year wider only, so that the columns
+    // do not jump about.
+    const QFontMetrics fm(grdYear->font());
+    const int margin = 2 * (grdYear->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdYear) + 1) + 2;
+    const int pad = 2 * fm.horizontalAdvance(QLatin1Char('0'));
+    const int columns = m_model->columnCount();
+    QVector<int> need(columns, 0);
+    QHeaderView *header = grdYear->horizontalHeader();
+    for (int c = 0; c < columns; ++c)
+        need[c] = header->sectionSizeHint(c);
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QString text = m_model->data(m_model->index(r, c), Qt::DisplayRole).toString();
+            if (!text.isEmpty())
+                need[c] = qMax(need[c], fm.horizontalAdvance(text) + margin + (c >= 2 ? pad : 0));
+        }
+    }
+    int month = reserve ? fm.horizontalAdvance(QStringLiteral("-99,999,999")) + pad : 0;
+    for (int c = 2; c < 14 && c < columns; ++c)
+        month = qMax(month, need.at(c));
+    const int yearWidth = reserve ? fm.horizontalAdvance(QStringLiteral("-999,999,999")) + pad : 0;
+    for (int c = 0; c < columns; ++c) {
+        int w = c >= 2 && c < 14 ? month : need.at(c);
+        if (c >= 14)
+            w = qMax(w, yearWidth);
+        grdYear->setColumnWidth(c, m_sized ? qMax(w, grdYear->columnWidth(c)) : w);
+    }
 }
 
 int frmYear::tableWidth() const
@@ -281,13 +329,26 @@ int frmYear::tableWidth() const
 
 void frmYear::drawGraph()
 {
-    if (m_graphDrawn)
+    // The size the graph has on screen; before it was ever shown, the size
+    // of the month graph's canvas.
+    QSize size = picGraph->contentsRect().size();
+    if (!picGraph->isVisible() || size.width() < GraphMinimum.width() || size.height() < GraphMinimum.height())
+        size = m_canvas.isNull() ? QSize(CanvasWidth, CanvasHeight) : m_canvas.size();
+    if (m_graphDrawn && size == m_canvas.size())
         return;
     m_graphDrawn = true;
-    const QVector<pinora::GraphOp> ops = pinora::YearGraphOps(m_summary);
-    reports::PaintGraph(ops, m_canvas, m_canvas.size());
-    reports::PaintGraph(ops, m_screenCanvas, m_canvas.size());
-    picGraph->setPixmap(QPixmap::fromImage(m_screenCanvas));
+    const QVector<pinora::GraphOp> ops = pinora::YearGraphOps(m_summary, size.width(), size.height());
+    m_canvas = QImage(size, QImage::Format_RGB32);
+    reports::PaintGraph(ops, m_canvas, size);
+    const qreal dpr = qMax<qreal>(1.0, devicePixelRatioF());
+    if (dpr > 1.0) {
+        QImage screen(qRound(size.width() * dpr), qRound(size.height() * dpr), QImage::Format_RGB32);
+        screen.setDevicePixelRatio(dpr);
+        reports::PaintGraph(ops, screen, size);
+        picGraph->setPixmap(QPixmap::fromImage(screen));
+    } else {
+        picGraph->setPixmap(QPixmap::fromImage(m_canvas));
+    }
 }
 
 void frmYear::mnuClipCopy_Click()
