@@ -21,17 +21,22 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace reports {
 
 // The year's lines as the table shows them: the classes, a gap, 支出計,
-// 収入計 and 収支, a gap, 繰越金.
+// 収入計 and 収支, a gap, 繰越金.  Each cell's text and its width in the
+// table's font are worked out once for a year, not at every painting.
 class YearModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
     // True on the lines 支出計, 収入計, 収支 and 繰越金.
     static constexpr int TotalsRole = Qt::UserRole + 1;
+    // The width of the cell's text in pixels.
+    static constexpr int WidthRole = Qt::UserRole + 2;
 
-    void SetSummary(const pinora::YearSummary &s)
+    void SetSummary(const pinora::YearSummary &s, const QFontMetrics &fm)
     {
         beginResetModel();
         m_summary = s;
@@ -45,6 +50,36 @@ public:
         m_gaps.append(int(m_lines.size()) - 1);
         m_lines.append(s.carry);
         m_totalsFrom = int(s.classes.size()) + 1;
+        const int columns = int(m_headings.size());
+        m_texts.clear();
+        m_widths.clear();
+        m_texts.reserve(m_lines.size() * columns);
+        m_widths.reserve(m_lines.size() * columns);
+        // Figures are measured a character at a time (no shaping for digits
+        // and separators); class names as a whole.
+        std::array<int, 128> ascii{};
+        for (int r = 0; r < m_lines.size(); ++r) {
+            const bool gap = m_gaps.contains(r);
+            for (int c = 0; c < columns; ++c) {
+                const QString text = gap ? QString() : pinora::YearCellText(m_summary, m_lines.at(r), c);
+                int width = 0;
+                bool plain = c >= 2;
+                for (const QChar ch : text) {
+                    if (ch.unicode() >= 128) {
+                        plain = false;
+                        break;
+                    }
+                    int &a = ascii[ch.unicode()];
+                    if (a == 0)
+                        a = fm.horizontalAdvance(ch);
+                    width += a;
+                }
+                if (!plain && !text.isEmpty())
+                    width = fm.horizontalAdvance(text);
+                m_texts.append(text);
+                m_widths.append(width);
+            }
+        }
         endResetModel();
     }
 
@@ -56,21 +91,24 @@ public:
     {
         return parent.isValid() ? 0 : int(m_headings.size());
     }
+    const QString &Text(int row, int column) const { return m_texts.at(row * m_headings.size() + column); }
+    int Width(int row, int column) const { return m_widths.at(row * m_headings.size() + column); }
+    bool Totals(int row) const { return row >= m_totalsFrom && !m_gaps.contains(row); }
+
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid() || index.row() >= m_lines.size())
             return QVariant();
-        const bool gap = m_gaps.contains(index.row());
         switch (role) {
-        case Qt::DisplayRole:
-            return gap ? QString() : pinora::YearCellText(m_summary, m_lines.at(index.row()), index.column());
+        case Qt::DisplayRole: return Text(index.row(), index.column());
         case Qt::TextAlignmentRole:
             return index.column() < 2 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::ToolTipRole:
-            if (!gap && m_lines.at(index.row()).unlisted && index.column() == 1)
+            if (!m_gaps.contains(index.row()) && m_lines.at(index.row()).unlisted && index.column() == 1)
                 return QStringLiteral("分類項目設定にない分類です");
             return QVariant();
-        case TotalsRole: return !gap && index.row() >= m_totalsFrom;
+        case TotalsRole: return Totals(index.row());
+        case WidthRole: return Width(index.row(), index.column());
         default: return QVariant();
         }
     }
@@ -91,6 +129,8 @@ private:
     QVector<pinora::YearLine> m_lines;
     QVector<int> m_gaps;
     int m_totalsFrom = 0;
+    QVector<QString> m_texts; // row by row
+    QVector<int> m_widths;
 };
 
 // The totals lines stand out on a shade of the table's own colours: its
@@ -103,25 +143,47 @@ QColor TotalsBackground(const QPalette &palette)
     return QColor(mix(base.red(), text.red()), mix(base.green(), text.green()), mix(base.blue(), text.blue()));
 }
 
-// Draws a cell as text on its background: the style's full item drawing
-// (icons, check boxes, focus frames) is not needed for figures, and the
-// table is drawn at once when the window opens.
+// Draws a cell as one line of text on its background, placed by the width
+// the model measured: the style's full item drawing (icons, check boxes,
+// focus frames) and a text layout per cell are not needed for figures, and
+// the whole table is drawn when the window opens.
 class YearCellDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    YearCellDelegate(const YearModel *model, QWidget *table) : QStyledItemDelegate(table), m_model(model)
+    {
+        const QFontMetrics fm(table->font());
+        m_ascent = fm.ascent();
+        m_height = fm.height();
+        m_margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    }
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const bool selected = option.state & QStyle::State_Selected;
         if (selected)
             p->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
-        else if (index.data(YearModel::TotalsRole).toBool())
+        else if (m_model->Totals(index.row()))
             p->fillRect(option.rect, TotalsBackground(option.palette));
+        const QString &text = m_model->Text(index.row(), index.column());
+        if (text.isEmpty())
+            return;
         p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const int margin = option.widget ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 : 3;
-        p->drawText(option.rect.adjusted(margin, 0, -margin, 0),
-                    index.data(Qt::TextAlignmentRole).toInt() | Qt::TextSingleLine,
-                    index.data(Qt::DisplayRole).toString());
+        const QRect r = option.rect.adjusted(m_margin, 0, -m_margin, 0);
+        const int x = index.column() < 2 ? r.left() : r.right() + 1 - m_model->Width(index.row(), index.column());
+        const QPoint at(x, r.top() + (r.height() - m_height) / 2 + m_ascent);
+        // Clipped only where the user made the column too narrow for it.
+        if (m_model->Width(index.row(), index.column()) <= r.width()) {
+            p->drawText(at, text);
+        } else {
+            p->save();
+            p->setClipRect(r);
+            p->drawText(at, text);
+            p->restore();
+        }
     }
+
+private:
+    const YearModel *m_model;
+    int m_ascent = 0, m_height = 0, m_margin = 3;
 };
 
 } // namespace reports
@@ -143,6 +205,10 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabYear"));
+    // No frame around the tabs' pages: the table and the graph have their
+    // own, and a style's frame of the whole window is drawn through a
+    // picture of its size the first time.
+    tabs->setDocumentMode(true);
 
     auto *table = new QWidget(tabs);
     auto *tableLayout = new QVBoxLayout(table);
@@ -163,9 +229,10 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     const int rowHeight = QFontMetrics(ui::MinchoFont(9)).height() + 4;
     grdYear->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdYear->verticalHeader()->setDefaultSectionSize(rowHeight);
-    grdYear->setItemDelegate(new reports::YearCellDelegate(grdYear));
     m_model = new reports::YearModel(grdYear);
     grdYear->setModel(m_model);
+    grdYear->setItemDelegate(new reports::YearCellDelegate(m_model, grdYear));
+    grdYear->viewport()->installEventFilter(this);
     tableLayout->addWidget(grdYear, 1);
     lblProblems = new QLabel(table);
     lblProblems->setObjectName(QStringLiteral("lblProblems"));
@@ -248,6 +315,22 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
 bool frmYear::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window coming to the front or going behind another changes only
+    // the colours of the selected line, where the palette's active and
+    // inactive table colours are the same: that line is drawn again, not
+    // the whole table.
+    if (watched == grdYear->viewport()
+        && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)) {
+        const QPalette &p = grdYear->viewport()->palette();
+        bool same = true;
+        for (auto role : {QPalette::Base, QPalette::Text, QPalette::Window, QPalette::WindowText})
+            same = same && p.color(QPalette::Active, role) == p.color(QPalette::Inactive, role);
+        if (same) {
+            for (const QModelIndex &i : grdYear->selectionModel()->selectedIndexes())
+                grdYear->viewport()->update(grdYear->visualRect(i));
+            return true;
+        }
+    }
     if (watched == picGraph && event->type() == QEvent::Resize && tabs->currentIndex() == 1) {
         m_graphDrawn = false;
         drawGraph();
@@ -260,7 +343,7 @@ void frmYear::YearPrint(int year)
     year = qBound(pinora::FirstYear, year, pinora::LastYear);
     m_summary = pinora::YearSummaryCompute(L, year, &m_months);
     setWindowTitle(m_summary.caption);
-    m_model->SetSummary(m_summary);
+    m_model->SetSummary(m_summary, QFontMetrics(grdYear->font()));
     if (m_summary.problems.isEmpty()) {
         lblProblems->hide();
     } else {
@@ -302,9 +385,9 @@ void frmYear::sizeColumns(bool reserve)
         need[c] = header->sectionSizeHint(c);
     for (int r = 0; r < m_model->rowCount(); ++r) {
         for (int c = 0; c < columns; ++c) {
-            const QString text = m_model->data(m_model->index(r, c), Qt::DisplayRole).toString();
-            if (!text.isEmpty())
-                need[c] = qMax(need[c], fm.horizontalAdvance(text) + margin + (c >= 2 ? pad : 0));
+            const int w = m_model->Width(r, c);
+            if (w > 0)
+                need[c] = qMax(need[c], w + margin + (c >= 2 ? pad : 0));
         }
     }
     int month = reserve ? fm.horizontalAdvance(QStringLiteral("-99,999,999")) + pad : 0;
