@@ -190,6 +190,8 @@ void RemarkBox::addItems(const QStringList &texts)
     // to it, as the sorted insertion does; then the list is filled once.
     std::vector<std::unique_ptr<QListWidgetItem>> added;
     added.reserve(texts.size());
+    // The list's own items are deleted when it is cleared: everything
+    // needed of them afterwards is taken as text before.
     std::vector<QListWidgetItem *> order;
     order.reserve(m_list->count() + texts.size());
     for (int i = 0; i < m_list->count(); ++i)
@@ -203,6 +205,7 @@ void RemarkBox::addItems(const QStringList &texts)
     all.reserve(int(order.size()));
     for (const QListWidgetItem *it : order)
         all.append(it->text());
+    order.clear();
     const int current = m_list->currentRow();
     const QString currentText = current >= 0 ? m_list->item(current)->text() : QString();
     const QSignalBlocker block(m_list);
@@ -210,10 +213,11 @@ void RemarkBox::addItems(const QStringList &texts)
     m_list->clear();
     m_list->addItems(all);
     m_list->setSortingEnabled(true);
-    if (current >= 0) {
-        const auto found = std::find_if(order.begin(), order.end(),
-                                        [&](const QListWidgetItem *it) { return it->text() == currentText; });
-        m_list->setCurrentRow(int(found - order.begin()));
+    for (int i = 0; current >= 0 && i < m_list->count(); ++i) {
+        if (m_list->item(i)->text() == currentText) {
+            m_list->setCurrentRow(i);
+            break;
+        }
     }
 }
 

@@ -592,6 +592,7 @@ void frmMain::comAdd_Click()
         = AddEntry(L, day, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(), cmbRemarks->text());
     if (r != AddResult::Added)
         return;
+    m_reference.clear();
     cmbIorE_Click(0);
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
@@ -691,6 +692,7 @@ void frmMain::mnuEditEdit_Click()
     const QString money = QString::number(e.Money);
     txtMoney->setProgramText(money);
     cmbRemarks->setText(e.Remarks);
+    m_reference.take(L, L.DayListMap.at(r));
     focusAmount();
 }
 
@@ -748,17 +750,25 @@ bool frmMain::classUnchosen()
 
 // The selected entry takes the input row's kind, class, amount and remark;
 // it keeps its day and place and stays selected, and the input row is
-// reset as after an add.
+// reset as after an add.  A row that the input row was not filled from by
+// 項目の参照 is only taken in, as the reference does.
 void frmMain::mnuEditChange_Click()
 {
     const int r = ui::SelectedRow(lstPrint);
-    if (r < 0 || r >= L.DayListMap.size() || classUnchosen())
+    if (r < 0 || r >= L.DayListMap.size())
         return;
     const int index = L.DayListMap.at(r);
+    if (!m_reference.holds(L, index)) {
+        mnuEditEdit_Click();
+        return;
+    }
+    if (classUnchosen())
+        return;
     const AddResult done
         = EntryChange(L, index, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(), cmbRemarks->text());
     if (done != AddResult::Added)
         return;
+    m_reference.clear();
     cmbIorE_Click(0);
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());

@@ -3,6 +3,7 @@
 
 #include "core/ledger.h"
 #include "core/prompter.h"
+#include "ui/referencedrow.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -124,6 +125,7 @@ private:
     QAction *mnuEditRedo = nullptr;
 
     bool m_starting = false; // in Start, before the input row is set
+    ReferencedRow m_reference; // the row 項目の参照 took into the input row
     QPointer<frmNums> m_nums;
     QPointer<frmPlan> m_plan;
     QPointer<frmVotes> m_votes;

@@ -436,6 +436,7 @@ void frmPlan::focusField(pinora::PlanInputField field)
 
 void frmPlan::resetInputs()
 {
+    m_reference.clear();
     selectKind(0);
     txtMoney->setProgramText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
@@ -458,6 +459,7 @@ void frmPlan::mnuEditEdit_Click()
     cmbClas_Click();
     txtMoney->setProgramText(QString::number(e.Money));
     cmbRemarks->setText(e.Remarks);
+    m_reference.take(L, m_map.at(r));
     // The amount is typed anew at once (a fix: reference, amount, Ctrl+E).
     txtMoney->setFocus(Qt::OtherFocusReason);
     txtMoney->selectAll();
@@ -524,12 +526,17 @@ frmPlan::~frmPlan()
 
 // The selected plan row takes the inputs (checked as "追加" checks them),
 // keeps its place and stays selected; the inputs are reset as after an add.
+// A row the inputs were not filled from by 項目の参照 is only taken in.
 void frmPlan::mnuEditChange_Click()
 {
     const int r = SelectedLine();
     if (r < 0 || !lineCurrent(r))
         return;
     const int index = m_map.at(r);
+    if (!m_reference.holds(L, index)) {
+        mnuEditEdit_Click();
+        return;
+    }
     const pinora::PlanAddOutcome changed = pinora::PlanRowChange(L, index, planInput());
     focusField(changed.focus);
     if (changed.result != pinora::AddResult::Added)

@@ -5,6 +5,7 @@
 
 #include "core/entryinput.h"
 #include "core/ledger.h"
+#include "ui/referencedrow.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -102,4 +103,5 @@ private:
     QVector<pinora::Entry> m_shown;
     QString m_builtMonth;
     QMetaObject::Connection m_focusConnection;
+    ReferencedRow m_reference; // the row 項目の参照 took into the inputs
 };
