@@ -20,8 +20,8 @@ public:
     // True when the row at table index is the one taken in, as it was.
     bool holds(const pinora::Ledger &L, int index) const
     {
-        return m_index >= 0 && index == m_index && m_month == pinora::OpenMonthKey(L)
-               && index < L.EntryTable.size() && L.EntryTable.at(index) == m_entry;
+        return m_index >= 0 && index == m_index && m_month == pinora::OpenMonthKey(L) && index < L.EntryTable.size()
+               && L.EntryTable.at(index) == m_entry;
     }
 
 private:

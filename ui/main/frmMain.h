@@ -124,7 +124,7 @@ private:
     QAction *mnuEditUndo = nullptr;
     QAction *mnuEditRedo = nullptr;
 
-    bool m_starting = false; // in Start, before the input row is set
+    bool m_starting = false;   // in Start, before the input row is set
     ReferencedRow m_reference; // the row 項目の参照 took into the input row
     QPointer<frmNums> m_nums;
     QPointer<frmPlan> m_plan;
