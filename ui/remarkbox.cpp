@@ -34,15 +34,23 @@ RemarkBox::RemarkBox(pinora::Ledger &L, QWidget *parent) : QWidget(parent), L(L)
     m_list->setSortingEnabled(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list is the edit field's, as in a simple combo box: a click on an
+    // item takes it and the focus stays in the field, where Up and Down
+    // walk the list.  As a focus stop of its own the list would make an
+    // item current, and so fill in a remark, when Tab or Shift+Tab passes.
+    m_list->setFocusPolicy(Qt::NoFocus);
+    // The box is one stop of its window's Tab order, passed to the edit
+    // field; it is placed in that order as a whole (QWidget::setTabOrder
+    // leaves a widget without a focus policy where it was made).
+    setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_edit);
     m_edit->setMaxLength(kRemarkMax + 1);
     m_edit->installEventFilter(this);
 
     connect(m_edit, &QLineEdit::textEdited, this, &RemarkBox::cmbRemarksEdit_Change);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { pickRow(m_list->row(it)); });
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (m_list->hasFocus())
-            pickRow(row);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) {
+        m_edit->setFocus(Qt::MouseFocusReason);
+        pickRow(m_list->row(it));
     });
 }
 

@@ -305,8 +305,9 @@ void TestEntryRow::changeOnlyWhatWasTakenIn()
     QCOMPARE(f.remark()->text(), shown.Remarks);
 }
 
-// Ten years of months, 3,000 different remarks: two searches in a row in
-// the search window, each folding every remark it meets once.
+// Ten years of months, 3,000 different remarks in 400 classes (most no
+// longer in the settings): searches in a row in the search window, each
+// folding every remark and class it meets once.
 void TestEntryRow::searchOverThousandsOfRemarks()
 {
     TestBook b(25);
@@ -316,7 +317,7 @@ void TestEntryRow::searchOverThousandsOfRemarks()
         for (int month = 1; month <= 12; ++month) {
             QVector<Entry> rows;
             for (int i = 0; i < 25; ++i, ++n)
-                rows.append(row(1 + i % 28, KindExpense(), QStringLiteral("食費"), -(n % 900 + 1),
+                rows.append(row(1 + i % 28, KindExpense(), QStringLiteral("分類%1").arg(n % 400), -(n % 900 + 1),
                                 QStringLiteral("ｽｰﾊﾟｰ%1号店").arg(n)));
             b.writeFile(QStringLiteral("data/%1%2.dat").arg(year).arg(month, 2, 10, QLatin1Char('0')),
                         MonthFileBytes(rows));

@@ -54,6 +54,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <iterator>
+
 using namespace pinora;
 
 frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
@@ -204,11 +206,12 @@ void frmMain::buildControls()
         sc->setContext(Qt::WindowShortcut);
         connect(sc, &QShortcut::activated, comAdd, &QPushButton::click);
     }
-    setTabOrder(cmbDay, cmbIorE);
-    setTabOrder(cmbIorE, cmbClas);
-    setTabOrder(cmbClas, txtMoney);
-    setTabOrder(txtMoney, cmbRemarks->lineEdit());
-    setTabOrder(cmbRemarks->lineEdit(), comAdd);
+    // Tab goes round every control in the order they stand: the top row,
+    // the input row, the list and the two totals.
+    QWidget *const order[]
+        = {cmbDay, comNums, cmbIorE, cmbClas, txtMoney, cmbRemarks, comAdd, lstPrint, txtDVotes, txtMVotes};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmMain::buildMenus()

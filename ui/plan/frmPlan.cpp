@@ -34,6 +34,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -146,7 +147,6 @@ void frmPlan::buildControls()
         auto *e = new QLineEdit(text, content);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
-        e->setFocusPolicy(Qt::ClickFocus);
         ui::Place(e, 0, t, w, 315);
         return e;
     };
@@ -169,12 +169,11 @@ void frmPlan::buildControls()
                 [this](const QString &why) { L.prompt->Ask(why, pinora::Buttons::Ok, pinora::Icon::Exclamation); });
     label("Label4", QStringLiteral("日"), 6690, 4890, 195, 195, 9, Qt::AlignLeft | Qt::AlignTop);
 
-    setTabOrder(cmbIorE, cmbClas);
-    setTabOrder(cmbClas, txtMoney);
-    setTabOrder(txtMoney, cmbRemarks->lineEdit());
-    setTabOrder(cmbRemarks->lineEdit(), comAdd);
-    setTabOrder(comAdd, lstPrint);
-    setTabOrder(lstPrint, txtRestDay);
+    // Tab goes round every control in the order they stand.
+    QWidget *const order[]
+        = {cmbIorE, cmbClas, txtMoney, cmbRemarks, comAdd, lstPrint, txtPlan, txtPlanV, txtPlanDay, txtRestDay};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     ui::SetClientSize(content, 6975, 5100);
     setCentralWidget(content);
