@@ -198,6 +198,7 @@ void MonthFileLoad(Ledger &L)
     // Not modified, unless a new month took the previous month's plan.
     L.Modified = !UndoAtSaved(L);
     JournalReplay(L, journal);
+    CarryOverCheck(L, period);
 }
 
 void MonthSaveLeftoversRemove(const Ledger &L)
