@@ -78,6 +78,7 @@ QString UsageText()
                           "  月のファイル         data/yyyymm.dat を指定するとその月を開きます\n"
                           "  --export-csv [FILE]  データフォルダのすべての月を CSV (UTF-8) で\n"
                           "                       標準出力か FILE に書き出して終わります\n"
+                          "                       (最後の列 row: entry 記入, plan 予定, carryover 繰越金)\n"
                           "                       終了コード: 0 すべての月, 1 壊れた月があった\n"
                           "                       (読めた行だけ書き出し), 3 月開始日が未設定,\n"
                           "                       4 書き出せなかった\n"
