@@ -260,7 +260,7 @@ void frmMain::buildMenus()
         ShowModeless(m_year)->setAttribute(Qt::WA_DeleteOnClose, false);
     });
     connect(addItem(view, "mnuViewFind", QStringLiteral("検索(&F)"), QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, this, [this] { ShowModeless(m_find)->FocusWords(); });
+            &QAction::triggered, this, &frmMain::mnuViewFind_Click);
 
     mnuEdit = bar->addMenu(QStringLiteral("編集(&E)"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -351,6 +351,16 @@ template frmGraph *frmMain::ShowModeless<frmGraph>(QPointer<frmGraph> &);
 template frmHelp *frmMain::ShowModeless<frmHelp>(QPointer<frmHelp> &);
 template frmYear *frmMain::ShowModeless<frmYear>(QPointer<frmYear> &);
 template frmFind *frmMain::ShowModeless<frmFind>(QPointer<frmFind> &);
+
+void frmMain::mnuViewFind_Click()
+{
+    const bool made = !m_find;
+    frmFind *find = ShowModeless(m_find);
+    if (made)
+        connect(find, &frmFind::HitChosen, this,
+                [this](const SearchHit &h) { ShowEntry(h.key, h.date, h.row, h.entry); });
+    find->FocusWords();
+}
 
 bool frmMain::ShowEntry(const QString &key, const QDate &date, int row, const Entry &e)
 {

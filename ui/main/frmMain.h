@@ -75,6 +75,8 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    // 検索: the search window, its chosen hits shown here (ShowEntry).
+    void mnuViewFind_Click();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {});
 
     // Input row

@@ -3,7 +3,6 @@
 
 #include "core/monthset.h"
 #include "ui/digitedit.h"
-#include "ui/main/frmMain.h"
 #include "ui/reports/reportwindow.h"
 #include "ui/shortcuts.h"
 #include "ui/uicommon.h"
@@ -280,11 +279,9 @@ void frmFind::OpenHit(int r)
 {
     if (r < 0 || r >= m_result.hits.size())
         return;
-    auto *main = qobject_cast<frmMain *>(parentWidget());
-    if (!main)
-        return;
+    // A copy: showing the hit may open another month, which may search again.
     const pinora::SearchHit h = m_result.hits.at(r);
-    main->ShowEntry(h.key, h.date, h.row, h.entry);
+    emit HitChosen(h);
 }
 
 void frmFind::mnuClipCopy_Click()

@@ -14,7 +14,6 @@ class QComboBox;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class frmMain;
 
 namespace reports {
 class HitModel;
@@ -31,8 +30,12 @@ public:
     // box holds no date.
     bool comFind_Click();
     const pinora::SearchResult &Result() const { return m_result; }
-    // Brings the main window to hit r.
+    // Hands hit r on to whoever shows it (HitChosen).
     void OpenHit(int r);
+
+signals:
+    // A hit was chosen (Enter or a double click) to be shown in its month.
+    void HitChosen(const pinora::SearchHit &hit);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
