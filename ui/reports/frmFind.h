@@ -10,6 +10,8 @@
 #include <QMainWindow>
 
 class DigitEdit;
+class QBoxLayout;
+class QLayout;
 class QComboBox;
 class QLineEdit;
 class QListView;
@@ -42,6 +44,13 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // The rows of the window, top to bottom.
+    QLayout *buildWordsRow(QWidget *content);
+    QLayout *buildKindRow(QWidget *content);
+    QLayout *buildRangesRow(QWidget *content);
+    void buildHitList(QWidget *content, QBoxLayout *rows);
+    void buildMenus();
+    void connectControls();
     void fillClasses();
     void mnuClipCopy_Click();
 
