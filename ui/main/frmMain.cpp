@@ -393,10 +393,8 @@ bool frmMain::ShowEntry(const QString &key, const QDate &date, int row, const En
     if (OpenMonthKey(L) != key) {
         // A date that the period's own rule places elsewhere (a day the
         // period does not list) opens the month by its first day.
-        QDate at = date;
-        if (PeriodOf(date, L.MonthStartDay).key != key)
-            at = MakeDate(key.left(4).toInt(), key.mid(4, 2).toInt(), L.MonthStartDay);
-        if (!MonthOpen(L, at))
+        const QDate at = PeriodOf(date, L.MonthStartDay).key == key ? date : KeyStartDate(key, L.MonthStartDay);
+        if (!at.isValid() || !MonthOpen(L, at))
             return false;
         if (OpenMonthKey(L) != key)
             return false;
@@ -592,16 +590,7 @@ void frmMain::cmbDay_Change(int index)
 {
     if (index < 0)
         return;
-    const int a = cmbDay->itemText(index).toInt();
-    const int c = L.CurrentDate.day();
-    const int s = L.MonthStartDay;
-    QDate base = L.CurrentDate;
-    if ((a < s) != (c < s))
-        base = c < s ? base.addMonths(-1) : base.addMonths(1);
-    const QDate chosen(base.year(), base.month(), a);
-    // A day the calendar month lacks cannot be in the day box; keep the date then.
-    if (chosen.isValid())
-        L.CurrentDate = chosen;
+    L.CurrentDate = DayBoxDate(L.CurrentDate, L.MonthStartDay, cmbDay->itemText(index).toInt());
     DayListPrint(L, L.CurrentDate.day());
 }
 
