@@ -314,7 +314,8 @@ private slots:
             b.writeFile(QStringLiteral("data/2023%1.dat").arg(month, 2, 10, QLatin1Char('0')), MonthFileBytes(rows));
         }
         SearchQuery q;
-        for (const auto &[words, hits] : {std::pair{"ﾒﾓ", 3000}, {"メモ２９９９", 1}, {"分類699", 4}, {"該当なし", 0}}) {
+        for (const auto &[words, hits] :
+             {std::pair{"ﾒﾓ", 3000}, {"メモ２９９９", 1}, {"分類699", 4}, {"該当なし", 0}}) {
             q.words = s(words);
             QCOMPARE(SearchMonths(b.L, q).hits.size(), hits);
         }
