@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/carryover.h"
 
-#include "core/daylist.h"
 #include "core/entryinput.h"
 #include "core/files/monthformat.h"
 #include "core/journal.h"
 #include "core/period.h"
 #include "core/prompter.h"
 #include "core/rowedit.h"
+#include "core/rownotice.h"
 #include "core/undo.h"
 
 #include <QDir>
@@ -96,7 +96,7 @@ void CarryOverOffer(Ledger &L, const Period &period)
         }
         planCarryOffer(L, read());
     }
-    DayListPrint(L, L.CurrentDate.day());
+    RowsSetAnew(L);
     // Not modified, unless the plan was copied.
     L.Modified = !UndoAtSaved(L);
 }

@@ -11,6 +11,7 @@
 #include "core/monthfile.h"
 #include "core/monthset.h"
 #include "core/period.h"
+#include "core/rownotice.h"
 #include "core/settings.h"
 #include "core/switching.h"
 #include "core/undo.h"
@@ -81,6 +82,15 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
                               {"txtDVotes", "日集計"},
                               {"txtMVotes", "月集計"}});
     connect(qApp, &QApplication::focusChanged, this, &frmMain::followFocus);
+    // The day list follows the rows (core/rownotice.h).
+    connect(RowNoticeOf(L), &RowNotice::SetAnew, this, &frmMain::followRowsSetAnew);
+}
+
+// A month read or set up, or changes given back: the day shown is built anew.
+void frmMain::followRowsSetAnew()
+{
+    if (L.view == this)
+        DayListPrint(L, L.CurrentDate.day());
 }
 
 frmMain::~frmMain()

@@ -75,6 +75,7 @@ protected:
 
 private:
     void buildControls();
+    void followRowsSetAnew();
     void buildDayChoice(QWidget *content);
     void buildInputRow(QWidget *content);
     void buildDayList(QWidget *content);
