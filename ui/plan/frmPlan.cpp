@@ -488,10 +488,6 @@ void frmPlan::mnuEditDel_Click()
         return;
     ui::LinesOf(lstPrint)->RemoveLine(r);
     PlanListPrint();
-    // The rows after the deleted one moved up: the day list's map is made
-    // anew, so that the main window's commands find their rows.
-    if (L.view)
-        pinora::DayListPrint(L, L.CurrentDate.day());
 }
 
 void frmPlan::mnuReLoad_Click()
