@@ -224,6 +224,21 @@ void TestFrmMainUndo::dayListFollowsTheRows()
     m.run("mnuEditDel");
     QCOMPARE(m.lines(), QStringList{before.at(1)});
     QCOMPARE(m.b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
+
+    // Undone in the main window: the open plan window shows the plan row
+    // back; the main window's own adds are not shown there.
+    m.run("mnuEditUndo");
+    m.run("mnuEditUndo");
+    QCOMPARE(testsupport::ListCount(planList), 2);
+    QCOMPARE(m.lines(), before);
+    auto *projected = testsupport::Child<QLineEdit>(plan, "txtPlanV");
+    const QString shownThere = projected->text();
+    m.get<QLineEdit>("txtMoney")->setText(QStringLiteral("700"));
+    m.get<QPushButton>("comAdd")->click();
+    QCOMPARE(m.lines().size(), 3);
+    QCOMPARE(projected->text(), shownThere);
+    plan->mnuReLoad_Click();
+    QVERIFY(projected->text() != shownThere);
 }
 
 void TestFrmMainUndo::dayChangesUndoneFromThePlanWindow()

@@ -867,9 +867,6 @@ void frmMain::ShowRows(int day, int index)
 {
     if (day < 0)
         return;
-    // An open plan window shows the rows as they are now.
-    if (m_plan)
-        m_plan->PlanListPrint();
     if (day == 0) {
         ShowModeless(m_plan)->SelectPlanRow(index);
         return;
