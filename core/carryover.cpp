@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/carryover.h"
 
-#include "core/daylist.h"
 #include "core/entryinput.h"
 #include "core/entryline.h"
 #include "core/files/monthformat.h"
@@ -9,6 +8,7 @@
 #include "core/period.h"
 #include "core/prompter.h"
 #include "core/rowedit.h"
+#include "core/rownotice.h"
 #include "core/undo.h"
 
 #include <QDir>
@@ -149,7 +149,7 @@ void CarryOverOffer(Ledger &L, const Period &period)
         }
         planCarryOffer(L, read());
     }
-    DayListPrint(L, L.CurrentDate.day());
+    RowsSetAnew(L);
     // Not modified, unless the plan was copied.
     L.Modified = !UndoAtSaved(L);
 }

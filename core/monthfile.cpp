@@ -10,6 +10,7 @@
 #include "core/journal.h"
 #include "core/period.h"
 #include "core/prompter.h"
+#include "core/rownotice.h"
 #include "core/settings.h"
 #include "core/undo.h"
 
@@ -264,7 +265,7 @@ void MonthFileLoad(Ledger &L)
                       Icon::None);
         CarryOverOffer(L, period);
     }
-    DayListPrint(L, L.CurrentDate.day());
+    RowsSetAnew(L);
     // Not modified, unless a new month took the previous month's plan.
     L.Modified = !UndoAtSaved(L);
     JournalReplay(L, journal);

@@ -76,6 +76,8 @@ protected:
 
 private:
     void buildControls();
+    void followRowsSetAnew();
+    void followRowsChanged(const pinora::RowChange &change);
     void buildDayChoice(QWidget *content);
     void buildInputRow(QWidget *content);
     void buildDayList(QWidget *content);
@@ -135,6 +137,8 @@ private:
     QAction *mnuEditUndo = nullptr;
     QAction *mnuEditRedo = nullptr;
 
+    // The rows behind the day list's lines as they were when it was built.
+    QVector<pinora::Entry> m_dayRows;
     bool m_starting = false;   // in Start, before the input row is set
     ReferencedRow m_reference; // the row 項目の参照 took into the input row
     QPointer<frmNums> m_nums;

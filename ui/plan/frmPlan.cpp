@@ -5,7 +5,6 @@
 #include "ui/remarkbox.h"
 #include "ui/rowmove.h"
 
-#include "core/daylist.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
 #include "core/entryline.h"
@@ -13,6 +12,7 @@
 #include "core/period.h"
 #include "core/plan.h"
 #include "core/prompter.h"
+#include "core/rownotice.h"
 #include "core/undo.h"
 #include "ui/linelist.h"
 #include "ui/shortcuts.h"
@@ -71,6 +71,14 @@ frmPlan::frmPlan(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
     m_focusConnection
         = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
+    // The history is the month's: an undo or redo in any window is shown
+    // here too.  Other windows' commands are not: the list shows the rows as
+    // of its last rebuild, and its commands check their lines first.
+    connect(pinora::RowNoticeOf(L), &pinora::RowNotice::Changed, this,
+            [this](const pinora::RowChange &, pinora::RowOrigin origin) {
+                if (origin != pinora::RowOrigin::Command)
+                    PlanListPrint();
+            });
 
     // Load: the first kind and class, the remaining days (which computes
     // the totals), the plan list, and the main window's remark box emptied.
@@ -489,10 +497,6 @@ void frmPlan::mnuEditDel_Click()
         return;
     ui::LinesOf(lstPrint)->RemoveLine(r);
     PlanListPrint();
-    // The rows after the deleted one moved up: the day list's map is made
-    // anew, so that the main window's commands find their rows.
-    if (L.view)
-        pinora::DayListPrint(L, L.CurrentDate.day());
 }
 
 void frmPlan::mnuReLoad_Click()
@@ -550,15 +554,13 @@ void frmPlan::mnuEditRedo_Click()
 }
 
 // The history is the month's: a change of a day entry is shown by the main
-// window, a plan row's here.  Either way both lists are built again, since
-// table indexes may have moved.
+// window, a plan row's here.  Both lists follow the rows by themselves.
 void frmPlan::showRows(int day, int index)
 {
     if (day < 0)
         return;
     if (L.view)
         L.view->ShowRows(day, index);
-    PlanListPrint();
     if (day == 0)
         SelectPlanRow(index);
 }

@@ -28,7 +28,8 @@ public:
     ~frmPlan() override;
 
     // Rebuilds the caption, the plan lines, the plan list map and the totals
-    // from the ledger.  Other windows may call it after changing the ledger.
+    // from the ledger: at load, after the window's own commands, and after
+    // an undo or redo in any window.
     void PlanListPrint();
     // Recomputes the three totals lines (the per-day line from the
     // remaining-days box).
