@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -144,6 +145,10 @@ int main(int argc, char **argv)
     L.view = &w;
     w.Start(cmd.path, &QDate::currentDate);
     w.show();
+    if (!cmd.statement.isEmpty()) {
+        const QString statement = QFileInfo(cmd.statement).absoluteFilePath();
+        QTimer::singleShot(0, &w, [&w, statement] { w.ImportStatement(statement); });
+    }
 
     // From here on a signal or a logout closes the main window as the user
     // would: settings written, the save question asked.

@@ -18,6 +18,7 @@
 #include "ui/digitedit.h"
 #include "ui/help/frmAbout.h"
 #include "ui/help/frmHelp.h"
+#include "ui/import/frmImport.h"
 #include "ui/lazyiconstyle.h"
 #include "ui/linelist.h"
 #include "ui/main/frmDate.h"
@@ -40,8 +41,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -235,6 +239,9 @@ void frmMain::buildMenus()
     connect(addItem(file, "mnuFileBack", QStringLiteral("先月分を表示(&B)")), &QAction::triggered, this,
             [this] { MonthOpen(L, L.CurrentDate.addMonths(-1)); });
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBer2"));
+    connect(addItem(file, "mnuFileImport", QStringLiteral("明細の取り込み(&I)...")), &QAction::triggered, this,
+            [this] { ImportStatement(QString()); });
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileBer3"));
     connect(addItem(file, "mnuFileExit", QStringLiteral("終了(&X)")), &QAction::triggered, this, &QWidget::close);
 
     QMenu *view = bar->addMenu(QStringLiteral("表示(&V)"));
@@ -464,10 +471,49 @@ void frmMain::OpenDropped(const QList<QUrl> &urls)
 {
     for (const QUrl &u : urls) {
         if (u.isLocalFile()) {
-            PathOpen(L, u.toLocalFile());
+            // A statement is taken in; a month file (or anything else) opens
+            // as it always did.
+            const QString path = u.toLocalFile();
+            const QString suffix = QFileInfo(path).suffix().toLower();
+            if (!PathMonth(L, path).isValid() && (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")))
+                ImportStatement(path);
+            else
+                PathOpen(L, path);
             return;
         }
     }
+}
+
+// ---------------------------------------------------------------- statements
+
+void frmMain::ImportStatement(const QString &path)
+{
+    QString file = path;
+    if (file.isEmpty()) {
+        QFileDialog dlg(this, QStringLiteral("明細ファイルを開く"));
+        dlg.setObjectName(QStringLiteral("dlgImportOpen"));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setNameFilters(
+            {QStringLiteral("明細ファイル (*.csv *.CSV *.txt *.TXT)"), QStringLiteral("すべてのファイル (*)")});
+        if (!m_importFolder.isEmpty())
+            dlg.setDirectory(m_importFolder);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return;
+        file = dlg.selectedFiles().constFirst();
+    }
+    m_importFolder = QFileInfo(file).absolutePath();
+    frmImport dlg(L, file, this);
+    if (!dlg.Problem().isEmpty()) {
+        L.prompt->Ask(QDir::toNativeSeparators(file) + QStringLiteral("\r\nは明細として読めません。\r\n")
+                          + dlg.Problem(),
+                      Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    if (dlg.Outcome().added)
+        DayListPrint(L, L.CurrentDate.day());
 }
 
 // ---------------------------------------------------------------- MainView
