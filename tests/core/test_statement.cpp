@@ -3,9 +3,9 @@
 // compared with values worked out by hand), files that are no statement,
 // the duplicate rule and the class guess as tables, and the one change
 // that takes the rows in.
+#include "core/entryinput.h"
 #include "core/files/codepage.h"
 #include "core/files/statementformat.h"
-#include "core/entryinput.h"
 #include "core/statement.h"
 #include "core/undo.h"
 #include "tests/support/scripted.h"
@@ -147,7 +147,8 @@ private slots:
         QVERIFY(f.resize(StatementMaxBytes + 1));
         f.close();
         QVERIFY(StatementRead(f.fileName()).problem.startsWith(QStringLiteral("ファイルが大きすぎます")));
-        QVERIFY(StatementRead(dir.filePath(QStringLiteral("missing.csv"))).problem.startsWith(QStringLiteral("ファイルを開けません")));
+        QVERIFY(StatementRead(dir.filePath(QStringLiteral("missing.csv")))
+                    .problem.startsWith(QStringLiteral("ファイルを開けません")));
     }
 
     void datesAndAmounts()
@@ -155,10 +156,18 @@ private slots:
         const struct {
             const char *text;
             const char *date; // ISO; empty: none
-        } dates[] = {{"2024/4/22", "2024-04-22"},  {"2024/04/22", "2024-04-22"}, {"2024-04-22", "2024-04-22"},
-                     {"20240422", "2024-04-22"},   {"2024年4月22日", "2024-04-22"}, {"２０２４／０４／２２", "2024-04-22"},
-                     {"4月30日", "2023-04-30"},    {"2024/04/22 12:34", "2024-04-22"}, {"2024/02/30", ""},
-                     {"2024/4", ""},               {"ご利用日", ""},                {"", ""}};
+        } dates[] = {{"2024/4/22", "2024-04-22"},
+                     {"2024/04/22", "2024-04-22"},
+                     {"2024-04-22", "2024-04-22"},
+                     {"20240422", "2024-04-22"},
+                     {"2024年4月22日", "2024-04-22"},
+                     {"２０２４／０４／２２", "2024-04-22"},
+                     {"4月30日", "2023-04-30"},
+                     {"2024/04/22 12:34", "2024-04-22"},
+                     {"2024/02/30", ""},
+                     {"2024/4", ""},
+                     {"ご利用日", ""},
+                     {"", ""}};
         for (const auto &d : dates)
             QCOMPARE(StatementDate(QString::fromUtf8(d.text), 2023),
                      QDate::fromString(QString::fromLatin1(d.date), Qt::ISODate));
@@ -166,9 +175,10 @@ private slots:
             const char *text;
             qint64 value;
             bool ok;
-        } amounts[] = {{"1,234", 1234, true}, {"¥1,234", 1234, true},  {"1,234円", 1234, true}, {"１，２３４", 1234, true},
-                       {"-980", -980, true},  {"−980", -980, true},    {"▲980", -980, true},    {"+250,000", 250000, true},
-                       {"12.5", 0, false},    {"abc", 0, false},       {"", 0, false},          {"-", 0, false}};
+        } amounts[]
+            = {{"1,234", 1234, true}, {"¥1,234", 1234, true}, {"1,234円", 1234, true}, {"１，２３４", 1234, true},
+               {"-980", -980, true},  {"−980", -980, true},   {"▲980", -980, true},    {"+250,000", 250000, true},
+               {"12.5", 0, false},    {"abc", 0, false},      {"", 0, false},          {"-", 0, false}};
         for (const auto &a : amounts) {
             bool ok = false;
             QCOMPARE(StatementAmount(QString::fromUtf8(a.text), &ok), a.value);
@@ -192,8 +202,8 @@ private slots:
         c.deposit = 3;
         const Statement chosen = StatementParse(bytes, &c);
         QCOMPARE(chosen.layout, StatementLayout::Chosen);
-        QCOMPARE(rowTexts(chosen), (QStringList{QStringLiteral("2 2024-04-25 いなげや -500"),
-                                                QStringLiteral("3 2024-04-26 給与 1000")}));
+        QCOMPARE(rowTexts(chosen),
+                 (QStringList{QStringLiteral("2 2024-04-25 いなげや -500"), QStringLiteral("3 2024-04-26 給与 1000")}));
 
         // Remembered for the same header, through the memory's file form.
         ImportMemory m;
@@ -259,16 +269,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("money");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("remembered, width and case folded") << QStringLiteral("ａｍａｚｏｎ") << qint64(-1)
-                                                             << QStringLiteral("日用品");
-        QTest::newRow("remembered beats the remark list") << QStringLiteral("ｲﾅｹﾞﾔ") << qint64(-1)
-                                                            << QStringLiteral("外食");
-        QTest::newRow("remembered class no longer in the list") << QStringLiteral("消えた店") << qint64(-1)
-                                                                  << QString();
-        QTest::newRow("remark list, first class holding it") << QStringLiteral("ｾﾌﾞﾝ") << qint64(-1)
-                                                               << QStringLiteral("食費");
-        QTest::newRow("kind by the sign: a refund is income") << QStringLiteral("AMAZON") << qint64(980)
-                                                                << QStringLiteral("返金");
+        QTest::newRow("remembered, width and case folded")
+            << QStringLiteral("ａｍａｚｏｎ") << qint64(-1) << QStringLiteral("日用品");
+        QTest::newRow("remembered beats the remark list")
+            << QStringLiteral("ｲﾅｹﾞﾔ") << qint64(-1) << QStringLiteral("外食");
+        QTest::newRow("remembered class no longer in the list")
+            << QStringLiteral("消えた店") << qint64(-1) << QString();
+        QTest::newRow("remark list, first class holding it")
+            << QStringLiteral("ｾﾌﾞﾝ") << qint64(-1) << QStringLiteral("食費");
+        QTest::newRow("kind by the sign: a refund is income")
+            << QStringLiteral("AMAZON") << qint64(980) << QStringLiteral("返金");
         QTest::newRow("unknown") << QStringLiteral("はじめての店") << qint64(-1) << QString();
     }
     void classGuess()
@@ -316,10 +326,11 @@ private slots:
         QVERIFY(b.L.Modified);
         // Each row after its day's entries (the table appends; the month
         // file groups by day), remarks registered.
-        QCOMPARE(b.L.EntryTable.mid(2),
-                 (QVector<Entry>{row(26, KindExpense(), QStringLiteral("食費"), -500, QStringLiteral("ｲﾅｹﾞﾔ")),
-                                 row(26, KindExpense(), QStringLiteral("食費"), -500, QStringLiteral("ｲﾅｹﾞﾔ")),
-                                 row(28, KindExpense(), QStringLiteral("日用品"), -980, QStringLiteral("ＡＭＡＺＯＮ"))}));
+        QCOMPARE(
+            b.L.EntryTable.mid(2),
+            (QVector<Entry>{row(26, KindExpense(), QStringLiteral("食費"), -500, QStringLiteral("ｲﾅｹﾞﾔ")),
+                            row(26, KindExpense(), QStringLiteral("食費"), -500, QStringLiteral("ｲﾅｹﾞﾔ")),
+                            row(28, KindExpense(), QStringLiteral("日用品"), -980, QStringLiteral("ＡＭＡＺＯＮ"))}));
         QCOMPARE(b.L.ExpenseClasses.at(1).RemarkList, QStringList{QStringLiteral("ＡＭＡＺＯＮ")});
         QCOMPARE(memory.ClassFor(KindExpense(), QStringLiteral("amazon")), QStringLiteral("日用品"));
 
@@ -343,8 +354,8 @@ private slots:
         TestBook b(1);
         b.L.CurrentDate = QDate(2024, 4, 1);
         b.L.EntryTable = {row(1, KindExpense(), QStringLiteral("食費"), -999999000, QString())};
-        const Statement s = statementOf({srow("2024-04-02", "a", -1000), srow("2024-04-03", "b", -1),
-                                         srow("2024-04-04", "c", 5)});
+        const Statement s
+            = statementOf({srow("2024-04-02", "a", -1000), srow("2024-04-03", "b", -1), srow("2024-04-04", "c", 5)});
         QVector<ImportRow> rows = StatementMatch(b.L, s, ImportMemory());
         for (ImportRow &r : rows) {
             r.clas = r.kind == KindExpense() ? QStringLiteral("食費") : QStringLiteral("給与");

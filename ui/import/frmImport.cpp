@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace pinora;
 
 namespace {
@@ -85,10 +87,17 @@ frmImport::frmImport(Ledger &L, const QString &path, QWidget *parent) : QDialog(
     buildControls();
     ui::KeepMenuShortcuts(this);
     readStatement(nullptr);
-    if (parent) {
-        const QRect pr = parent->frameGeometry();
-        move(pr.center() - QPoint(width() / 2, height() / 2));
-    }
+    // The focus on the first new row, in its class: F2 opens the drop-down.
+    int first = -1;
+    for (int r = 0; r < m_rows.size() && first < 0; ++r)
+        if (m_rows.at(r).state == ImportState::New && (m_rows.at(r).clas.isEmpty() || r + 1 == m_rows.size()))
+            first = r;
+    for (int r = 0; r < m_rows.size() && first < 0; ++r)
+        if (m_rows.at(r).state == ImportState::New)
+            first = r;
+    if (m_rows.size())
+        tblRows->setCurrentCell(qMax(0, first), ColClass);
+    tblRows->setFocus();
 }
 
 void frmImport::buildControls()
@@ -169,7 +178,7 @@ void frmImport::buildControls()
     for (int c = 0; c < ColumnCount; ++c)
         if (widths[c])
             h->resizeSection(c, qMax(widths[c] * cell + 12, h->sectionSizeHint(c)));
-    tblRows->setMinimumWidth(cell * 110);
+    tblRows->setMinimumWidth(cell * 130);
     top->addWidget(tblRows, 1);
     connect(tblRows, &QTableWidget::cellChanged, this, &frmImport::tblRows_Changed);
 
@@ -199,7 +208,7 @@ void frmImport::buildControls()
     setTabOrder(chkPositiveExpense, tblRows);
     setTabOrder(tblRows, comImport);
     setTabOrder(comImport, comCancel);
-    resize(cell * 116, fm.height() * 34);
+    resize(cell * 150, fm.height() * 36);
 }
 
 void frmImport::readStatement(const StatementColumns *chosen)
@@ -316,12 +325,21 @@ void frmImport::fillTable()
         tblRows->setItem(r, ColClass, clas);
         auto *state = new QTableWidgetItem(ImportStateText(row));
         state->setFlags(shown);
-        if (row.state == ImportState::Unreadable)
+        if (row.state == ImportState::Unreadable) {
             state->setForeground(ui::NegativeRed());
+            state->setToolTip(state->text());
+        }
         tblRows->setItem(r, ColState, state);
         if (usable && !IsStorable(row.text))
             markText(r);
     }
+    // The state column as wide as its longest text (a reason may be long).
+    const QFontMetrics fm(tblRows->font());
+    int stateWidth = tblRows->horizontalHeader()->sectionSize(ColState);
+    for (int r = 0; r < tblRows->rowCount(); ++r)
+        if (m_rows.at(r).state == ImportState::Unreadable || m_rows.at(r).state == ImportState::OtherMonth)
+            stateWidth = qMax(stateWidth, fm.horizontalAdvance(tblRows->item(r, ColState)->text()) + 16);
+    tblRows->horizontalHeader()->resizeSection(ColState, qMin(stateWidth, fm.horizontalAdvance(QLatin1Char('0')) * 70));
     tblRows->setUpdatesEnabled(true);
     m_filling = false;
     showCounts();
@@ -382,6 +400,15 @@ QVector<ImportRow> frmImport::Rows() const
 void frmImport::comImport_Click()
 {
     const QVector<ImportRow> rows = Rows();
+    const bool any
+        = std::any_of(rows.cbegin(), rows.cend(), [](const ImportRow &r) { return r.checked && !r.clas.isEmpty(); });
+    if (!any) {
+        L.prompt->Ask(
+            QStringLiteral("取り込む行がありません。\r\n取り込む行に分類を選び、取込にチェックを付けてください。"),
+            Buttons::Ok, Icon::Exclamation);
+        tblRows->setFocus();
+        return;
+    }
     for (int r = 0; r < rows.size(); ++r) {
         if (!rows.at(r).checked)
             continue;

@@ -510,10 +510,11 @@ void frmMain::ImportStatement(const QString &path)
                       Buttons::Ok, Icon::Exclamation);
         return;
     }
-    if (dlg.exec() != QDialog::Accepted)
+    const int before = int(L.EntryTable.size());
+    if (dlg.exec() != QDialog::Accepted || !dlg.Outcome().added || L.EntryTable.size() <= before)
         return;
-    if (dlg.Outcome().added)
-        DayListPrint(L, L.CurrentDate.day());
+    // The first row taken in, on its day.
+    ShowRows(L.EntryTable.at(before).Day, before);
 }
 
 // ---------------------------------------------------------------- MainView
