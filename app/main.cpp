@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -129,6 +130,10 @@ int runMainWindow(QApplication &app, pinora::Ledger &L, const QString &path)
     L.view = &w;
     w.Start(path, &QDate::currentDate);
     w.show();
+    if (!cmd.statement.isEmpty()) {
+        const QString statement = QFileInfo(cmd.statement).absoluteFilePath();
+        QTimer::singleShot(0, &w, [&w, statement] { w.ImportStatement(statement); });
+    }
 
     SignalClose closeOnSignal([&w] { w.close(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &w, [&w, &L](QSessionManager &manager) {
