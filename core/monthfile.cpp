@@ -2,6 +2,7 @@
 #include "core/monthfile.h"
 
 #include "core/carryover.h"
+#include "core/conflictcopy.h"
 #include "core/daylist.h"
 #include "core/entryinput.h"
 #include "core/files/backup.h"
@@ -198,6 +199,7 @@ void MonthFileLoad(Ledger &L)
     // Not modified, unless a new month took the previous month's plan.
     L.Modified = !UndoAtSaved(L);
     JournalReplay(L, journal);
+    ConflictCopiesOffer(L);
 }
 
 void MonthSaveLeftoversRemove(const Ledger &L)
