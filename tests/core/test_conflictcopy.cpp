@@ -14,6 +14,8 @@
 
 #include <QtTest/QtTest>
 
+#include <cstdio>
+
 using namespace pinora;
 
 namespace {
@@ -36,6 +38,16 @@ QVector<Entry> onlyOtherRows(const RowMerge &m)
     return rows;
 }
 
+// Another program's write of a whole file, in its place at once.
+bool rely_write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path + ".other");
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return false;
+    f.close();
+    return ::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
 QVector<bool> onlyOtherChecks(const RowMerge &m)
 {
     QVector<bool> checks;
@@ -56,6 +68,8 @@ private slots:
     void copiesTakenInAtOpening();
     void copiesAreNoMonths();
     void putAwayKeepsWhatIsThere();
+    void twoComputersMergeAtSave();
+    void mergeAtSaveCancelledOrChangedAgain();
 };
 
 void TestConflictCopy::copyNames_data()
@@ -308,6 +322,145 @@ void TestConflictCopy::putAwayKeepsWhatIsThere()
     QVERIFY(!ConflictCopyPutAway(b.L.DataDir() + '/' + name, b.dir.path() + "/blocked", &moved, &why));
     QVERIFY(!why.isEmpty());
     QCOMPARE(b.readFile("data/" + name), QByteArray("again"));
+}
+
+namespace {
+
+// The other computer: a ledger of its own on the same data folder, as a
+// sync tool makes it look.
+struct OtherComputer {
+    ScriptedPrompter prompt;
+    Ledger L;
+    explicit OtherComputer(const TestBook &b)
+    {
+        L = Ledger();
+        L.ProgramDir = b.L.ProgramDir;
+        L.prompt = &prompt;
+        L.MonthStartDay = b.L.MonthStartDay;
+        L.ExpenseClasses = b.L.ExpenseClasses;
+        L.IncomeClasses = b.L.IncomeClasses;
+        L.CurrentDate = b.L.CurrentDate;
+    }
+};
+
+void type(Ledger &L, const Entry &e)
+{
+    RowChange add = RowAppendChange(L, e);
+    QVERIFY(RowsChange(L, add));
+}
+
+QMultiMap<QString, int> rowsOf(const QVector<Entry> &rows)
+{
+    QMultiMap<QString, int> m;
+    for (const Entry &e : rows)
+        m.insert(e.Remarks, e.Money);
+    return m;
+}
+
+} // namespace
+
+void TestConflictCopy::twoComputersMergeAtSave()
+{
+    // Both computers open the month; each types and saves in turn, the
+    // sync tool carrying each save to the other at once.
+    TestBook desk(1);
+    desk.L.CurrentDate = QDate(2024, 1, 20);
+    desk.L.Today = [] { return QDate(2024, 1, 20); };
+    const Entry r = spend(2, -100, s("前から")), a1 = spend(5, -500, s("机1")), b1 = spend(6, -600, s("ノート1"));
+    const Entry a2 = spend(7, -700, s("机2")), plan = row(0, KindIncome(), s("給与"), 200000, QString());
+    desk.writeFile("data/202401.dat", MonthFileBytes({r}));
+    OtherComputer laptop(desk);
+    laptop.L.Today = desk.L.Today;
+    MonthFileLoad(desk.L);
+    MonthFileLoad(laptop.L);
+
+    type(desk.L, a1);
+    QVERIFY(MonthFileSave(desk.L));
+    QCOMPARE(desk.prompt.shown.size(), 0);
+
+    // The laptop's save finds the desk's: 取り込む, the default.
+    type(laptop.L, b1);
+    type(laptop.L, plan);
+    laptop.prompt.answers = {Answer::Yes};
+    laptop.prompt.mergeAnswers = {ScriptedPrompter::TakeAsOffered};
+    QVERIFY(MonthFileSave(laptop.L));
+    QCOMPARE(laptop.prompt.merges.size(), 1);
+    const MergeOffer &offer = laptop.prompt.merges.at(0);
+    QVERIFY(offer.atSave);
+    QCOMPARE(offer.otherName, s("202401.dat"));
+    QCOMPARE(onlyOtherRows(offer.merge), QVector<Entry>{a1});
+    QCOMPARE(offer.merge.onlyHere, (QVector<Entry>{b1, plan}));
+    QCOMPARE(offer.merge.equal, 1);
+    QVERIFY(!laptop.L.Modified);
+    QCOMPARE(rowsOf(MonthFileRead(desk.L.MonthPath("202401")).rows), rowsOf({r, a1, b1, plan}));
+    // The desk's version was kept before it was saved over.
+    const QStringList kept = QDir(desk.dir.path() + "/backup").entryList(QDir::Files);
+    bool deskVersionKept = false;
+    for (const QString &n : kept)
+        deskVersionKept = deskVersionKept || desk.readFile("backup/" + n) == MonthFileBytes({r, a1});
+    QVERIFY2(deskVersionKept, qPrintable(kept.join(' ')));
+    // The merged rows are one change the laptop can take back.
+    Undo(laptop.L);
+    QCOMPARE(laptop.L.EntryTable, (QVector<Entry>{r, b1, plan}));
+    Redo(laptop.L);
+    QVERIFY(!laptop.L.Modified);
+
+    // The desk, still on its own version, types again: the laptop's rows
+    // come in at its save.  Every entry of both is in the file.
+    type(desk.L, a2);
+    desk.prompt.answers = {Answer::Yes};
+    desk.prompt.mergeAnswers = {ScriptedPrompter::TakeAsOffered};
+    QVERIFY(MonthFileSave(desk.L));
+    QCOMPARE(onlyOtherRows(desk.prompt.merges.at(0).merge), (QVector<Entry>{plan, b1}));
+    QCOMPARE(rowsOf(MonthFileRead(desk.L.MonthPath("202401")).rows), rowsOf({r, a1, a2, b1, plan}));
+    QCOMPARE(rowsOf(desk.L.EntryTable), rowsOf({r, a1, a2, b1, plan}));
+
+    // Saved again with nothing new from elsewhere: no question.
+    type(desk.L, spend(8, -800));
+    QVERIFY(MonthFileSave(desk.L));
+    QCOMPARE(desk.prompt.shown.size(), 1);
+}
+
+void TestConflictCopy::mergeAtSaveCancelledOrChangedAgain()
+{
+    TestBook b(1);
+    b.L.CurrentDate = QDate(2024, 1, 20);
+    const Entry mine = spend(3, -300, s("自分")), theirs = spend(4, -400, s("ほか")), later = spend(5, -5, s("後"));
+    b.writeFile("data/202401.dat", MonthFileBytes({}));
+    MonthFileLoad(b.L);
+    type(b.L, mine);
+    const QString path = b.L.MonthPath("202401");
+    QVERIFY(rely_write(path, MonthFileBytes({theirs})));
+
+    // キャンセル in the window: nothing saved, nothing changed.
+    b.prompt.answers = {Answer::Yes};
+    QVERIFY(!MonthFileSave(b.L));
+    QCOMPARE(b.prompt.merges.size(), 1);
+    QCOMPARE(b.L.EntryTable, QVector<Entry>{mine});
+    QVERIFY(b.L.Modified);
+    QCOMPARE(b.readFile("data/202401.dat"), MonthFileBytes({theirs}));
+
+    // The file changes again while the window is open: taken in, then asked
+    // again about the newer file; 上書き saves the month as it now is.
+    b.prompt.answers = {Answer::Yes, Answer::No};
+    b.prompt.mergeAnswers = {[&](const MergeOffer &, QVector<bool> &) {
+        return rely_write(path, MonthFileBytes({theirs, later}));
+    }};
+    QVERIFY(MonthFileSave(b.L));
+    QCOMPARE(b.prompt.shown.size(), 3);
+    QCOMPARE(b.prompt.merges.size(), 2);
+    QCOMPARE(b.L.EntryTable, (QVector<Entry>{mine, theirs}));
+    QCOMPARE(b.readFile("data/202401.dat"), MonthFileBytes({mine, theirs}));
+
+    // A file that cannot be read is not taken in, and not saved over.
+    type(b.L, spend(9, -9));
+    QFile large(path);
+    QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(MaxMonthFileSize + 1)); // sparse: no disk taken
+    large.close();
+    b.prompt.answers = {Answer::Yes};
+    QVERIFY(!MonthFileSave(b.L));
+    QVERIFY(b.prompt.texts().last().contains(s("読みこめないため、取り込めません")));
+    QVERIFY(b.L.Modified);
 }
 
 QTEST_APPLESS_MAIN(TestConflictCopy)
