@@ -171,7 +171,7 @@ void ConflictCopiesOffer(Ledger &L)
         return;
     const Answer a = L.prompt->AskDefault(
         period.text + QStringLiteral("分のファイルには、同期ソフトが残した別の版が") + QString::number(readable.size())
-            + QStringLiteral("個あります（二つのコンピュータで同じ月が変更されたときにできるファイルです）。\r\n"
+            + QStringLiteral("個あります。\r\n（二つのコンピュータで同じ月が変更されたときにできるファイルです）\r\n"
                              "別の版にだけある行を確かめて、この月に取り込みますか？\r\n"
                              "「いいえ」では何もせず、次にこの月を開いたときにもう一度たずねます。"),
         Buttons::YesNo, Icon::Information, Answer::Yes);

@@ -136,8 +136,8 @@ frmMerge::frmMerge(const MergeOffer &offer, QWidget *parent) : QDialog(parent), 
     rows->addWidget(heading(this, QStringLiteral("この月にだけある行(&H)　そのまま残ります"), lstHere));
     for (const Entry &e : offer.merge.onlyHere)
         addRow(lstHere, RowCells(offer, e));
-    if (lstHere->topLevelItemCount() > 0)
-        lstHere->setCurrentItem(lstHere->topLevelItem(0));
+    // Only shown: nothing there to choose.
+    lstHere->setSelectionMode(QAbstractItemView::NoSelection);
     rows->addWidget(lstHere, 2);
 
     auto *after = new QLabel(this);
