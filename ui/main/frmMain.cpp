@@ -2,6 +2,7 @@
 #include "ui/main/frmMain.h"
 
 #include "core/appinfo.h"
+#include "core/budget.h"
 #include "core/daylist.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
@@ -597,6 +598,7 @@ void frmMain::comAdd_Click()
     cmbRemarks->setText(QString());
     DayListPrint(L, L.CurrentDate.day());
     cmbIorE->setFocus();
+    BudgetPassedTell(L);
 }
 
 void frmMain::comNums_Click()
@@ -763,6 +765,7 @@ void frmMain::mnuEditChange_Click()
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     ShowRows(L.EntryTable.at(index).Day, index);
+    BudgetPassedTell(L);
 }
 
 // The selected entry moves to the day chosen in the day picker, as the
