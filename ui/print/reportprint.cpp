@@ -21,6 +21,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPageLayout>
 #include <QPainter>
@@ -223,20 +224,31 @@ private:
             for (int c = 0; c < columns && c < row.size(); ++c)
                 widths[c] = qMax(widths[c], m_list.horizontalAdvance(row.at(c)) + pad);
         }
-        // Groups of columns side by side, the key columns in front of each.
+        // Groups of columns side by side, the key columns in front of each:
+        // as few as fit the page, and as even as they then can be.
         double keyWidth = 0;
         for (int c = 0; c < part.keyColumns && c < columns; ++c)
             keyWidth += widths.at(c);
-        QVector<QVector<int>> groups;
-        for (int c = part.keyColumns; c < columns; ++c) {
-            double used = keyWidth;
-            if (!groups.isEmpty()) {
-                for (int g : groups.last())
-                    used += widths.at(g);
+        const auto groupsOf = [&](int most) {
+            QVector<QVector<int>> groups;
+            double used = 0;
+            for (int c = part.keyColumns; c < columns; ++c) {
+                if (groups.isEmpty() || groups.last().size() >= most
+                    || (used + widths.at(c) > m_width && !groups.last().isEmpty())) {
+                    groups.append(QVector<int>());
+                    used = keyWidth;
+                }
+                groups.last().append(c);
+                used += widths.at(c);
             }
-            if (groups.isEmpty() || (used + widths.at(c) > m_width && groups.last().size() > 0))
-                groups.append(QVector<int>());
-            groups.last().append(c);
+            return groups;
+        };
+        QVector<QVector<int>> groups = groupsOf(columns);
+        if (groups.size() > 1) {
+            const int even = (columns - part.keyColumns + int(groups.size()) - 1) / int(groups.size());
+            const QVector<QVector<int>> evened = groupsOf(even);
+            if (evened.size() == groups.size())
+                groups = evened;
         }
         const auto row = [&](const QStringList &r, const QVector<int> &group) {
             QVector<int> shown;
@@ -312,12 +324,15 @@ private:
     int m_page = 1;
 };
 
+QString askInDialog(QWidget *parent, const QString &suggested)
+{
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("PDFに保存"), suggested,
+                                        QStringLiteral("PDF ファイル (*.pdf)"));
+}
+
 PdfNameAsker &nameAsker()
 {
-    static PdfNameAsker asker = [](QWidget *parent, const QString &suggested) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("PDFに保存"), suggested,
-                                            QStringLiteral("PDF ファイル (*.pdf)"));
-    };
+    static PdfNameAsker asker = askInDialog;
     return asker;
 }
 
@@ -397,7 +412,7 @@ QVector<ReportPart> YearParts(const pinora::YearSummary &s)
         table.notes.append(QStringLiteral("読みこめなかった所のあるファイル: ") + p);
     ReportPart graph;
     graph.title = s.caption;
-    graph.headings = {QStringLiteral("グラフ（支出: 赤、収入: 青、点線: 平均）")};
+    graph.headings = {QStringLiteral("グラフ")};
     graph.graph = pinora::YearGraphOps(s);
     graph.canvas = QSize(443, 331);
     return {table, graph};
@@ -443,7 +458,7 @@ void PrintPreview(QWidget *parent, const Report &r)
     printer.setDocName(r.title);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("dlgPrintPreview"));
-    dialog.setWindowTitle(r.title + QStringLiteral(" - 印刷プレビュー"));
+    dialog.setWindowTitle(r.title + QStringLiteral("（印刷プレビュー）"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&r](QPrinter *to) { PaintReport(to, r); });
     QSize size(760, 900);
@@ -479,17 +494,22 @@ bool SavePdf(QWidget *parent, pinora::Ledger &L, const Report &r, const QString 
 
 void AddPrintItems(QMainWindow *w, pinora::Ledger &L, std::function<Report()> report, std::function<QString()> baseName)
 {
-    QAction *preview = w->menuBar()->addAction(QStringLiteral("印刷(&P)..."));
+    // One menu of the two, so that the bar of the narrowest window holds
+    // every item.
+    QMenu *menu = w->menuBar()->addMenu(QStringLiteral("印刷(&P)"));
+    menu->setObjectName(QStringLiteral("mnuPrintMenu"));
+    menu->menuAction()->setObjectName(QStringLiteral("mnuPrintMenuItem"));
+    QAction *preview = menu->addAction(QStringLiteral("印刷(&P)..."));
     preview->setObjectName(QStringLiteral("mnuPrint"));
     QObject::connect(preview, &QAction::triggered, w, [w, report] { PrintPreview(w, report()); });
-    QAction *pdf = w->menuBar()->addAction(QStringLiteral("PDFに保存(&D)..."));
+    QAction *pdf = menu->addAction(QStringLiteral("PDFに保存(&D)..."));
     pdf->setObjectName(QStringLiteral("mnuPdf"));
     QObject::connect(pdf, &QAction::triggered, w, [w, &L, report, baseName] { SavePdf(w, L, report(), baseName()); });
 }
 
 void SetPdfNameAsker(PdfNameAsker asker)
 {
-    nameAsker() = std::move(asker);
+    nameAsker() = asker ? std::move(asker) : PdfNameAsker(askInDialog);
 }
 
 int PdfCommand(const QString &dataRoot, const QString &key, const QString &outFile)

@@ -78,13 +78,14 @@ QByteArray PdfBytes(const Report &r);
 void PrintPreview(QWidget *parent, const Report &r);
 bool SavePdf(QWidget *parent, pinora::Ledger &L, const Report &r, const QString &baseName);
 
-// The two menu bar items of a report window, 印刷(&P)... and
+// The menu 印刷(&P) of a report window with its two items, 印刷(&P)... and
 // PDFに保存(&D)..., over the report that report() makes of what the window
 // shows; baseName() is the file name offered (without .pdf).
 void AddPrintItems(QMainWindow *w, pinora::Ledger &L, std::function<Report()> report,
                    std::function<QString()> baseName);
 
-// Asks for the name of the PDF file (empty: cancelled); tests put their own.
+// Asks for the name of the PDF file (empty: cancelled); tests put their
+// own, none puts the file dialog back.
 using PdfNameAsker = std::function<QString(QWidget *parent, const QString &suggested)>;
 void SetPdfNameAsker(PdfNameAsker asker);
 
