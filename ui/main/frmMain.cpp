@@ -36,6 +36,7 @@
 #include "ui/settings/frmRemarks.h"
 #include "ui/shortcuts.h"
 #include "ui/uicommon.h"
+#include "ui/undomenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,7 +107,23 @@ void frmMain::buildControls()
 {
     auto *content = new QWidget(this);
     content->setFont(ui::MinchoFont());
+    buildDayChoice(content);
+    buildInputRow(content);
+    buildDayList(content);
+    // Created last so that, when tall, it lies over the entry list.
+    cmbRemarks = new RemarkBox(L, content);
+    cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
+    cmbRemarks->place(3600, 525, 2685);
+    cmbRemarks->lineEdit()->installEventFilter(this);
 
+    ui::FixClientSize(content);
+    setCentralWidget(content);
+    buildKeysAndTabOrder();
+}
+
+// The day box over the list, its label and the keypad button.
+void frmMain::buildDayChoice(QWidget *content)
+{
     cmbDay = new QComboBox(content);
     cmbDay->setObjectName(QStringLiteral("cmbDay"));
     ui::Place(cmbDay, 30, 30, 795, 300);
@@ -121,7 +138,11 @@ void frmMain::buildControls()
     comNums->setAutoDefault(false);
     ui::Place(comNums, 5970, 30, 945, 255);
     connect(comNums, &QPushButton::clicked, this, &frmMain::comNums_Click);
+}
 
+// The column heads, the kind, the class, the amount and 追加.
+void frmMain::buildInputRow(QWidget *content)
+{
     const struct {
         const char *name;
         const char *caption;
@@ -165,7 +186,11 @@ void frmMain::buildControls()
     comAdd->setDefault(true);
     ui::Place(comAdd, 6300, 540, 615, 285);
     connect(comAdd, &QPushButton::clicked, this, &frmMain::comAdd_Click);
+}
 
+// The day list and its two totals lines.
+void frmMain::buildDayList(QWidget *content)
+{
     lstPrint = ui::NewLineList(content);
     lstPrint->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui::Place(lstPrint, 0, 840, 6915, 3840);
@@ -189,16 +214,10 @@ void frmMain::buildControls()
     txtMVotes->setObjectName(QStringLiteral("txtMVotes"));
     txtMVotes->setReadOnly(true);
     ui::Place(txtMVotes, 0, 4980, 6915, 315);
+}
 
-    // Created last so that, when tall, it lies over the entry list.
-    cmbRemarks = new RemarkBox(L, content);
-    cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
-    cmbRemarks->place(3600, 525, 2685);
-    cmbRemarks->lineEdit()->installEventFilter(this);
-
-    ui::FixClientSize(content);
-    setCentralWidget(content);
-
+void frmMain::buildKeysAndTabOrder()
+{
     // Enter presses the default button anywhere in the window.
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto *sc = new QShortcut(QKeySequence(key), this);
@@ -216,7 +235,14 @@ void frmMain::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setFont(ui::MinchoFont());
+    buildFileMenu(bar);
+    buildViewMenu(bar);
+    buildEditMenu(bar);
+    buildHelpMenu(bar);
+}
 
+void frmMain::buildFileMenu(QMenuBar *bar)
+{
     QMenu *file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     file->setObjectName(QStringLiteral("mnuFile"));
     file->menuAction()->setObjectName(QStringLiteral("mnuFile"));
@@ -237,7 +263,10 @@ void frmMain::buildMenus()
             [this] { MonthOpen(L, L.CurrentDate.addMonths(-1)); });
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBer2"));
     connect(addItem(file, "mnuFileExit", QStringLiteral("終了(&X)")), &QAction::triggered, this, &QWidget::close);
+}
 
+void frmMain::buildViewMenu(QMenuBar *bar)
+{
     QMenu *view = bar->addMenu(QStringLiteral("表示(&V)"));
     view->setObjectName(QStringLiteral("mnuView"));
     view->menuAction()->setObjectName(QStringLiteral("mnuView"));
@@ -261,8 +290,11 @@ void frmMain::buildMenus()
         ShowModeless(m_year)->setAttribute(Qt::WA_DeleteOnClose, false);
     });
     connect(addItem(view, "mnuViewFind", QStringLiteral("検索(&F)"), QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, this, [this] { ShowModeless(m_find)->FocusWords(); });
+            &QAction::triggered, this, &frmMain::mnuViewFind_Click);
+}
 
+void frmMain::buildEditMenu(QMenuBar *bar)
+{
     mnuEdit = bar->addMenu(QStringLiteral("編集(&E)"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEdit->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
@@ -273,16 +305,7 @@ void frmMain::buildMenus()
     mnuEditRedo->setShortcutContext(Qt::WindowShortcut);
     connect(mnuEditRedo, &QAction::triggered, this, &frmMain::mnuEditRedo_Click);
     mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber0"));
-    // Greyed while there is nothing to take back or do again; the keys are
-    // there at all times and then do nothing.
-    connect(mnuEdit, &QMenu::aboutToShow, this, [this] {
-        mnuEditUndo->setEnabled(CanUndo(L));
-        mnuEditRedo->setEnabled(CanRedo(L));
-    });
-    connect(mnuEdit, &QMenu::aboutToHide, this, [this] {
-        mnuEditUndo->setEnabled(true);
-        mnuEditRedo->setEnabled(true);
-    });
+    ui::GreyUndoWhileShown(mnuEdit, mnuEditUndo, mnuEditRedo, L);
     connect(addItem(mnuEdit, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered, this,
             &frmMain::mnuClipCopy_Click);
     mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber1"));
@@ -317,7 +340,10 @@ void frmMain::buildMenus()
         L.RemarksAutoRead = checked;
         SettingsSave(L);
     });
+}
 
+void frmMain::buildHelpMenu(QMenuBar *bar)
+{
     QMenu *help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     help->menuAction()->setObjectName(QStringLiteral("mnuHelp"));
@@ -353,15 +379,23 @@ template frmHelp *frmMain::ShowModeless<frmHelp>(QPointer<frmHelp> &);
 template frmYear *frmMain::ShowModeless<frmYear>(QPointer<frmYear> &);
 template frmFind *frmMain::ShowModeless<frmFind>(QPointer<frmFind> &);
 
+void frmMain::mnuViewFind_Click()
+{
+    const bool made = !m_find;
+    frmFind *find = ShowModeless(m_find);
+    if (made)
+        connect(find, &frmFind::HitChosen, this,
+                [this](const SearchHit &h) { ShowEntry(h.key, h.date, h.row, h.entry); });
+    find->FocusWords();
+}
+
 bool frmMain::ShowEntry(const QString &key, const QDate &date, int row, const Entry &e)
 {
     if (OpenMonthKey(L) != key) {
         // A date that the period's own rule places elsewhere (a day the
         // period does not list) opens the month by its first day.
-        QDate at = date;
-        if (PeriodOf(date, L.MonthStartDay).key != key)
-            at = MakeDate(key.left(4).toInt(), key.mid(4, 2).toInt(), L.MonthStartDay);
-        if (!MonthOpen(L, at))
+        const QDate at = PeriodOf(date, L.MonthStartDay).key == key ? date : KeyStartDate(key, L.MonthStartDay);
+        if (!at.isValid() || !MonthOpen(L, at))
             return false;
         if (OpenMonthKey(L) != key)
             return false;
@@ -557,16 +591,7 @@ void frmMain::cmbDay_Change(int index)
 {
     if (index < 0)
         return;
-    const int a = cmbDay->itemText(index).toInt();
-    const int c = L.CurrentDate.day();
-    const int s = L.MonthStartDay;
-    QDate base = L.CurrentDate;
-    if ((a < s) != (c < s))
-        base = c < s ? base.addMonths(-1) : base.addMonths(1);
-    const QDate chosen(base.year(), base.month(), a);
-    // A day the calendar month lacks cannot be in the day box; keep the date then.
-    if (chosen.isValid())
-        L.CurrentDate = chosen;
+    L.CurrentDate = DayBoxDate(L.CurrentDate, L.MonthStartDay, cmbDay->itemText(index).toInt());
     DayListPrint(L, L.CurrentDate.day());
 }
 

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QMenuBar;
 class QMouseEvent;
 class QPushButton;
 class RemarkBox;
@@ -74,7 +75,17 @@ protected:
 
 private:
     void buildControls();
+    void buildDayChoice(QWidget *content);
+    void buildInputRow(QWidget *content);
+    void buildDayList(QWidget *content);
+    void buildKeysAndTabOrder();
     void buildMenus();
+    void buildFileMenu(QMenuBar *bar);
+    void buildViewMenu(QMenuBar *bar);
+    void buildEditMenu(QMenuBar *bar);
+    void buildHelpMenu(QMenuBar *bar);
+    // 検索: the search window, its chosen hits shown here (ShowEntry).
+    void mnuViewFind_Click();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {});
 
     // Input row

@@ -19,6 +19,7 @@
 #include "ui/linelist.h"
 #include "ui/shortcuts.h"
 #include "ui/uicommon.h"
+#include "ui/undomenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,16 +209,7 @@ void frmPlan::buildMenus()
     mnuEditRedo = item("mnuEditRedo", QStringLiteral("やり直し(&Y)"), QKeySequence(), &frmPlan::mnuEditRedo_Click);
     mnuEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber0"));
-    // Greyed while there is nothing to take back or do again; the keys are
-    // there at all times and then do nothing.
-    connect(mnuEdit, &QMenu::aboutToShow, this, [this] {
-        mnuEditUndo->setEnabled(pinora::CanUndo(L));
-        mnuEditRedo->setEnabled(pinora::CanRedo(L));
-    });
-    connect(mnuEdit, &QMenu::aboutToHide, this, [this] {
-        mnuEditUndo->setEnabled(true);
-        mnuEditRedo->setEnabled(true);
-    });
+    ui::GreyUndoWhileShown(mnuEdit, mnuEditUndo, mnuEditRedo, L);
     item("mnuEditEdit", QStringLiteral("項目の参照(&T)"), QKeySequence(), &frmPlan::mnuEditEdit_Click);
     item("mnuEditChange", QStringLiteral("項目の変更(&M)"), QKeySequence(Qt::CTRL | Qt::Key_E),
          &frmPlan::mnuEditChange_Click);
