@@ -12,6 +12,7 @@
 #include "core/yearsummary.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
+#include "ui/print/reportprint.h"
 #include "ui/programicon.h"
 #include "ui/uicommon.h"
 
@@ -59,6 +60,14 @@ int runCommand(const pinora::CommandLine &cmd, char **argv)
         QCoreApplication core(qtArgc, argv);
         const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
         return pinora::YearSummaryCommand(dirs.dataRoot, cmd.year);
+    }
+    case pinora::CommandLine::Action::Pdf: {
+        // Pages are laid out with the fonts of the system, never on a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        int qtArgc = 1;
+        QGuiApplication gui(qtArgc, argv);
+        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath(), QString(), layout);
+        return printing::PdfCommand(dirs.dataRoot, cmd.month, cmd.path);
     }
     case pinora::CommandLine::Action::Run: break;
     }

@@ -2,6 +2,7 @@
 #include "ui/main/frmMain.h"
 
 #include "core/appinfo.h"
+#include "core/budget.h"
 #include "core/daylist.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
@@ -717,6 +718,7 @@ void frmMain::comAdd_Click()
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     cmbIorE->setFocus();
+    BudgetPassedTell(L);
 }
 
 void frmMain::comNums_Click()
@@ -893,6 +895,7 @@ void frmMain::mnuEditChange_Click()
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     ShowRows(L.EntryTable.at(index).Day, index);
+    BudgetPassedTell(L);
 }
 
 // The selected entry moves to the day chosen in the day picker, as the
