@@ -26,7 +26,7 @@ PINORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 #   qt6-translations-l10n holds Qt's own Japanese texts (dialog buttons).
 #   xvfb, xauth and x11-utils (xwininfo) are for running the program on a
 #   virtual display in the smoke test; xdotool types into it.
-#   poppler-utils (pdftotext) reads back the PDFs the program writes.
+#   poppler-utils (pdftotext, pdffonts) reads the printed reports back.
 PINORA_PACKAGES=(
     cmake
     ninja-build

@@ -2,6 +2,7 @@
 #include "ui/reports/frmYear.h"
 
 #include "core/period.h"
+#include "ui/print/reportprint.h"
 #include "ui/reports/graphpaint.h"
 #include "ui/reports/reportwindow.h"
 #include "ui/uicommon.h"
@@ -209,7 +210,30 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     // own, and a style's frame of the whole window is drawn through a
     // picture of its size the first time.
     tabs->setDocumentMode(true);
+    buildTableTab();
+    QWidget *graph = buildGraphTab();
+    setCentralWidget(tabs);
+    // The graph is drawn when it is looked at or copied.
+    connect(tabs, &QTabWidget::currentChanged, this, [this, graph] {
+        if (tabs->currentWidget() == graph)
+            drawGraph();
+    });
 
+    buildMenus();
+    ui::NameForReaders(this, {{"grdYear", "年間集計"}, {"picGraph", "年間のグラフ"}});
+
+    YearPrint(pinora::OpenYear(L));
+    sizeToContents();
+}
+
+int frmYear::rowHeight()
+{
+    return QFontMetrics(ui::MinchoFont(9)).height() + 4;
+}
+
+// The first tab: the table, and under it the files that could not be read.
+void frmYear::buildTableTab()
+{
     auto *table = new QWidget(tabs);
     auto *tableLayout = new QVBoxLayout(table);
     tableLayout->setContentsMargins(0, 0, 0, 0);
@@ -226,9 +250,8 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     grdYear->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grdYear->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grdYear->horizontalHeader()->setHighlightSections(false);
-    const int rowHeight = QFontMetrics(ui::MinchoFont(9)).height() + 4;
     grdYear->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grdYear->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grdYear->verticalHeader()->setDefaultSectionSize(rowHeight());
     m_model = new reports::YearModel(grdYear);
     grdYear->setModel(m_model);
     grdYear->setItemDelegate(new reports::YearCellDelegate(m_model, grdYear));
@@ -241,7 +264,11 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     lblProblems->hide();
     tableLayout->addWidget(lblProblems);
     tabs->addTab(table, QStringLiteral("集計表(&1)"));
+}
 
+// The second tab: the year's graph.
+QWidget *frmYear::buildGraphTab()
+{
     auto *graph = new QWidget(tabs);
     auto *graphLayout = new QVBoxLayout(graph);
     // The graph fills its tab: drawn for the size it has when it is looked
@@ -261,13 +288,11 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     picGraph->installEventFilter(this);
     graphLayout->addWidget(picGraph, 1);
     tabs->addTab(graph, QStringLiteral("グラフ(&2)"));
-    setCentralWidget(tabs);
-    // The graph is drawn when it is looked at or copied.
-    connect(tabs, &QTabWidget::currentChanged, this, [this, graph] {
-        if (tabs->currentWidget() == graph)
-            drawGraph();
-    });
+    return graph;
+}
 
+void frmYear::buildMenus()
+{
     connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,
             &QWidget::close);
     // Beside the access keys, PageUp and PageDown move by a year and F5
@@ -285,10 +310,16 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
             this, &frmYear::mnuClipCopy_Click);
     connect(reports::MenuBarItem(this, "mnuGraphCopy", QStringLiteral("ｸﾞﾗﾌをｺﾋﾟｰ(&G)")), &QAction::triggered, this,
             &frmYear::mnuGraphCopy_Click);
-    ui::NameForReaders(this, {{"grdYear", "年間集計"}, {"picGraph", "年間のグラフ"}});
+    printing::AddPrintItems(
+        this, L,
+        [this] {
+            return printing::Report{m_summary.caption, printing::YearParts(m_summary)};
+        },
+        [this] { return QStringLiteral("年間集計-") + QString::number(m_summary.year); });
+}
 
-    YearPrint(pinora::OpenYear(L));
-
+void frmYear::sizeToContents()
+{
     // Wide enough for every column and tall enough for every line, within
     // the screen (the columns fitted to their figures where the room kept
     // for the largest amounts does not fit); the user may make it smaller
@@ -306,7 +337,7 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     }
     const int width = qMin(tableWidth() + around, screen.width() - frame);
     const int height = 2 * grdYear->frameWidth() + grdYear->horizontalHeader()->sizeHint().height()
-                       + rowHeight * m_model->rowCount() + grdYear->horizontalScrollBar()->sizeHint().height()
+                       + rowHeight() * m_model->rowCount() + grdYear->horizontalScrollBar()->sizeHint().height()
                        + tabs->tabBar()->sizeHint().height() + 8;
     const int menu = menuBar()->sizeHint().height();
     resize(qMax(width, GraphMinimum.width() + 24),

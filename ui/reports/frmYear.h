@@ -38,6 +38,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildTableTab();
+    QWidget *buildGraphTab();
+    void buildMenus();
+    void sizeToContents();
+    static int rowHeight(); // of a line of the table
     void mnuClipCopy_Click();
     void mnuGraphCopy_Click();
     void drawGraph();               // when the year changed since it was last drawn
