@@ -2,6 +2,7 @@
 #include "ui/main/frmMain.h"
 
 #include "core/appinfo.h"
+#include "core/budget.h"
 #include "core/daylist.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
@@ -19,6 +20,7 @@
 #include "ui/digitedit.h"
 #include "ui/help/frmAbout.h"
 #include "ui/help/frmHelp.h"
+#include "ui/import/frmImport.h"
 #include "ui/lazyiconstyle.h"
 #include "ui/linelist.h"
 #include "ui/main/frmDate.h"
@@ -41,8 +43,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -54,6 +59,8 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
+
+#include <iterator>
 
 using namespace pinora;
 
@@ -265,11 +272,12 @@ void frmMain::buildKeysAndTabOrder()
         sc->setContext(Qt::WindowShortcut);
         connect(sc, &QShortcut::activated, comAdd, &QPushButton::click);
     }
-    setTabOrder(cmbDay, cmbIorE);
-    setTabOrder(cmbIorE, cmbClas);
-    setTabOrder(cmbClas, txtMoney);
-    setTabOrder(txtMoney, cmbRemarks->lineEdit());
-    setTabOrder(cmbRemarks->lineEdit(), comAdd);
+    // Tab goes round every control in the order they stand: the top row,
+    // the input row, the list and the two totals.
+    QWidget *const order[]
+        = {cmbDay, comNums, cmbIorE, cmbClas, txtMoney, cmbRemarks, comAdd, lstPrint, txtDVotes, txtMVotes};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmMain::buildMenus()
@@ -303,6 +311,9 @@ void frmMain::buildFileMenu(QMenuBar *bar)
     connect(addItem(file, "mnuFileBack", QStringLiteral("先月分を表示(&B)")), &QAction::triggered, this,
             [this] { MonthOpen(L, L.CurrentDate.addMonths(-1)); });
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBer2"));
+    connect(addItem(file, "mnuFileImport", QStringLiteral("明細の取り込み(&I)...")), &QAction::triggered, this,
+            [this] { ImportStatement(QString()); });
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileBer3"));
     connect(addItem(file, "mnuFileExit", QStringLiteral("終了(&X)")), &QAction::triggered, this, &QWidget::close);
 }
 
@@ -540,10 +551,50 @@ void frmMain::OpenDropped(const QList<QUrl> &urls)
 {
     for (const QUrl &u : urls) {
         if (u.isLocalFile()) {
-            PathOpen(L, u.toLocalFile());
+            // A statement is taken in; a month file (or anything else) opens
+            // as it always did.
+            const QString path = u.toLocalFile();
+            const QString suffix = QFileInfo(path).suffix().toLower();
+            if (!PathMonth(L, path).isValid() && (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")))
+                ImportStatement(path);
+            else
+                PathOpen(L, path);
             return;
         }
     }
+}
+
+// ---------------------------------------------------------------- statements
+
+void frmMain::ImportStatement(const QString &path)
+{
+    QString file = path;
+    if (file.isEmpty()) {
+        QFileDialog dlg(this, QStringLiteral("明細ファイルを開く"));
+        dlg.setObjectName(QStringLiteral("dlgImportOpen"));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setNameFilters(
+            {QStringLiteral("明細ファイル (*.csv *.CSV *.txt *.TXT)"), QStringLiteral("すべてのファイル (*)")});
+        if (!m_importFolder.isEmpty())
+            dlg.setDirectory(m_importFolder);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return;
+        file = dlg.selectedFiles().constFirst();
+    }
+    m_importFolder = QFileInfo(file).absolutePath();
+    frmImport dlg(L, file, this);
+    if (!dlg.Problem().isEmpty()) {
+        L.prompt->Ask(QDir::toNativeSeparators(file) + QStringLiteral("\r\nは明細として読めません。\r\n")
+                          + dlg.Problem(),
+                      Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    const int before = int(L.EntryTable.size());
+    if (dlg.exec() != QDialog::Accepted || !dlg.Outcome().added || L.EntryTable.size() <= before)
+        return;
+    // The first row taken in, on its day.
+    ShowRows(L.EntryTable.at(before).Day, before);
 }
 
 // ---------------------------------------------------------------- MainView
@@ -662,10 +713,12 @@ void frmMain::comAdd_Click()
         = AddEntry(L, day, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(), cmbRemarks->text());
     if (r != AddResult::Added)
         return;
+    m_reference.clear();
     cmbIorE_Click(0);
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     cmbIorE->setFocus();
+    BudgetPassedTell(L);
 }
 
 void frmMain::comNums_Click()
@@ -760,6 +813,7 @@ void frmMain::mnuEditEdit_Click()
     const QString money = QString::number(e.Money);
     txtMoney->setProgramText(money);
     cmbRemarks->setText(e.Remarks);
+    m_reference.take(L, L.DayListMap.at(r));
     focusAmount();
 }
 
@@ -818,21 +872,30 @@ bool frmMain::classUnchosen()
 
 // The selected entry takes the input row's kind, class, amount and remark;
 // it keeps its day and place and stays selected, and the input row is
-// reset as after an add.
+// reset as after an add.  A row that the input row was not filled from by
+// 項目の参照 is only taken in, as the reference does.
 void frmMain::mnuEditChange_Click()
 {
     const int r = ui::SelectedRow(lstPrint);
-    if (r < 0 || r >= L.DayListMap.size() || classUnchosen())
+    if (r < 0 || r >= L.DayListMap.size())
         return;
     const int index = L.DayListMap.at(r);
+    if (!m_reference.holds(L, index)) {
+        mnuEditEdit_Click();
+        return;
+    }
+    if (classUnchosen())
+        return;
     const AddResult done
         = EntryChange(L, index, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(), cmbRemarks->text());
     if (done != AddResult::Added)
         return;
+    m_reference.clear();
     cmbIorE_Click(0);
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     ShowRows(L.EntryTable.at(index).Day, index);
+    BudgetPassedTell(L);
 }
 
 // The selected entry moves to the day chosen in the day picker, as the

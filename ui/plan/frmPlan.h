@@ -5,6 +5,7 @@
 
 #include "core/entryinput.h"
 #include "core/ledger.h"
+#include "ui/referencedrow.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -46,6 +47,7 @@ public:
     void mnuReLoad_Click();
     void mnuClipCopy_Click();
     void mnuEditChange_Click();
+    void mnuEditRecord_Click();
     void mnuEditUndo_Click();
     void mnuEditRedo_Click();
 
@@ -103,4 +105,5 @@ private:
     QVector<pinora::Entry> m_shown;
     QString m_builtMonth;
     QMetaObject::Connection m_focusConnection;
+    ReferencedRow m_reference; // the row 項目の参照 took into the inputs
 };
