@@ -19,6 +19,7 @@
 
 namespace pinora {
 
+struct BudgetState;  // budget.h
 struct JournalState; // journal.h
 class RowNotice;     // rownotice.h
 struct RowChange;    // rowedit.h
@@ -118,6 +119,8 @@ struct Ledger {
     // The open month's changes that can be undone and redone (undo.h);
     // null until the first change after a month is opened.
     std::shared_ptr<UndoHistory> History;
+    // The budgets already told of as passed in the open month (budget.h).
+    std::shared_ptr<BudgetState> Budget;
 
     // Messages and questions: never null, QuietPrompter until the
     // application or a test installs its own.  The main window's controls

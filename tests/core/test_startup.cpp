@@ -61,6 +61,11 @@ private slots:
             << QStringList{"--year-summary", "24"} << int(Action::Refuse) << QString();
         QTest::newRow("year summary and more")
             << QStringList{"--year-summary", "2024", "x"} << int(Action::Refuse) << QString();
+        QTest::newRow("pdf") << QStringList{"--pdf", "202401", "m.pdf"} << int(Action::Pdf) << "m.pdf";
+        QTest::newRow("pdf to -") << QStringList{"--pdf", "202412", "-"} << int(Action::Pdf) << "-";
+        QTest::newRow("pdf of no month") << QStringList{"--pdf", "202413", "m.pdf"} << int(Action::Refuse) << QString();
+        QTest::newRow("pdf without a file") << QStringList{"--pdf", "202401"} << int(Action::Refuse) << QString();
+        QTest::newRow("pdf to an option") << QStringList{"--pdf", "202401", "-x"} << int(Action::Refuse) << QString();
         QTest::newRow("unknown option") << QStringList{"--bogus"} << int(Action::Refuse) << QString();
         QTest::newRow("Qt's own option") << QStringList{"-platform", "xcb"} << int(Action::Refuse) << QString();
         QTest::newRow("option after a path") << QStringList{"a.dat", "-x"} << int(Action::Refuse) << QString();
@@ -80,10 +85,13 @@ private slots:
             QVERIFY(c.refused.startsWith('-') || args.size() > 2 || args.contains(c.refused));
         if (c.action == Action::YearSummary)
             QCOMPARE(c.year, args.at(1).toInt());
+        if (c.action == Action::Pdf)
+            QCOMPARE(c.month, args.at(1));
     }
     void usageAndVersion()
     {
         QVERIFY(UsageText().contains("--export-csv"));
+        QVERIFY(UsageText().contains("--pdf"));
         QVERIFY(UsageText().contains("--help"));
         QVERIFY(VersionLine().endsWith(" 0.9.4"));
         QVERIFY(VersionLine().startsWith("ピノラ"));

@@ -2,6 +2,7 @@
 #include "ui/main/frmMain.h"
 
 #include "core/appinfo.h"
+#include "core/budget.h"
 #include "core/daylist.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
@@ -19,6 +20,7 @@
 #include "ui/digitedit.h"
 #include "ui/help/frmAbout.h"
 #include "ui/help/frmHelp.h"
+#include "ui/import/frmImport.h"
 #include "ui/lazyiconstyle.h"
 #include "ui/linelist.h"
 #include "ui/main/frmDate.h"
@@ -41,8 +43,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -306,6 +311,9 @@ void frmMain::buildFileMenu(QMenuBar *bar)
     connect(addItem(file, "mnuFileBack", QStringLiteral("先月分を表示(&B)")), &QAction::triggered, this,
             [this] { MonthOpen(L, L.CurrentDate.addMonths(-1)); });
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBer2"));
+    connect(addItem(file, "mnuFileImport", QStringLiteral("明細の取り込み(&I)...")), &QAction::triggered, this,
+            [this] { ImportStatement(QString()); });
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileBer3"));
     connect(addItem(file, "mnuFileExit", QStringLiteral("終了(&X)")), &QAction::triggered, this, &QWidget::close);
 }
 
@@ -543,10 +551,50 @@ void frmMain::OpenDropped(const QList<QUrl> &urls)
 {
     for (const QUrl &u : urls) {
         if (u.isLocalFile()) {
-            PathOpen(L, u.toLocalFile());
+            // A statement is taken in; a month file (or anything else) opens
+            // as it always did.
+            const QString path = u.toLocalFile();
+            const QString suffix = QFileInfo(path).suffix().toLower();
+            if (!PathMonth(L, path).isValid() && (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")))
+                ImportStatement(path);
+            else
+                PathOpen(L, path);
             return;
         }
     }
+}
+
+// ---------------------------------------------------------------- statements
+
+void frmMain::ImportStatement(const QString &path)
+{
+    QString file = path;
+    if (file.isEmpty()) {
+        QFileDialog dlg(this, QStringLiteral("明細ファイルを開く"));
+        dlg.setObjectName(QStringLiteral("dlgImportOpen"));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setNameFilters(
+            {QStringLiteral("明細ファイル (*.csv *.CSV *.txt *.TXT)"), QStringLiteral("すべてのファイル (*)")});
+        if (!m_importFolder.isEmpty())
+            dlg.setDirectory(m_importFolder);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return;
+        file = dlg.selectedFiles().constFirst();
+    }
+    m_importFolder = QFileInfo(file).absolutePath();
+    frmImport dlg(L, file, this);
+    if (!dlg.Problem().isEmpty()) {
+        L.prompt->Ask(QDir::toNativeSeparators(file) + QStringLiteral("\r\nは明細として読めません。\r\n")
+                          + dlg.Problem(),
+                      Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    const int before = int(L.EntryTable.size());
+    if (dlg.exec() != QDialog::Accepted || !dlg.Outcome().added || L.EntryTable.size() <= before)
+        return;
+    // The first row taken in, on its day.
+    ShowRows(L.EntryTable.at(before).Day, before);
 }
 
 // ---------------------------------------------------------------- MainView
@@ -670,6 +718,7 @@ void frmMain::comAdd_Click()
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     cmbIorE->setFocus();
+    BudgetPassedTell(L);
 }
 
 void frmMain::comNums_Click()
@@ -846,6 +895,7 @@ void frmMain::mnuEditChange_Click()
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     ShowRows(L.EntryTable.at(index).Day, index);
+    BudgetPassedTell(L);
 }
 
 // The selected entry moves to the day chosen in the day picker, as the

@@ -5,12 +5,15 @@
 #include "ui/remarkbox.h"
 #include "ui/rowmove.h"
 
+#include "core/budget.h"
+#include "core/daylist.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
 #include "core/entryline.h"
 #include "core/files/codepage.h"
 #include "core/period.h"
 #include "core/plan.h"
+#include "core/planrecord.h"
 #include "core/prompter.h"
 #include "core/rownotice.h"
 #include "core/undo.h"
@@ -218,6 +221,8 @@ void frmPlan::buildMenus()
     item("mnuEditEdit", QStringLiteral("項目の参照(&T)"), QKeySequence(), &frmPlan::mnuEditEdit_Click);
     item("mnuEditChange", QStringLiteral("項目の変更(&M)"), QKeySequence(Qt::CTRL | Qt::Key_E),
          &frmPlan::mnuEditChange_Click);
+    item("mnuEditRecord", QStringLiteral("実績に記入(&J)"), QKeySequence(Qt::CTRL | Qt::Key_J),
+         &frmPlan::mnuEditRecord_Click);
     item("mnuEditUp", QStringLiteral("項目の上移動(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U),
          &frmPlan::mnuEditUp_Click);
     item("mnuEditDown", QStringLiteral("項目の下移動(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -539,6 +544,28 @@ void frmPlan::mnuEditChange_Click()
     resetInputs();
     PlanListPrint();
     SelectPlanRow(index);
+}
+
+// 実績に記入: the selected plan row becomes an entry of the main window's
+// day with what is still outstanding of it.  The main window shows that day
+// with the entry selected; the plan row stays selected here, so that the
+// next one can be chosen and recorded at once (recording it again only says
+// that nothing is outstanding).
+void frmPlan::mnuEditRecord_Click()
+{
+    const int r = SelectedLine();
+    if (r < 0 || !lineCurrent(r))
+        return;
+    const int index = m_map.at(r);
+    const int day = L.CurrentDate.day();
+    const pinora::PlanRecordOutcome out = pinora::PlanRowRecord(L, index, day);
+    if (out.result != pinora::AddResult::Added)
+        return;
+    if (L.view)
+        L.view->ShowRows(day, out.index);
+    PlanListPrint();
+    SelectPlanRow(index);
+    pinora::BudgetPassedTell(L);
 }
 
 void frmPlan::mnuEditUndo_Click()

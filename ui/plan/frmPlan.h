@@ -47,6 +47,7 @@ public:
     void mnuReLoad_Click();
     void mnuClipCopy_Click();
     void mnuEditChange_Click();
+    void mnuEditRecord_Click();
     void mnuEditUndo_Click();
     void mnuEditRedo_Click();
 
