@@ -12,6 +12,7 @@
 #include "core/yearsummary.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
+#include "ui/print/reportprint.h"
 #include "ui/programicon.h"
 #include "ui/uicommon.h"
 
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -58,6 +60,14 @@ int runCommand(const pinora::CommandLine &cmd, char **argv)
         QCoreApplication core(qtArgc, argv);
         const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
         return pinora::YearSummaryCommand(dirs.dataRoot, cmd.year);
+    }
+    case pinora::CommandLine::Action::Pdf: {
+        // Pages are laid out with the fonts of the system, never on a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        int qtArgc = 1;
+        QGuiApplication gui(qtArgc, argv);
+        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath(), QString(), layout);
+        return printing::PdfCommand(dirs.dataRoot, cmd.month, cmd.path);
     }
     case pinora::CommandLine::Action::Run: break;
     }
@@ -129,6 +139,10 @@ int runMainWindow(QApplication &app, pinora::Ledger &L, const QString &path)
     L.view = &w;
     w.Start(path, &QDate::currentDate);
     w.show();
+    if (!cmd.statement.isEmpty()) {
+        const QString statement = QFileInfo(cmd.statement).absoluteFilePath();
+        QTimer::singleShot(0, &w, [&w, statement] { w.ImportStatement(statement); });
+    }
 
     SignalClose closeOnSignal([&w] { w.close(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &w, [&w, &L](QSessionManager &manager) {

@@ -11,6 +11,7 @@
 #include "core/journal.h"
 #include "core/period.h"
 #include "core/prompter.h"
+#include "core/rownotice.h"
 #include "core/rowmerge.h"
 #include "core/settings.h"
 #include "core/undo.h"
@@ -304,10 +305,11 @@ void MonthFileLoad(Ledger &L)
                       Icon::None);
         CarryOverOffer(L, period);
     }
-    DayListPrint(L, L.CurrentDate.day());
+    RowsSetAnew(L);
     // Not modified, unless a new month took the previous month's plan.
     L.Modified = !UndoAtSaved(L);
     JournalReplay(L, journal);
+    CarryOverCheck(L, period);
     ConflictCopiesOffer(L);
 }
 

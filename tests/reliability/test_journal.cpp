@@ -74,6 +74,7 @@ struct Book {
         L.ProgramDir = dir;
         L.prompt = &prompt;
         L.view = &view;
+        view.Follow(L);
         L.MonthStartDay = 1;
         L.ExpenseClasses = {{QStringLiteral("食費"), {}}};
         L.IncomeClasses = {{QStringLiteral("給与"), {}}};

@@ -4,9 +4,11 @@
 // a temporary program folder (TestBook).  Brings the row builders along.
 #pragma once
 
+#include "core/daylist.h"
 #include "core/files/codepage.h"
 #include "core/ledger.h"
 #include "core/prompter.h"
+#include "core/rownotice.h"
 #include "core/rowmerge.h"
 #include "tests/support/rows.h"
 
@@ -108,6 +110,16 @@ public:
     }
     void RemarkBoxAdd(const QString &r) override { remarkBox.append(r); }
     void RemarkBoxClear() override { remarkBox.clear(); }
+
+    // Shows the day again when L's rows are set anew, as the main window
+    // does, while it is L's view.
+    void Follow(pinora::Ledger &L)
+    {
+        QObject::connect(pinora::RowNoticeOf(L), &pinora::RowNotice::SetAnew, [this, &L] {
+            if (L.view == this)
+                pinora::DayListPrint(L, L.CurrentDate.day());
+        });
+    }
 };
 
 // A ledger in a fresh temporary program folder, wired to the scripted seams.
@@ -127,6 +139,7 @@ struct TestBook {
         L.IncomeClasses = {{QStringLiteral("給与"), {}}};
         if (withDataDir)
             QDir().mkpath(L.DataDir());
+        view.Follow(L);
     }
     void writeFile(const QString &relative, const QByteArray &bytes)
     {

@@ -2,6 +2,7 @@
 #include "ui/reports/frmYear.h"
 
 #include "core/period.h"
+#include "ui/print/reportprint.h"
 #include "ui/reports/graphpaint.h"
 #include "ui/reports/reportwindow.h"
 #include "ui/uicommon.h"
@@ -230,6 +231,12 @@ void frmYear::buildMenus()
             this, &frmYear::mnuClipCopy_Click);
     connect(reports::MenuBarItem(this, "mnuGraphCopy", QStringLiteral("ｸﾞﾗﾌをｺﾋﾟｰ(&G)")), &QAction::triggered, this,
             &frmYear::mnuGraphCopy_Click);
+    printing::AddPrintItems(
+        this, L,
+        [this] {
+            return printing::Report{m_summary.caption, printing::YearParts(m_summary)};
+        },
+        [this] { return QStringLiteral("年間集計-") + QString::number(m_summary.year); });
 }
 
 void frmYear::sizeToContents(const QSize &graphNeed)
