@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/carryover.h"
+#include "core/daylist.h"
 
 #include "core/entryinput.h"
 #include "core/entryline.h"

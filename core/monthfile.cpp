@@ -11,8 +11,8 @@
 #include "core/journal.h"
 #include "core/period.h"
 #include "core/prompter.h"
-#include "core/rownotice.h"
 #include "core/rowmerge.h"
+#include "core/rownotice.h"
 #include "core/settings.h"
 #include "core/undo.h"
 

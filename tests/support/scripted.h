@@ -8,8 +8,8 @@
 #include "core/files/codepage.h"
 #include "core/ledger.h"
 #include "core/prompter.h"
-#include "core/rownotice.h"
 #include "core/rowmerge.h"
+#include "core/rownotice.h"
 #include "tests/support/rows.h"
 
 #include <QDir>
