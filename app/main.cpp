@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -129,15 +130,20 @@ int lockFolders(const pinora::AppDirs &dirs, pinora::Ledger &L, pinora::Instance
     return -1;
 }
 
-// The main window on the month of path (or today's) until it is closed.
+// The main window on the month of cmd.path (or today's), then the statement
+// of --import, until it is closed.
 // A signal or a logout closes it as the user would: settings written, the
 // save question asked.  Returns the exit status.
-int runMainWindow(QApplication &app, pinora::Ledger &L, const QString &path)
+int runMainWindow(QApplication &app, pinora::Ledger &L, const pinora::CommandLine &cmd)
 {
     frmMain w(L);
     L.view = &w;
-    w.Start(path, &QDate::currentDate);
+    w.Start(cmd.path, &QDate::currentDate);
     w.show();
+    if (!cmd.statement.isEmpty()) {
+        const QString statement = QFileInfo(cmd.statement).absoluteFilePath();
+        QTimer::singleShot(0, &w, [&w, statement] { w.ImportStatement(statement); });
+    }
 
     SignalClose closeOnSignal([&w] { w.close(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &w, [&w, &L](QSessionManager &manager) {
@@ -196,5 +202,5 @@ int main(int argc, char **argv)
     }
     if (firstInUserFolder)
         prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot, layout), pinora::Buttons::Ok, pinora::Icon::Information);
-    return runMainWindow(app, L, cmd.path);
+    return runMainWindow(app, L, cmd);
 }

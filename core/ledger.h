@@ -21,6 +21,7 @@ namespace pinora {
 
 struct BudgetState;  // budget.h
 struct JournalState; // journal.h
+class RowNotice;     // rownotice.h
 struct RowChange;    // rowedit.h
 struct UndoHistory;  // undo.h
 enum class RowOrigin : quint8;
@@ -113,6 +114,8 @@ struct Ledger {
     QVector<std::function<void(const RowChange &, RowOrigin)>> RowWatchers;
     // The recovery journal of the open month's changes (journal.h).
     std::shared_ptr<JournalState> Journal;
+    // Where the windows learn of the rows (rownotice.h); null until one asks.
+    std::shared_ptr<RowNotice> Notice;
     // The open month's changes that can be undone and redone (undo.h);
     // null until the first change after a month is opened.
     std::shared_ptr<UndoHistory> History;

@@ -476,12 +476,13 @@ void TestFrmMain::menuBar()
             items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     }
     QCOMPARE(menus, (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "編集(&E)", "ﾍﾙﾌﾟ(&H)"}));
-    QCOMPARE(items.join(' '),
-             QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileExit "
-                            "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph - mnuViewYear mnuViewFind "
-                            "mnuEditUndo mnuEditRedo - mnuClipCopy - mnuEditEdit mnuEditChange mnuEditDate mnuEditUp "
-                            "mnuEditDown mnuEditDel - mnuEditClas "
-                            "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
+    QCOMPARE(
+        items.join(' '),
+        QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileImport - mnuFileExit "
+                       "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph - mnuViewYear mnuViewFind "
+                       "mnuEditUndo mnuEditRedo - mnuClipCopy - mnuEditEdit mnuEditChange mnuEditDate mnuEditUp "
+                       "mnuEditDown mnuEditDel - mnuEditClas "
+                       "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
     for (const Item &i : expected) {
         QAction *a = f.action(i.name);
         QVERIFY2(a, i.name);

@@ -170,6 +170,7 @@ private slots:
         b.L.EntryTable = {row(0, KindExpense(), Food, -70000), spend(10, -69000)};
         UndoHistoryClear(b.L);
         main->ShowRows(10, 1);
+        testsupport::Child<QAction>(main.get(), "mnuEditEdit")->trigger(); // 項目の参照
         money->setText(QStringLiteral("71000"));
         testsupport::Child<QAction>(main.get(), "mnuEditChange")->trigger();
         QCOMPARE(b.L.EntryTable.at(1).Money, -71000);

@@ -15,6 +15,7 @@
 #include "core/plan.h"
 #include "core/planrecord.h"
 #include "core/prompter.h"
+#include "core/rownotice.h"
 #include "core/undo.h"
 #include "ui/linelist.h"
 #include "ui/shortcuts.h"
@@ -37,6 +38,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -72,6 +74,14 @@ frmPlan::frmPlan(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
     m_focusConnection
         = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
+    // The history is the month's: an undo or redo in any window is shown
+    // here too.  Other windows' commands are not: the list shows the rows as
+    // of its last rebuild, and its commands check their lines first.
+    connect(pinora::RowNoticeOf(L), &pinora::RowNotice::Changed, this,
+            [this](const pinora::RowChange &, pinora::RowOrigin origin) {
+                if (origin != pinora::RowOrigin::Command)
+                    PlanListPrint();
+            });
 
     // Load: the first kind and class, the remaining days (which computes
     // the totals), the plan list, and the main window's remark box emptied.
@@ -149,7 +159,6 @@ void frmPlan::buildControls()
         auto *e = new QLineEdit(text, content);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
-        e->setFocusPolicy(Qt::ClickFocus);
         ui::Place(e, 0, t, w, 315);
         return e;
     };
@@ -172,12 +181,11 @@ void frmPlan::buildControls()
                 [this](const QString &why) { L.prompt->Ask(why, pinora::Buttons::Ok, pinora::Icon::Exclamation); });
     label("Label4", QStringLiteral("日"), 6690, 4890, 195, 195, 9, Qt::AlignLeft | Qt::AlignTop);
 
-    setTabOrder(cmbIorE, cmbClas);
-    setTabOrder(cmbClas, txtMoney);
-    setTabOrder(txtMoney, cmbRemarks->lineEdit());
-    setTabOrder(cmbRemarks->lineEdit(), comAdd);
-    setTabOrder(comAdd, lstPrint);
-    setTabOrder(lstPrint, txtRestDay);
+    // Tab goes round every control in the order they stand.
+    QWidget *const order[]
+        = {cmbIorE, cmbClas, txtMoney, cmbRemarks, comAdd, lstPrint, txtPlan, txtPlanV, txtPlanDay, txtRestDay};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     ui::SetClientSize(content, 6975, 5100);
     setCentralWidget(content);
@@ -432,6 +440,7 @@ void frmPlan::focusField(pinora::PlanInputField field)
 
 void frmPlan::resetInputs()
 {
+    m_reference.clear();
     selectKind(0);
     txtMoney->setProgramText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
@@ -454,6 +463,7 @@ void frmPlan::mnuEditEdit_Click()
     cmbClas_Click();
     txtMoney->setProgramText(QString::number(e.Money));
     cmbRemarks->setText(e.Remarks);
+    m_reference.take(L, m_map.at(r));
     // The amount is typed anew at once (a fix: reference, amount, Ctrl+E).
     txtMoney->setFocus(Qt::OtherFocusReason);
     txtMoney->selectAll();
@@ -492,10 +502,6 @@ void frmPlan::mnuEditDel_Click()
         return;
     ui::LinesOf(lstPrint)->RemoveLine(r);
     PlanListPrint();
-    // The rows after the deleted one moved up: the day list's map is made
-    // anew, so that the main window's commands find their rows.
-    if (L.view)
-        pinora::DayListPrint(L, L.CurrentDate.day());
 }
 
 void frmPlan::mnuReLoad_Click()
@@ -520,12 +526,17 @@ frmPlan::~frmPlan()
 
 // The selected plan row takes the inputs (checked as "追加" checks them),
 // keeps its place and stays selected; the inputs are reset as after an add.
+// A row the inputs were not filled from by 項目の参照 is only taken in.
 void frmPlan::mnuEditChange_Click()
 {
     const int r = SelectedLine();
     if (r < 0 || !lineCurrent(r))
         return;
     const int index = m_map.at(r);
+    if (!m_reference.holds(L, index)) {
+        mnuEditEdit_Click();
+        return;
+    }
     const pinora::PlanAddOutcome changed = pinora::PlanRowChange(L, index, planInput());
     focusField(changed.focus);
     if (changed.result != pinora::AddResult::Added)
@@ -570,15 +581,13 @@ void frmPlan::mnuEditRedo_Click()
 }
 
 // The history is the month's: a change of a day entry is shown by the main
-// window, a plan row's here.  Either way both lists are built again, since
-// table indexes may have moved.
+// window, a plan row's here.  Both lists follow the rows by themselves.
 void frmPlan::showRows(int day, int index)
 {
     if (day < 0)
         return;
     if (L.view)
         L.view->ShowRows(day, index);
-    PlanListPrint();
     if (day == 0)
         SelectPlanRow(index);
 }
