@@ -8,6 +8,7 @@
 #include "core/csvexport.h"
 #include "core/instancelock.h"
 #include "core/monthfile.h"
+#include "core/openmarker.h"
 #include "core/settings.h"
 #include "core/yearsummary.h"
 #include "ui/main/frmMain.h"
@@ -140,10 +141,16 @@ int main(int argc, char **argv)
     if (firstInUserFolder)
         prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot, layout), pinora::Buttons::Ok, pinora::Icon::Information);
 
+    // A data folder shared with another computer through a sync tool: the
+    // book open there too is told, and this computer's marker put beside it.
+    const QDateTime started = QDateTime::currentDateTime();
+    pinora::OpenElsewhereTell(L.DataDir(), prompter, started);
+
     frmMain w(L);
     L.view = &w;
     w.Start(cmd.path, &QDate::currentDate);
     w.show();
+    pinora::OpenMarkerWrite(L.DataDir(), started);
 
     // From here on a signal or a logout closes the main window as the user
     // would: settings written, the save question asked.
@@ -160,5 +167,7 @@ int main(int argc, char **argv)
         if (!closed)
             manager.cancel();
     });
-    return app.exec();
+    const int status = app.exec();
+    pinora::OpenMarkerRemove(L.DataDir());
+    return status;
 }

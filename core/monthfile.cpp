@@ -7,6 +7,7 @@
 #include "core/files/backup.h"
 #include "core/files/filereplace.h"
 #include "core/files/operationini.h"
+#include "core/hostname.h"
 #include "core/journal.h"
 #include "core/period.h"
 #include "core/prompter.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace pinora {
 
@@ -151,7 +153,9 @@ bool MonthFileSave(Ledger &L)
     }
     // Whole or not at all: a write cut short (a full disk) leaves the file as it was.
     QString why;
-    if (!ReplaceFile(path, MonthFileBytes(L.EntryTable), &why)) {
+    const QByteArray bytes = MonthFileBytes(L.EntryTable);
+    JournalSaving(L, bytes);
+    if (!ReplaceFile(path, bytes, &why)) {
         BackupUndo(backup);
         BackupUndo(aside);
         L.prompt->Ask(notSaved + why, Buttons::Ok, Icon::Stop);
@@ -203,6 +207,10 @@ void MonthFileLoad(Ledger &L)
 void MonthSaveLeftoversRemove(const Ledger &L)
 {
     RemoveSaveLeftoversIn(L.DataDir(), QStringLiteral("[0-9]{6}\\.dat"));
+    // This computer's journals (another's may be being written there).
+    RemoveSaveLeftoversIn(L.DataDir(), QStringLiteral("\\.[0-9]{6}\\.dat\\.")
+                                           + QRegularExpression::escape(HostNamePart(HostName()))
+                                           + QStringLiteral("\\.pinora-journal"));
     RemoveSaveLeftovers(L.IniPath());
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rowedit.h"
 
-#include "core/undo.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -10,46 +8,67 @@ namespace pinora {
 
 namespace {
 
-bool StepFits(const RowStep &s, int count)
+bool fits(const QVector<Entry> &rows, const RowStep &s, RowCheck check)
 {
+    const int n = rows.size();
+    const bool contents = check == RowCheck::Contents;
     switch (s.op) {
-    case RowStep::Insert: return s.at >= 0 && s.at <= count;
-    case RowStep::Remove:
-    case RowStep::Replace: return s.at >= 0 && s.at < count;
-    case RowStep::Swap: return s.at >= 0 && s.at < count && s.other >= 0 && s.other < count && s.at != s.other;
+    case RowStep::Insert: return (s.at >= 0 && s.at <= n) || (contents && s.at == -1);
+    case RowStep::Remove: return s.at >= 0 && s.at < n && (!contents || rows.at(s.at) == s.row);
+    case RowStep::Replace: return s.at >= 0 && s.at < n && (!contents || rows.at(s.at) == s.old);
+    case RowStep::Swap:
+        return s.at >= 0 && s.at < n && s.other >= 0 && s.other < n && s.at != s.other
+               && (!contents || s.row.Day < 0 || (rows.at(s.at) == s.row && rows.at(s.other) == s.old));
     }
     return false;
 }
 
-int CountAfter(const RowStep &s, int count)
-{
-    return s.op == RowStep::Insert ? count + 1 : s.op == RowStep::Remove ? count - 1 : count;
-}
-
 } // namespace
 
-bool RowsChange(Ledger &L, RowChange &change, RowOrigin origin)
+bool ApplyStep(QVector<Entry> &rows, RowStep &s, RowCheck check)
+{
+    if (!fits(rows, s, check))
+        return false;
+    switch (s.op) {
+    case RowStep::Insert:
+        if (s.at < 0)
+            s.at = rows.size();
+        rows.insert(s.at, s.row);
+        break;
+    case RowStep::Remove: s.row = rows.takeAt(s.at); break;
+    case RowStep::Replace: s.old = std::exchange(rows[s.at], s.row); break;
+    case RowStep::Swap: std::swap(rows[s.at], rows[s.other]); break;
+    }
+    return true;
+}
+
+bool ApplyChange(QVector<Entry> &rows, RowChange &change, RowCheck check)
 {
     if (change.steps.isEmpty())
         return false;
-    int count = L.EntryTable.size();
-    for (const RowStep &s : qAsConst(change.steps)) {
-        if (!StepFits(s, count))
-            return false;
-        count = CountAfter(s, count);
+    for (int i = 0; i < change.steps.size(); ++i) {
+        if (ApplyStep(rows, change.steps[i], check))
+            continue;
+        // The steps done are taken back, last first; each fits, as it
+        // undoes what was just done.
+        RowChange done{change.steps.mid(0, i)};
+        RowChange back = RowsInverse(done);
+        for (RowStep &b : back.steps)
+            ApplyStep(rows, b);
+        return false;
     }
-    for (RowStep &s : change.steps) {
-        switch (s.op) {
-        case RowStep::Insert: L.EntryTable.insert(s.at, s.row); break;
-        case RowStep::Remove: s.row = L.EntryTable.takeAt(s.at); break;
-        case RowStep::Replace: s.old = std::exchange(L.EntryTable[s.at], s.row); break;
-        case RowStep::Swap: std::swap(L.EntryTable[s.at], L.EntryTable[s.other]); break;
-        }
-    }
+    return true;
+}
+
+bool RowsChange(Ledger &L, RowChange &change, RowOrigin origin)
+{
+    if (!ApplyChange(L.EntryTable, change))
+        return false;
     L.Modified = true;
-    UndoHistoryNote(L, change, origin);
-    for (const auto &watch : qAsConst(L.RowWatchers))
-        watch(change, origin);
+    // Copied: a watcher may add another.
+    const auto watchers = L.RowWatchers;
+    for (const auto &watch : watchers)
+        watch(L, change, origin);
     return true;
 }
 

@@ -2,8 +2,7 @@
 // Every change of the open month's rows is made of these steps; a row
 // command is one or more of them, done and undone as a whole.  Adding,
 // deleting and moving rows all go through RowsChange, so whoever watches the
-// rows (the undo history, the recovery journal) sees every change in one
-// form.
+// rows (Ledger::RowWatchers) sees every change in one form.
 #pragma once
 
 #include "core/ledger.h"
@@ -34,12 +33,24 @@ struct RowChange {
 // one back or doing it again.
 enum class RowOrigin : quint8 { Command, Undo, Redo };
 
-// Does the steps on L.EntryTable in order, fills in what each step took out
-// (Remove's row, Replace's old), sets Modified, records the change in the
-// undo history (undo.h; after an undo or redo Modified is false again when
-// the rows are as saved) and hands the change to every watcher in
-// L.RowWatchers.  False, and nothing changes, when a step's index
-// lies outside the table as it is when the step comes, or there are no steps.
+// How closely a change must find the rows it acts on.
+enum class RowCheck : quint8 {
+    Places,   // its indexes lie in the table as it is when each step comes
+    Contents, // besides, the rows it takes out or changes are those it names
+              // (Remove's row, Replace's old, Swap's row and old unless
+              // row.Day < 0), and an Insert at -1 appends
+};
+
+// Does the steps on rows in order, whole or not at all: when a step does
+// not fit, those done are taken back and false is returned with rows as
+// they were.  Fills in what each step took out (Remove's row, Replace's
+// old) and where an appending Insert went.  No steps: false.
+bool ApplyChange(QVector<Entry> &rows, RowChange &change, RowCheck check = RowCheck::Places);
+bool ApplyStep(QVector<Entry> &rows, RowStep &step, RowCheck check = RowCheck::Places);
+
+// ApplyChange on L.EntryTable, then sets Modified and hands the change to
+// every watcher in L.RowWatchers, in their order.  False, and nothing
+// changes, when the change does not fit.
 bool RowsChange(Ledger &L, RowChange &change, RowOrigin origin = RowOrigin::Command);
 
 // The steps that take the table from after done back to before it.

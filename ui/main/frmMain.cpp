@@ -416,6 +416,8 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         CommandLineOpen(L, path);
     else
         MonthFileLoad(L);
+    // Other months with unsaved changes of this computer's are offered.
+    OtherMonthJournalsOffer(L);
     // The month is modified only by changes given back from the recovery
     // journal or by a new month taking the previous month's plan; what
     // follows changes no row.
