@@ -6,6 +6,7 @@
 
 #include "core/version.h"
 
+#include "core/entry.h"
 #include "core/files/fileidentity.h"
 #include "core/prompter.h"
 
@@ -49,20 +50,6 @@ inline QString VersionText()
            + QString::number(VersionRevision);
 }
 constexpr int NoStartDay = 999; // MonthStartDay before the first-run dialog
-
-// One row: a day entry (Day 1..31) or a plan row (Day 0).
-struct Entry {
-    qint32 Day = 0;
-    QString IorE;
-    QString Clas;
-    qint32 Money = 0;
-    QString Remarks;
-
-    bool operator==(const Entry &o) const
-    {
-        return Day == o.Day && IorE == o.IorE && Clas == o.Clas && Money == o.Money && Remarks == o.Remarks;
-    }
-};
 
 // One class of one kind with the remarks offered for it (never stored).
 struct ClassItem {

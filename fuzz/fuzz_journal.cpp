@@ -11,6 +11,7 @@
 #include "core/files/journalformat.h"
 #include "core/files/monthformat.h"
 #include "core/journal.h"
+#include "core/ledger.h"
 #include "fuzz/fuzzcheck.h"
 
 using namespace pinora;

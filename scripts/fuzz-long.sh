@@ -41,7 +41,7 @@ declare -A sources=(
     [monthfile]="core/files/monthformat.cpp core/files/fields.cpp"
     [inifile]="core/files/operationini.cpp core/settings.cpp"
     [helpfile]="core/files/helpfile.cpp core/files/fields.cpp"
-    [journal]="core/files/journalformat.cpp core/rowedit.cpp"
+    [journal]="core/files/journalformat.cpp core/rowchange.cpp"
     [amount]="core/entryinput.cpp core/fullwidth.cpp")
 
 say() { printf '\n== %s\n' "$*"; }

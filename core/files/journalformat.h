@@ -10,9 +10,9 @@
 // what it could not read and never asks anything.
 #pragma once
 
+#include "core/entry.h"
 #include "core/files/fileidentity.h"
-#include "core/ledger.h"
-#include "core/rowedit.h"
+#include "core/rowchange.h"
 
 #include <QByteArray>
 #include <QString>
