@@ -74,7 +74,7 @@ sleep 1
 "${as_user[@]}" /usr/bin/pinora --help | grep -q -- '--export-csv' || fail "--help"
 "${as_user[@]}" /usr/bin/pinora --export-csv >"$work/out.csv" || fail "--export-csv exited non-zero"
 y="${ym:0:4}" m="${ym:4:2}"
-printf 'month,date,kind,class,amount,remark\r\n%s-%s,,収入,給与,250000,\r\n%s-%s,%s-%s-01,支出,食費,-1234,"昼食, 駅前"\r\n' \
+printf 'month,date,kind,class,amount,remark,row\r\n%s-%s,,収入,給与,250000,,plan\r\n%s-%s,%s-%s-01,支出,食費,-1234,"昼食, 駅前",entry\r\n' \
     "$y" "$m" "$y" "$m" "$y" "$m" >"$work/want.csv"
 cmp "$work/want.csv" "$work/out.csv" || { diff "$work/want.csv" "$work/out.csv" >&2; fail "unexpected CSV"; }
 written="$(find /usr -xdev -newer "$work/marker" -print 2>/dev/null | head -n 5)"

@@ -13,6 +13,7 @@
 #include "core/yearsummary.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
+#include "ui/print/reportprint.h"
 #include "ui/programicon.h"
 #include "ui/uicommon.h"
 
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -37,18 +39,10 @@ void print(std::FILE *to, const QString &text)
     std::fwrite(b.constData(), 1, size_t(b.size()), to);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The options that end at once, answered before any window system is
+// touched, so they work without a display.  Returns the exit status.
+int runCommand(const pinora::CommandLine &cmd, char **argv)
 {
-    IgnoreFileSizeSignal();
-
-    // The options that end at once are answered before any window system
-    // is touched, so they work without a display.
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
-    const pinora::CommandLine cmd = pinora::ParseCommandLine(args);
     switch (cmd.action) {
     case pinora::CommandLine::Action::Help: print(stdout, pinora::UsageText()); return 0;
     case pinora::CommandLine::Action::Version: print(stdout, pinora::VersionLine() + QLatin1Char('\n')); return 0;
@@ -68,35 +62,38 @@ int main(int argc, char **argv)
         const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
         return pinora::YearSummaryCommand(dirs.dataRoot, cmd.year);
     }
+    case pinora::CommandLine::Action::Pdf: {
+        // Pages are laid out with the fonts of the system, never on a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        int qtArgc = 1;
+        QGuiApplication gui(qtArgc, argv);
+        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath(), QString(), layout);
+        return printing::PdfCommand(dirs.dataRoot, cmd.month, cmd.path);
+    }
     case pinora::CommandLine::Action::Run: break;
     }
+    return 0;
+}
 
-    // Qt sees only the program's name: the arguments are ours and parsed
-    // already, and a month file named like one of Qt's options stays a file.
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+// The program's name, icon and Japanese texts for the desktop.
+void presentToDesktop(QApplication &app)
+{
     // The desktop entry dist/jp.example.pinora.desktop: a Wayland shell takes
     // it as the app id, an X11 dock matches its StartupWMClass to the class.
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.example.pinora"));
     ui::InstallJapanese(&app);
     QGuiApplication::setWindowIcon(ui::ProgramIcon());
+}
 
-    const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath(), QString(), layout);
-    pinora::Ledger L;
-    L.ProgramDir = dirs.dataRoot;
-    L.HelpFile = dirs.helpPath;
-    QtPrompter prompter;
-    L.prompt = &prompter;
-
-    const bool firstInUserFolder = dirs.userFolder && !QFileInfo::exists(L.IniPath());
-    if (dirs.userFolder)
-        QDir().mkpath(dirs.dataRoot);
-
-    // One copy per program folder, and one per data folder as it is on disk:
-    // program folders whose data/ leads to one folder share its lock.
-    pinora::InstanceLock lock, dataLock;
+// One copy per program folder, and one per data folder as it is on disk:
+// program folders whose data/ leads to one folder share its lock.  Returns
+// the exit status when this copy may not go on (told why), else -1; a data
+// folder made (or made again) later is locked before a save.
+int lockFolders(const pinora::AppDirs &dirs, pinora::Ledger &L, pinora::InstanceLock &lock,
+                pinora::InstanceLock &dataLock)
+{
     const QString rootOnDisk = QFileInfo(dirs.dataRoot).canonicalFilePath();
-    auto lockData = [&]() {
+    const auto lockData = [&L, &dataLock, rootOnDisk]() {
         const QString data = QFileInfo(L.DataDir()).canonicalFilePath();
         if (data.isEmpty() || data == rootOnDisk)
             return pinora::InstanceLock::Result::Locked;
@@ -108,15 +105,15 @@ int main(int argc, char **argv)
     bool locked = true;
     for (int i = 0; i < 2; ++i) {
         if (results[i] == pinora::InstanceLock::Result::Busy) {
-            prompter.Ask(pinora::AppTitle() + QStringLiteral("はすでに起動されています。"), pinora::Buttons::Ok,
-                         pinora::Icon::Exclamation);
+            L.prompt->Ask(pinora::AppTitle() + QStringLiteral("はすでに起動されています。"), pinora::Buttons::Ok,
+                          pinora::Icon::Exclamation);
             return 0;
         }
         locked = locked && results[i] == pinora::InstanceLock::Result::Locked;
         // In a folder that cannot be written nothing can be saved over
         // another copy's work; the start says that the folder is read-only.
         if (results[i] == pinora::InstanceLock::Result::Failed && pinora::ProgramFolderProblem(L).isEmpty()) {
-            prompter.Ask(
+            L.prompt->Ask(
                 (i == 0 ? QStringLiteral("ピノラの起動中を示すファイルを作成できません。\r\n")
                         : QStringLiteral("ピノラの起動中を示すロックをデータフォルダにかけられません。\r\n"))
                     + QDir::toNativeSeparators(lockedNames[i]) + QStringLiteral("\r\n") + errors[i]
@@ -126,34 +123,35 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    // A data folder made (or made again) later is locked before a save.
-    L.DataFolderLock = [&lockData] { return lockData() != pinora::InstanceLock::Result::Busy; };
+    L.DataFolderLock = [lockData] { return lockData() != pinora::InstanceLock::Result::Busy; };
     // No other copy works on these folders now: what its saves cut short
     // left behind can go.
     if (locked)
         pinora::MonthSaveLeftoversRemove(L);
+    return -1;
+}
 
-    const QString unreadable = pinora::SettingsFileProblem(L);
-    if (!unreadable.isEmpty()) {
-        prompter.Ask(unreadable, pinora::Buttons::Ok, pinora::Icon::Stop);
-        return 1;
-    }
-    if (firstInUserFolder)
-        prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot, layout), pinora::Buttons::Ok, pinora::Icon::Information);
-
+// The main window on the month of cmd.path (or today's), then the statement
+// of --import, until it is closed.
+// A signal or a logout closes it as the user would: settings written, the
+// save question asked.  Returns the exit status.
+int runMainWindow(QApplication &app, pinora::Ledger &L, const pinora::CommandLine &cmd)
+{
     // A data folder shared with another computer through a sync tool: the
     // book open there too is told, and this computer's marker put beside it.
     const QDateTime started = QDateTime::currentDateTime();
-    pinora::OpenElsewhereTell(L.DataDir(), prompter, started);
+    pinora::OpenElsewhereTell(L.DataDir(), *L.prompt, started);
 
     frmMain w(L);
     L.view = &w;
     w.Start(cmd.path, &QDate::currentDate);
     w.show();
     pinora::OpenMarkerWrite(L.DataDir(), started);
+    if (!cmd.statement.isEmpty()) {
+        const QString statement = QFileInfo(cmd.statement).absoluteFilePath();
+        QTimer::singleShot(0, &w, [&w, statement] { w.ImportStatement(statement); });
+    }
 
-    // From here on a signal or a logout closes the main window as the user
-    // would: settings written, the save question asked.
     SignalClose closeOnSignal([&w] { w.close(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &w, [&w, &L](QSessionManager &manager) {
         if (!w.isVisible())
@@ -170,4 +168,48 @@ int main(int argc, char **argv)
     const int status = app.exec();
     pinora::OpenMarkerRemove(L.DataDir());
     return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    IgnoreFileSizeSignal();
+
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const pinora::CommandLine cmd = pinora::ParseCommandLine(args);
+    if (cmd.action != pinora::CommandLine::Action::Run)
+        return runCommand(cmd, argv);
+
+    // Qt sees only the program's name: the arguments are ours and parsed
+    // already, and a month file named like one of Qt's options stays a file.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    presentToDesktop(app);
+
+    const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath(), QString(), layout);
+    pinora::Ledger L;
+    L.ProgramDir = dirs.dataRoot;
+    L.HelpFile = dirs.helpPath;
+    QtPrompter prompter;
+    L.prompt = &prompter;
+
+    const bool firstInUserFolder = dirs.userFolder && !QFileInfo::exists(L.IniPath());
+    if (dirs.userFolder)
+        QDir().mkpath(dirs.dataRoot);
+
+    pinora::InstanceLock lock, dataLock;
+    if (const int refused = lockFolders(dirs, L, lock, dataLock); refused >= 0)
+        return refused;
+
+    const QString unreadable = pinora::SettingsFileProblem(L);
+    if (!unreadable.isEmpty()) {
+        prompter.Ask(unreadable, pinora::Buttons::Ok, pinora::Icon::Stop);
+        return 1;
+    }
+    if (firstInUserFolder)
+        prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot, layout), pinora::Buttons::Ok, pinora::Icon::Information);
+    return runMainWindow(app, L, cmd);
 }

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/journal.h"
 
-#include "core/daylist.h"
 #include "core/entryinput.h"
 #include "core/files/filereplace.h"
 #include "core/files/monthformat.h"
 #include "core/hostname.h"
 #include "core/period.h"
 #include "core/prompter.h"
+#include "core/rownotice.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -303,11 +303,6 @@ QStringList journalFiles(const Ledger &L)
         .entryList({QStringLiteral(".*") + Suffix}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-QString hostFromPart(const QString &part)
-{
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(part.toUtf8()));
-}
-
 // Another computer's journals of the month: told once each (as long as the
 // number of its changes stays), never read further, moved or removed.
 void tellOthers(Ledger &L, JournalState &s, const QString &monthPath, const QString &month)
@@ -320,14 +315,18 @@ void tellOthers(Ledger &L, JournalState &s, const QString &monthPath, const QStr
             continue;
         const QString path = L.DataDir() + QLatin1Char('/') + name;
         JournalData d = readJournal(path);
+        // Only a journal under its own computer's name: a sync tool's
+        // conflict copy of one (.202401.dat.laptop.sync-conflict-….pinora-journal)
+        // is not another computer.
+        if (d.host.isEmpty() || d.host == HostName() || HostNamePart(d.host) != n.hostPart)
+            continue;
         dropSaved(d, monthPath, FileIdentityOf(monthPath));
         const int count = d.changes.size();
         const QString told = path + QLatin1Char(' ') + QString::number(count);
         if (count == 0 || s.othersTold.contains(told))
             continue;
         s.othersTold.insert(told);
-        const QString host = d.host.isEmpty() ? hostFromPart(n.hostPart) : d.host;
-        L.prompt->Ask(month + QStringLiteral("分には、別のコンピュータ「") + host
+        L.prompt->Ask(month + QStringLiteral("分には、別のコンピュータ「") + d.host
                           + QStringLiteral("」で保存されていない変更が%1件あります。\r\n").arg(count)
                           + QStringLiteral("この変更は、そのコンピュータでピノラを起動すると復元できます。"
                                            "このコンピュータでは復元も削除もしません。"),
@@ -562,7 +561,7 @@ void JournalReplay(Ledger &L, JournalOffer &offer)
             if (st.op == RowStep::Insert || st.op == RowStep::Replace)
                 RemarkRegister(L, st.row.IorE, st.row.Clas, st.row.Remarks);
     L.Modified = !r.applied.isEmpty();
-    DayListPrint(L, L.CurrentDate.day());
+    RowsSetAnew(L);
 
     // The journal starts again from the month as it is now, holding the
     // changes that were replayed, and goes on from there: a file of this

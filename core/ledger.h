@@ -20,8 +20,10 @@
 
 namespace pinora {
 
+struct BudgetState;  // budget.h
 struct JournalState; // journal.h
-struct RowChange;    // rowedit.h
+class RowNotice;     // rownotice.h
+struct RowChange;    // rowchange.h
 struct UndoHistory;  // undo.h
 enum class RowOrigin : quint8;
 struct Ledger;
@@ -110,9 +112,13 @@ struct Ledger {
     QVector<std::function<void(Ledger &, const RowChange &, RowOrigin)>> RowWatchers{&UndoHistoryNote, &JournalNote};
     // The recovery journal of the open month's changes (journal.h).
     std::shared_ptr<JournalState> Journal;
+    // Where the windows learn of the rows (rownotice.h); null until one asks.
+    std::shared_ptr<RowNotice> Notice;
     // The open month's changes that can be undone and redone (undo.h);
     // null until the first change after a month is opened.
     std::shared_ptr<UndoHistory> History;
+    // The budgets already told of as passed in the open month (budget.h).
+    std::shared_ptr<BudgetState> Budget;
 
     // Messages and questions: never null, QuietPrompter until the
     // application or a test installs its own.  The main window's controls

@@ -3,6 +3,8 @@
 
 #include "core/ledger.h"
 
+#include <QRegularExpression>
+
 namespace pinora {
 
 QDate MakeDate(int year, int month, int day)
@@ -67,6 +69,28 @@ QDate PeriodClamp(const QDate &date, int startDay)
     if (p.month.year() < FirstYear)
         return PeriodOf(MakeDate(FirstYear, 1, startDay), startDay).first();
     return PeriodOf(MakeDate(LastYear, 12, startDay), startDay).days.last();
+}
+
+QDate DayBoxDate(const QDate &current, int startDay, int day)
+{
+    QDate base = current;
+    const bool before = current.day() < startDay;
+    if ((day < startDay) != before)
+        base = before ? base.addMonths(-1) : base.addMonths(1);
+    const QDate chosen(base.year(), base.month(), day);
+    return chosen.isValid() ? chosen : current;
+}
+
+QDate KeyStartDate(const QString &key, int startDay)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]{6}$"));
+    if (!form.match(key).hasMatch())
+        return QDate();
+    const int month = key.mid(4, 2).toInt();
+    const int year = key.left(4).toInt();
+    if (year < FirstYear || month < 1 || month > 12)
+        return QDate();
+    return MakeDate(year, month, startDay);
 }
 
 QString FormatYm(const QDate &d)

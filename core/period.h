@@ -58,6 +58,19 @@ Period OpenPeriod(const Ledger &L);
 // is (the first day of January 0001's period, the last of December 9999's).
 QDate PeriodClamp(const QDate &date, int startDay);
 
+// The date that the day box's label day stands for while current is the
+// working date: that day of current's calendar month, or of the month
+// before or after it when day and current's day lie on the two sides of the
+// start day.  current itself when that calendar month lacks the day (such a
+// label is not in the period's list).  A label that occurs twice (a period
+// cut at 32 days) stands for its first date.
+QDate DayBoxDate(const QDate &current, int startDay, int day);
+
+// The first date of the period that the month file key (yyyymm) names: the
+// start day of that calendar month, carried over as MakeDate does.  No date
+// for a text that is not a key.
+QDate KeyStartDate(const QString &key, int startDay);
+
 QString FormatYm(const QDate &d);     // yyyymm
 QString FormatYmText(const QDate &d); // yyyy年mm月
 

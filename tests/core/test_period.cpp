@@ -15,6 +15,9 @@ private slots:
     void calendarEnds_data();
     void calendarEnds();
     void periodValueFollowsDateAndStartDay();
+    void dayBoxDate_data();
+    void dayBoxDate();
+    void keyStartDate();
 };
 
 void TestPeriod::workedExamples_data()
@@ -189,6 +192,45 @@ void TestPeriod::periodValueFollowsDateAndStartDay()
         QVERIFY2(p.labels.value(0) == QLatin1String(a.first), where);
         QVERIFY2(p.days.size() == a.count, where);
     }
+}
+
+void TestPeriod::dayBoxDate_data()
+{
+    QTest::addColumn<int>("S");
+    QTest::addColumn<QDate>("current");
+    QTest::addColumn<int>("label");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("S1 same month") << 1 << QDate(2024, 2, 15) << 29 << QDate(2024, 2, 29);
+    QTest::newRow("S25 back across the start day") << 25 << QDate(2024, 1, 10) << 28 << QDate(2023, 12, 28);
+    QTest::newRow("S25 on across the start day") << 25 << QDate(2023, 12, 28) << 10 << QDate(2024, 1, 10);
+    QTest::newRow("S25 the start day itself") << 25 << QDate(2024, 1, 24) << 25 << QDate(2023, 12, 25);
+    QTest::newRow("S25 the day before it") << 25 << QDate(2023, 12, 25) << 24 << QDate(2024, 1, 24);
+    QTest::newRow("S25 across the year, same side") << 25 << QDate(2023, 12, 26) << 31 << QDate(2023, 12, 31);
+    QTest::newRow("S31 period beginning in March") << 31 << QDate(2024, 3, 5) << 30 << QDate(2024, 3, 30);
+    QTest::newRow("S31 32 labels, a day of April") << 31 << QDate(2024, 3, 31) << 15 << QDate(2024, 4, 15);
+    QTest::newRow("S31 32 labels, the label 1 twice") << 31 << QDate(2024, 4, 20) << 1 << QDate(2024, 4, 1);
+    QTest::newRow("S30 a day February lacks: kept") << 30 << QDate(2023, 1, 31) << 29 << QDate(2023, 1, 31);
+}
+
+void TestPeriod::dayBoxDate()
+{
+    QFETCH(int, S);
+    QFETCH(QDate, current);
+    QFETCH(int, label);
+    QFETCH(QDate, date);
+    QCOMPARE(DayBoxDate(current, S, label), date);
+    // A label of the period's list stays in the period.
+    if (PeriodOf(current, S).labels.contains(QString::number(label)))
+        QCOMPARE(PeriodOf(date, S).key, PeriodOf(current, S).key);
+}
+
+void TestPeriod::keyStartDate()
+{
+    QCOMPARE(KeyStartDate(QStringLiteral("202401"), 25), QDate(2024, 1, 25));
+    QCOMPARE(KeyStartDate(QStringLiteral("202402"), 31), QDate(2024, 3, 2));
+    QCOMPARE(KeyStartDate(QStringLiteral("999912"), 1), QDate(9999, 12, 1));
+    for (const char *notKey : {"", "20241", "2024011", "202413", "202400", "000012", "2024-1", "２０２４０１"})
+        QVERIFY2(!KeyStartDate(QString::fromUtf8(notKey), 1).isValid(), notKey);
 }
 
 QTEST_APPLESS_MAIN(TestPeriod)

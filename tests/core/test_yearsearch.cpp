@@ -299,6 +299,27 @@ private slots:
         // A plan row never matches.
         QVERIFY(!SearchMatches(q, SearchWords(words), row(0, KindExpense(), clas, -100, remark), QDate()));
     }
+
+    // Thousands of different remarks and classes, folded once each while
+    // the table of folded texts grows under the search.
+    void manyDifferentTexts()
+    {
+        TestBook b(25);
+        int n = 0;
+        for (int month = 1; month <= 12; ++month) {
+            QVector<Entry> rows;
+            for (int i = 0; i < 250; ++i, ++n)
+                rows.append(row(1 + i % 28, KindExpense(), QStringLiteral("分類%1").arg(n % 700), -1,
+                                QStringLiteral("ﾒﾓ%1").arg(n)));
+            b.writeFile(QStringLiteral("data/2023%1.dat").arg(month, 2, 10, QLatin1Char('0')), MonthFileBytes(rows));
+        }
+        SearchQuery q;
+        for (const auto &[words, hits] :
+             {std::pair{"ﾒﾓ", 3000}, {"メモ２９９９", 1}, {"分類699", 4}, {"該当なし", 0}}) {
+            q.words = s(words);
+            QCOMPARE(SearchMonths(b.L, q).hits.size(), hits);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestYearSearch)

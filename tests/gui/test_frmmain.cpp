@@ -7,6 +7,7 @@
 #include "ui/main/frmMain.h"
 #include "ui/main/frmNums.h"
 #include "ui/main/frmStart.h"
+#include "ui/reports/frmFind.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -87,6 +88,7 @@ private slots:
     void saveSwitchAndClose();
     void monthPicker();
     void drops();
+    void searchHitShownHere();
     void menuBar();
     void japaneseQtTexts();
     void emptyClassListAndHomePage();
@@ -396,6 +398,39 @@ void TestFrmMain::drops()
     QCOMPARE(g.b.prompt.texts(), QStringList{"2023年12月分ファイルを開きます。"});
 }
 
+// The search window hands a chosen hit on as a signal; the main window
+// that opened it shows the hit's month and day with the entry selected.
+void TestFrmMain::searchHitShownHere()
+{
+    MainFixture f; // February 2024's month
+    const Entry bus{5, KindExpense(), "交通費", -700, "バス"};
+    f.b.writeFile("data/202312.dat", MonthFileBytes({{25, KindExpense(), "食費", -9, "昼"}, bus}));
+    f.action("mnuViewFind")->trigger();
+    auto *find = f.w->findChild<frmFind *>();
+    QVERIFY(find);
+    QSignalSpy chosen(find, &frmFind::HitChosen);
+    testsupport::Child<QLineEdit>(find, "txtWords")->setText(QStringLiteral("バス"));
+    QVERIFY(find->comFind_Click());
+    QCOMPARE(find->Result().hits.size(), 1);
+    find->OpenHit(1); // no such hit
+    find->OpenHit(-1);
+    QCOMPARE(chosen.count(), 0);
+    find->OpenHit(0);
+    QCOMPARE(chosen.count(), 1);
+    const auto hit = chosen.first().first().value<SearchHit>();
+    QCOMPARE(hit.key, QStringLiteral("202312"));
+    QCOMPARE(hit.date, QDate(2024, 1, 5));
+    QCOMPARE(hit.entry, bus);
+    QCOMPARE(f.w->windowTitle(), QStringLiteral("ピノラ-2023年12月分-"));
+    QCOMPARE(f.b.L.CurrentDate, QDate(2024, 1, 5));
+    QCOMPARE(f.b.L.EntryTable.value(hit.row), bus);
+    QCOMPARE(f.get<QComboBox>("cmbDay")->currentText(), QStringLiteral("5"));
+    auto *day = f.get<QListView>("lstPrint");
+    const int selected = testsupport::SelectedRow(day);
+    QVERIFY(selected >= 0);
+    QVERIFY(f.rows().at(selected).contains(QStringLiteral("バス")));
+}
+
 void TestFrmMain::menuBar()
 {
     MainFixture f;
@@ -441,12 +476,13 @@ void TestFrmMain::menuBar()
             items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     }
     QCOMPARE(menus, (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "編集(&E)", "ﾍﾙﾌﾟ(&H)"}));
-    QCOMPARE(items.join(' '),
-             QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileExit "
-                            "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph - mnuViewYear mnuViewFind "
-                            "mnuEditUndo mnuEditRedo - mnuClipCopy - mnuEditEdit mnuEditChange mnuEditDate mnuEditUp "
-                            "mnuEditDown mnuEditDel - mnuEditClas "
-                            "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
+    QCOMPARE(
+        items.join(' '),
+        QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileImport - mnuFileExit "
+                       "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph - mnuViewYear mnuViewFind "
+                       "mnuEditUndo mnuEditRedo - mnuClipCopy - mnuEditEdit mnuEditChange mnuEditDate mnuEditUp "
+                       "mnuEditDown mnuEditDel - mnuEditClas "
+                       "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
     for (const Item &i : expected) {
         QAction *a = f.action(i.name);
         QVERIFY2(a, i.name);

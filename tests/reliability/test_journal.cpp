@@ -101,6 +101,7 @@ struct Book {
         L.ProgramDir = dir;
         L.prompt = &prompt;
         L.view = &view;
+        view.Follow(L);
         L.MonthStartDay = 1;
         L.ExpenseClasses = {{QStringLiteral("食費"), {}}};
         L.IncomeClasses = {{QStringLiteral("給与"), {}}};
@@ -559,6 +560,10 @@ void TestJournal::otherComputers()
     QVERIFY(!QFileInfo::exists(journalPath(dir)));
     const QByteArray theirs = rely::ReadBytes(laptop);
     QCOMPARE(JournalParse(theirs).host, QStringLiteral("laptop"));
+    // A sync tool's conflict copy of it is no third computer.
+    const QString copy
+        = dir + QStringLiteral("/data/.202405.dat.laptop.sync-conflict-20240503-101500-ABCDEFG.pinora-journal");
+    QVERIFY(QFile::copy(laptop, copy));
     const QString told
         = QStringLiteral("2024年05月分には、別のコンピュータ「laptop」で保存されていない変更が3件あります。\r\n"
                          "この変更は、そのコンピュータでピノラを起動すると復元できます。"
@@ -580,6 +585,7 @@ void TestJournal::otherComputers()
         JournalLeave(b.L);
     }
     QCOMPARE(rely::ReadBytes(laptop), theirs);
+    QCOMPARE(rely::ReadBytes(copy), theirs);
     QVERIFY(backupJournals(dir).isEmpty());
     {
         // Back on the laptop: its three changes go onto the month as the
@@ -899,8 +905,8 @@ void TestJournal::readOnlyDataFolder()
     QVERIFY(!QFileInfo::exists(journalPath(b.dir.path())));
     // Once the month is saved the journal works again.  (Handing the
     // folder to another user changed the month file's status, so the save
-    // asks whether to replace it.)
-    b.prompt.answers = {Answer::Yes};
+    // asks whether to replace it: 上書き.)
+    b.prompt.answers = {Answer::No};
     QVERIFY(MonthFileSave(b.L));
     const auto shown = b.prompt.shown.size();
     QCOMPARE(applyWord(b.L, QStringLiteral("a4"), 9), 1);

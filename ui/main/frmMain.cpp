@@ -2,6 +2,7 @@
 #include "ui/main/frmMain.h"
 
 #include "core/appinfo.h"
+#include "core/budget.h"
 #include "core/daylist.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
@@ -11,6 +12,7 @@
 #include "core/monthfile.h"
 #include "core/monthset.h"
 #include "core/period.h"
+#include "core/rownotice.h"
 #include "core/settings.h"
 #include "core/switching.h"
 #include "core/undo.h"
@@ -18,6 +20,7 @@
 #include "ui/digitedit.h"
 #include "ui/help/frmAbout.h"
 #include "ui/help/frmHelp.h"
+#include "ui/import/frmImport.h"
 #include "ui/lazyiconstyle.h"
 #include "ui/linelist.h"
 #include "ui/main/frmDate.h"
@@ -30,18 +33,21 @@
 #include "ui/reports/frmPrint.h"
 #include "ui/reports/frmVotes.h"
 #include "ui/reports/frmYear.h"
-#include "ui/rowmove.h"
 #include "ui/settings/frmClas.h"
 #include "ui/settings/frmRemarks.h"
 #include "ui/shortcuts.h"
 #include "ui/uicommon.h"
+#include "ui/undomenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -53,6 +59,8 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
+
+#include <iterator>
 
 using namespace pinora;
 
@@ -80,6 +88,48 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
                               {"txtDVotes", "日集計"},
                               {"txtMVotes", "月集計"}});
     connect(qApp, &QApplication::focusChanged, this, &frmMain::followFocus);
+    // The day list follows the rows (core/rownotice.h).
+    connect(RowNoticeOf(L), &RowNotice::SetAnew, this, &frmMain::followRowsSetAnew);
+    connect(RowNoticeOf(L), &RowNotice::Changed, this, &frmMain::followRowsChanged);
+}
+
+// A month read or set up, or changes given back: the day shown is built anew.
+void frmMain::followRowsSetAnew()
+{
+    if (L.view == this)
+        DayListPrint(L, L.CurrentDate.day());
+}
+
+// A change of the rows, made here or in another window: the day is built
+// again when what it shows is no longer what the rows hold (which ends the
+// selection, as a new day does).  A line exchanged with its neighbour (a
+// move) moves in place, and a change the day does not show (a plan row's,
+// another day's that leaves the totals) leaves the list as it is.
+void frmMain::followRowsChanged(const RowChange &change)
+{
+    if (L.view != this)
+        return;
+    QVector<int> map;
+    const DayView v = DayListCompute(L, L.CurrentDate.day(), &map, false);
+    if (map == L.DayListMap) {
+        const RowStep *swap
+            = change.steps.size() == 1 && change.steps.first().op == RowStep::Swap ? &change.steps.first() : nullptr;
+        const int a = swap ? int(map.indexOf(swap->at)) : -1;
+        const int b = swap ? int(map.indexOf(swap->other)) : -1;
+        if (a >= 0 && b >= 0 && qAbs(a - b) == 1 && a < m_dayRows.size() && b < m_dayRows.size()) {
+            ui::LinesOf(lstPrint)->MoveLine(a, b);
+            m_dayRows.swapItemsAt(a, b);
+            return;
+        }
+        bool same = v.caption == windowTitle() && v.dayLine == txtDVotes->text() && v.monthLine == txtMVotes->text()
+                    && m_dayRows.size() == map.size();
+        for (int r = 0; same && r < map.size(); ++r)
+            same = L.EntryTable.at(map.at(r)) == m_dayRows.at(r);
+        if (same)
+            return;
+    }
+    L.DayListMap = map;
+    ShowDay(v);
 }
 
 frmMain::~frmMain()
@@ -105,7 +155,23 @@ void frmMain::buildControls()
 {
     auto *content = new QWidget(this);
     content->setFont(ui::MinchoFont());
+    buildDayChoice(content);
+    buildInputRow(content);
+    buildDayList(content);
+    // Created last so that, when tall, it lies over the entry list.
+    cmbRemarks = new RemarkBox(L, content);
+    cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
+    cmbRemarks->place(3600, 525, 2685);
+    cmbRemarks->lineEdit()->installEventFilter(this);
 
+    ui::FixClientSize(content);
+    setCentralWidget(content);
+    buildKeysAndTabOrder();
+}
+
+// The day box over the list, its label and the keypad button.
+void frmMain::buildDayChoice(QWidget *content)
+{
     cmbDay = new QComboBox(content);
     cmbDay->setObjectName(QStringLiteral("cmbDay"));
     ui::Place(cmbDay, 30, 30, 795, 300);
@@ -120,7 +186,11 @@ void frmMain::buildControls()
     comNums->setAutoDefault(false);
     ui::Place(comNums, 5970, 30, 945, 255);
     connect(comNums, &QPushButton::clicked, this, &frmMain::comNums_Click);
+}
 
+// The column heads, the kind, the class, the amount and 追加.
+void frmMain::buildInputRow(QWidget *content)
+{
     const struct {
         const char *name;
         const char *caption;
@@ -164,7 +234,11 @@ void frmMain::buildControls()
     comAdd->setDefault(true);
     ui::Place(comAdd, 6300, 540, 615, 285);
     connect(comAdd, &QPushButton::clicked, this, &frmMain::comAdd_Click);
+}
 
+// The day list and its two totals lines.
+void frmMain::buildDayList(QWidget *content)
+{
     lstPrint = ui::NewLineList(content);
     lstPrint->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui::Place(lstPrint, 0, 840, 6915, 3840);
@@ -188,34 +262,36 @@ void frmMain::buildControls()
     txtMVotes->setObjectName(QStringLiteral("txtMVotes"));
     txtMVotes->setReadOnly(true);
     ui::Place(txtMVotes, 0, 4980, 6915, 315);
+}
 
-    // Created last so that, when tall, it lies over the entry list.
-    cmbRemarks = new RemarkBox(L, content);
-    cmbRemarks->setObjectName(QStringLiteral("cmbRemarks"));
-    cmbRemarks->place(3600, 525, 2685);
-    cmbRemarks->lineEdit()->installEventFilter(this);
-
-    ui::FixClientSize(content);
-    setCentralWidget(content);
-
+void frmMain::buildKeysAndTabOrder()
+{
     // Enter presses the default button anywhere in the window.
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto *sc = new QShortcut(QKeySequence(key), this);
         sc->setContext(Qt::WindowShortcut);
         connect(sc, &QShortcut::activated, comAdd, &QPushButton::click);
     }
-    setTabOrder(cmbDay, cmbIorE);
-    setTabOrder(cmbIorE, cmbClas);
-    setTabOrder(cmbClas, txtMoney);
-    setTabOrder(txtMoney, cmbRemarks->lineEdit());
-    setTabOrder(cmbRemarks->lineEdit(), comAdd);
+    // Tab goes round every control in the order they stand: the top row,
+    // the input row, the list and the two totals.
+    QWidget *const order[]
+        = {cmbDay, comNums, cmbIorE, cmbClas, txtMoney, cmbRemarks, comAdd, lstPrint, txtDVotes, txtMVotes};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmMain::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setFont(ui::MinchoFont());
+    buildFileMenu(bar);
+    buildViewMenu(bar);
+    buildEditMenu(bar);
+    buildHelpMenu(bar);
+}
 
+void frmMain::buildFileMenu(QMenuBar *bar)
+{
     QMenu *file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     file->setObjectName(QStringLiteral("mnuFile"));
     file->menuAction()->setObjectName(QStringLiteral("mnuFile"));
@@ -235,8 +311,14 @@ void frmMain::buildMenus()
     connect(addItem(file, "mnuFileBack", QStringLiteral("先月分を表示(&B)")), &QAction::triggered, this,
             [this] { MonthOpen(L, L.CurrentDate.addMonths(-1)); });
     file->addSeparator()->setObjectName(QStringLiteral("mnuFileBer2"));
+    connect(addItem(file, "mnuFileImport", QStringLiteral("明細の取り込み(&I)...")), &QAction::triggered, this,
+            [this] { ImportStatement(QString()); });
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileBer3"));
     connect(addItem(file, "mnuFileExit", QStringLiteral("終了(&X)")), &QAction::triggered, this, &QWidget::close);
+}
 
+void frmMain::buildViewMenu(QMenuBar *bar)
+{
     QMenu *view = bar->addMenu(QStringLiteral("表示(&V)"));
     view->setObjectName(QStringLiteral("mnuView"));
     view->menuAction()->setObjectName(QStringLiteral("mnuView"));
@@ -260,8 +342,11 @@ void frmMain::buildMenus()
         ShowModeless(m_year)->setAttribute(Qt::WA_DeleteOnClose, false);
     });
     connect(addItem(view, "mnuViewFind", QStringLiteral("検索(&F)"), QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, this, [this] { ShowModeless(m_find)->FocusWords(); });
+            &QAction::triggered, this, &frmMain::mnuViewFind_Click);
+}
 
+void frmMain::buildEditMenu(QMenuBar *bar)
+{
     mnuEdit = bar->addMenu(QStringLiteral("編集(&E)"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEdit->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
@@ -272,16 +357,7 @@ void frmMain::buildMenus()
     mnuEditRedo->setShortcutContext(Qt::WindowShortcut);
     connect(mnuEditRedo, &QAction::triggered, this, &frmMain::mnuEditRedo_Click);
     mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber0"));
-    // Greyed while there is nothing to take back or do again; the keys are
-    // there at all times and then do nothing.
-    connect(mnuEdit, &QMenu::aboutToShow, this, [this] {
-        mnuEditUndo->setEnabled(CanUndo(L));
-        mnuEditRedo->setEnabled(CanRedo(L));
-    });
-    connect(mnuEdit, &QMenu::aboutToHide, this, [this] {
-        mnuEditUndo->setEnabled(true);
-        mnuEditRedo->setEnabled(true);
-    });
+    ui::GreyUndoWhileShown(mnuEdit, mnuEditUndo, mnuEditRedo, L);
     connect(addItem(mnuEdit, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered, this,
             &frmMain::mnuClipCopy_Click);
     mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEditber1"));
@@ -316,7 +392,10 @@ void frmMain::buildMenus()
         L.RemarksAutoRead = checked;
         SettingsSave(L);
     });
+}
 
+void frmMain::buildHelpMenu(QMenuBar *bar)
+{
     QMenu *help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     help->menuAction()->setObjectName(QStringLiteral("mnuHelp"));
@@ -352,15 +431,23 @@ template frmHelp *frmMain::ShowModeless<frmHelp>(QPointer<frmHelp> &);
 template frmYear *frmMain::ShowModeless<frmYear>(QPointer<frmYear> &);
 template frmFind *frmMain::ShowModeless<frmFind>(QPointer<frmFind> &);
 
+void frmMain::mnuViewFind_Click()
+{
+    const bool made = !m_find;
+    frmFind *find = ShowModeless(m_find);
+    if (made)
+        connect(find, &frmFind::HitChosen, this,
+                [this](const SearchHit &h) { ShowEntry(h.key, h.date, h.row, h.entry); });
+    find->FocusWords();
+}
+
 bool frmMain::ShowEntry(const QString &key, const QDate &date, int row, const Entry &e)
 {
     if (OpenMonthKey(L) != key) {
         // A date that the period's own rule places elsewhere (a day the
         // period does not list) opens the month by its first day.
-        QDate at = date;
-        if (PeriodOf(date, L.MonthStartDay).key != key)
-            at = MakeDate(key.left(4).toInt(), key.mid(4, 2).toInt(), L.MonthStartDay);
-        if (!MonthOpen(L, at))
+        const QDate at = PeriodOf(date, L.MonthStartDay).key == key ? date : KeyStartDate(key, L.MonthStartDay);
+        if (!at.isValid() || !MonthOpen(L, at))
             return false;
         if (OpenMonthKey(L) != key)
             return false;
@@ -466,10 +553,50 @@ void frmMain::OpenDropped(const QList<QUrl> &urls)
 {
     for (const QUrl &u : urls) {
         if (u.isLocalFile()) {
-            PathOpen(L, u.toLocalFile());
+            // A statement is taken in; a month file (or anything else) opens
+            // as it always did.
+            const QString path = u.toLocalFile();
+            const QString suffix = QFileInfo(path).suffix().toLower();
+            if (!PathMonth(L, path).isValid() && (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")))
+                ImportStatement(path);
+            else
+                PathOpen(L, path);
             return;
         }
     }
+}
+
+// ---------------------------------------------------------------- statements
+
+void frmMain::ImportStatement(const QString &path)
+{
+    QString file = path;
+    if (file.isEmpty()) {
+        QFileDialog dlg(this, QStringLiteral("明細ファイルを開く"));
+        dlg.setObjectName(QStringLiteral("dlgImportOpen"));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setNameFilters(
+            {QStringLiteral("明細ファイル (*.csv *.CSV *.txt *.TXT)"), QStringLiteral("すべてのファイル (*)")});
+        if (!m_importFolder.isEmpty())
+            dlg.setDirectory(m_importFolder);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return;
+        file = dlg.selectedFiles().constFirst();
+    }
+    m_importFolder = QFileInfo(file).absolutePath();
+    frmImport dlg(L, file, this);
+    if (!dlg.Problem().isEmpty()) {
+        L.prompt->Ask(QDir::toNativeSeparators(file) + QStringLiteral("\r\nは明細として読めません。\r\n")
+                          + dlg.Problem(),
+                      Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    const int before = int(L.EntryTable.size());
+    if (dlg.exec() != QDialog::Accepted || !dlg.Outcome().added || L.EntryTable.size() <= before)
+        return;
+    // The first row taken in, on its day.
+    ShowRows(L.EntryTable.at(before).Day, before);
 }
 
 // ---------------------------------------------------------------- MainView
@@ -485,19 +612,22 @@ void frmMain::SetDayBox(const QStringList &labels, int selected)
 void frmMain::ShowDay(const DayView &v)
 {
     setWindowTitle(v.caption);
+    // The day's rows as they are now, kept to see whether a change of the
+    // rows leaves them as shown.
+    m_dayRows.clear();
+    m_dayRows.reserve(L.DayListMap.size());
+    for (int i : qAsConst(L.DayListMap))
+        m_dayRows.append(L.EntryTable.value(i));
     if (!v.lines.isEmpty() || L.DayListMap.isEmpty()) {
         ui::LinesOf(lstPrint)->SetLines(v.lines);
     } else {
-        // The day's rows as they are now; a line is made when it is drawn.
-        QVector<Entry> rows;
-        rows.reserve(L.DayListMap.size());
-        QVector<int> order(L.DayListMap.size());
-        for (int r = 0; r < L.DayListMap.size(); ++r) {
-            rows.append(L.EntryTable.value(L.DayListMap.at(r)));
+        // A line is made when it is drawn.
+        QVector<int> order(m_dayRows.size());
+        for (int r = 0; r < order.size(); ++r)
             order[r] = r;
-        }
-        ui::LinesOf(lstPrint)->SetRows(
-            rows, order, [](const Entry &e) { return EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks); });
+        ui::LinesOf(lstPrint)->SetRows(m_dayRows, order, [](const Entry &e) {
+            return EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks);
+        });
     }
     ui::SetCurrentRow(lstPrint, -1);
     txtDVotes->setText(v.dayLine);
@@ -558,16 +688,7 @@ void frmMain::cmbDay_Change(int index)
 {
     if (index < 0)
         return;
-    const int a = cmbDay->itemText(index).toInt();
-    const int c = L.CurrentDate.day();
-    const int s = L.MonthStartDay;
-    QDate base = L.CurrentDate;
-    if ((a < s) != (c < s))
-        base = c < s ? base.addMonths(-1) : base.addMonths(1);
-    const QDate chosen(base.year(), base.month(), a);
-    // A day the calendar month lacks cannot be in the day box; keep the date then.
-    if (chosen.isValid())
-        L.CurrentDate = chosen;
+    L.CurrentDate = DayBoxDate(L.CurrentDate, L.MonthStartDay, cmbDay->itemText(index).toInt());
     DayListPrint(L, L.CurrentDate.day());
 }
 
@@ -594,11 +715,12 @@ void frmMain::comAdd_Click()
         = AddEntry(L, day, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(), cmbRemarks->text());
     if (r != AddResult::Added)
         return;
+    m_reference.clear();
     cmbIorE_Click(0);
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
-    DayListPrint(L, L.CurrentDate.day());
     cmbIorE->setFocus();
+    BudgetPassedTell(L);
 }
 
 void frmMain::comNums_Click()
@@ -693,6 +815,7 @@ void frmMain::mnuEditEdit_Click()
     const QString money = QString::number(e.Money);
     txtMoney->setProgramText(money);
     cmbRemarks->setText(e.Remarks);
+    m_reference.take(L, L.DayListMap.at(r));
     focusAmount();
 }
 
@@ -706,13 +829,17 @@ void frmMain::mnuEditDown_Click()
     moveSelected(+1);
 }
 
-// Exchanges the records of the selected row and its neighbour and moves the
-// line in place; the moved entry stays selected.
+// Exchanges the records of the selected row and its neighbour (the list
+// follows, moving the line in place); the moved entry stays selected.
 void frmMain::moveSelected(int step)
 {
     const int count = qMin(ui::LinesOf(lstPrint)->Count(), int(L.DayListMap.size()));
-    ui::MoveRow(lstPrint, ui::SelectedRow(lstPrint), step, count,
-                [this](int a, int b) { return EntrySwap(L, L.DayListMap.at(a), L.DayListMap.at(b)); });
+    const int from = ui::SelectedRow(lstPrint);
+    const int to = from + step;
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return;
+    if (EntrySwap(L, L.DayListMap.at(from), L.DayListMap.at(to)))
+        ui::SetCurrentRow(lstPrint, to);
 }
 
 void frmMain::mnuEditDel_Click()
@@ -720,10 +847,7 @@ void frmMain::mnuEditDel_Click()
     const int r = ui::SelectedRow(lstPrint);
     if (r < 0)
         return;
-    if (EntryDelete(L, L.DayListMap, r, true)) {
-        ui::LinesOf(lstPrint)->RemoveLine(r);
-        DayListPrint(L, L.CurrentDate.day());
-    }
+    EntryDelete(L, L.DayListMap, r, true); // the list follows
 }
 
 void frmMain::mnuClipCopy_Click()
@@ -750,21 +874,30 @@ bool frmMain::classUnchosen()
 
 // The selected entry takes the input row's kind, class, amount and remark;
 // it keeps its day and place and stays selected, and the input row is
-// reset as after an add.
+// reset as after an add.  A row that the input row was not filled from by
+// 項目の参照 is only taken in, as the reference does.
 void frmMain::mnuEditChange_Click()
 {
     const int r = ui::SelectedRow(lstPrint);
-    if (r < 0 || r >= L.DayListMap.size() || classUnchosen())
+    if (r < 0 || r >= L.DayListMap.size())
         return;
     const int index = L.DayListMap.at(r);
+    if (!m_reference.holds(L, index)) {
+        mnuEditEdit_Click();
+        return;
+    }
+    if (classUnchosen())
+        return;
     const AddResult done
         = EntryChange(L, index, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(), cmbRemarks->text());
     if (done != AddResult::Added)
         return;
+    m_reference.clear();
     cmbIorE_Click(0);
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     ShowRows(L.EntryTable.at(index).Day, index);
+    BudgetPassedTell(L);
 }
 
 // The selected entry moves to the day chosen in the day picker, as the
@@ -799,12 +932,7 @@ void frmMain::ShowRows(int day, int index)
 {
     if (day < 0)
         return;
-    // An open plan window shows the rows as they are now.
-    if (m_plan)
-        m_plan->PlanListPrint();
     if (day == 0) {
-        // A plan row: the day's lines stay, but their rows may have moved.
-        DayListPrint(L, L.CurrentDate.day());
         ShowModeless(m_plan)->SelectPlanRow(index);
         return;
     }
@@ -821,13 +949,11 @@ void frmMain::focusAmount()
     txtMoney->selectAll();
 }
 
-// Chooses day in the day box as the user would (which shows it), or shows
-// the day already chosen again.
+// Chooses day in the day box as the user would, which shows it; the day
+// already chosen follows the rows by itself.
 void frmMain::showDay(int day)
 {
     const int i = cmbDay->findText(QString::number(day));
     if (i >= 0 && i != cmbDay->currentIndex())
         cmbDay->setCurrentIndex(i);
-    else
-        DayListPrint(L, L.CurrentDate.day());
 }

@@ -3,6 +3,7 @@
 
 #include "core/ledger.h"
 #include "core/prompter.h"
+#include "ui/referencedrow.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QMenuBar;
 class QMouseEvent;
 class QPushButton;
 class RemarkBox;
@@ -53,8 +55,12 @@ public:
     void ResetInputRow() override;
     void ShowRows(int day, int index) override;
 
-    // Opens a month file as a drop or the command line does.
+    // Opens a month file as a drop or the command line does; a statement
+    // (*.csv, *.txt) is taken in as ImportStatement does.
     void OpenDropped(const QList<QUrl> &urls);
+    // 明細の取り込み: the statement at path (empty: chosen in a file dialog)
+    // in the import window, its checked rows added as one change.
+    void ImportStatement(const QString &path);
 
     // Brings the window to the accounting month key (yyyymm) at date with
     // entry e selected, found at position row of the month's rows when it
@@ -74,7 +80,19 @@ protected:
 
 private:
     void buildControls();
+    void followRowsSetAnew();
+    void followRowsChanged(const pinora::RowChange &change);
+    void buildDayChoice(QWidget *content);
+    void buildInputRow(QWidget *content);
+    void buildDayList(QWidget *content);
+    void buildKeysAndTabOrder();
     void buildMenus();
+    void buildFileMenu(QMenuBar *bar);
+    void buildViewMenu(QMenuBar *bar);
+    void buildEditMenu(QMenuBar *bar);
+    void buildHelpMenu(QMenuBar *bar);
+    // 検索: the search window, its chosen hits shown here (ShowEntry).
+    void mnuViewFind_Click();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {});
 
     // Input row
@@ -123,7 +141,11 @@ private:
     QAction *mnuEditUndo = nullptr;
     QAction *mnuEditRedo = nullptr;
 
-    bool m_starting = false; // in Start, before the input row is set
+    // The rows behind the day list's lines as they were when it was built.
+    QVector<pinora::Entry> m_dayRows;
+    bool m_starting = false;   // in Start, before the input row is set
+    ReferencedRow m_reference; // the row 項目の参照 took into the input row
+    QString m_importFolder;    // where the last statement came from
     QPointer<frmNums> m_nums;
     QPointer<frmPlan> m_plan;
     QPointer<frmVotes> m_votes;

@@ -3,7 +3,6 @@
 
 #include "core/monthset.h"
 #include "ui/digitedit.h"
-#include "ui/main/frmMain.h"
 #include "ui/reports/reportwindow.h"
 #include "ui/shortcuts.h"
 #include "ui/uicommon.h"
@@ -98,33 +97,54 @@ frmFind::frmFind(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(6, 6, 6, 6);
     rows->setSpacing(4);
+    rows->addLayout(buildWordsRow(content));
+    rows->addLayout(buildKindRow(content));
+    rows->addLayout(buildRangesRow(content));
+    buildHitList(content, rows);
+    setCentralWidget(content);
 
+    buildMenus();
+    connectControls();
+    fillClasses();
+    txtTotal->setText(QString());
+    txtWords->setFocus();
+}
+
+QLayout *frmFind::buildWordsRow(QWidget *content)
+{
     txtWords = new QLineEdit(content);
     txtWords->setObjectName(QStringLiteral("txtWords"));
     comFind = new QPushButton(QStringLiteral("検索"), content);
     comFind->setObjectName(QStringLiteral("comFind"));
     comFind->setAutoDefault(false);
-    auto *row1 = new QHBoxLayout;
-    row1->addWidget(label(content, QStringLiteral("語句(&W)"), txtWords));
-    row1->addWidget(txtWords, 1);
-    row1->addWidget(comFind);
-    rows->addLayout(row1);
+    auto *row = new QHBoxLayout;
+    row->addWidget(label(content, QStringLiteral("語句(&W)"), txtWords));
+    row->addWidget(txtWords, 1);
+    row->addWidget(comFind);
+    return row;
+}
 
+QLayout *frmFind::buildKindRow(QWidget *content)
+{
     cmbIorE = new QComboBox(content);
     cmbIorE->setObjectName(QStringLiteral("cmbIorE"));
     cmbIorE->addItems({QStringLiteral("両方"), pinora::KindExpense(), pinora::KindIncome()});
     cmbClas = new QComboBox(content);
     cmbClas->setObjectName(QStringLiteral("cmbClas"));
     cmbClas->setMinimumContentsLength(8);
-    auto *row2 = new QHBoxLayout;
-    row2->addWidget(label(content, QStringLiteral("支出/収入(&K)"), cmbIorE));
-    row2->addWidget(cmbIorE);
-    row2->addSpacing(12);
-    row2->addWidget(label(content, QStringLiteral("分類(&L)"), cmbClas));
-    row2->addWidget(cmbClas);
-    row2->addStretch(1);
-    rows->addLayout(row2);
+    auto *row = new QHBoxLayout;
+    row->addWidget(label(content, QStringLiteral("支出/収入(&K)"), cmbIorE));
+    row->addWidget(cmbIorE);
+    row->addSpacing(12);
+    row->addWidget(label(content, QStringLiteral("分類(&L)"), cmbClas));
+    row->addWidget(cmbClas);
+    row->addStretch(1);
+    return row;
+}
 
+// The amount range and the date range.
+QLayout *frmFind::buildRangesRow(QWidget *content)
+{
     const auto amountBox = [content](const char *name) {
         auto *e = new DigitEdit(content, true);
         e->setObjectName(QLatin1String(name));
@@ -146,19 +166,23 @@ frmFind::frmFind(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     txtMoneyTo = amountBox("txtMoneyTo");
     txtDateFrom = dateBox("txtDateFrom");
     txtDateTo = dateBox("txtDateTo");
-    auto *row3 = new QHBoxLayout;
-    row3->addWidget(label(content, QStringLiteral("金額(&M)"), txtMoneyFrom));
-    row3->addWidget(txtMoneyFrom);
-    row3->addWidget(new QLabel(QStringLiteral("～"), content));
-    row3->addWidget(txtMoneyTo);
-    row3->addSpacing(12);
-    row3->addWidget(label(content, QStringLiteral("日付(&D)"), txtDateFrom));
-    row3->addWidget(txtDateFrom);
-    row3->addWidget(new QLabel(QStringLiteral("～"), content));
-    row3->addWidget(txtDateTo);
-    row3->addStretch(1);
-    rows->addLayout(row3);
+    auto *row = new QHBoxLayout;
+    row->addWidget(label(content, QStringLiteral("金額(&M)"), txtMoneyFrom));
+    row->addWidget(txtMoneyFrom);
+    row->addWidget(new QLabel(QStringLiteral("～"), content));
+    row->addWidget(txtMoneyTo);
+    row->addSpacing(12);
+    row->addWidget(label(content, QStringLiteral("日付(&D)"), txtDateFrom));
+    row->addWidget(txtDateFrom);
+    row->addWidget(new QLabel(QStringLiteral("～"), content));
+    row->addWidget(txtDateTo);
+    row->addStretch(1);
+    return row;
+}
 
+// The list of hits and the line of their number and total under it.
+void frmFind::buildHitList(QWidget *content, QBoxLayout *rows)
+{
     lstHits = new QListView(content);
     lstHits->setObjectName(QStringLiteral("lstHits"));
     lstHits->setFont(ui::MinchoFont(9));
@@ -179,8 +203,10 @@ frmFind::frmFind(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     txtTotal->setReadOnly(true);
     txtTotal->setFocusPolicy(Qt::ClickFocus);
     rows->addWidget(txtTotal);
-    setCentralWidget(content);
+}
 
+void frmFind::buildMenus()
+{
     connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,
             &QWidget::close);
     connect(reports::MenuBarItem(this, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered,
@@ -193,7 +219,10 @@ frmFind::frmFind(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     addAction(again);
     connect(again, &QAction::triggered, this, &frmFind::FocusWords);
     ui::KeepMenuShortcuts(this);
+}
 
+void frmFind::connectControls()
+{
     connect(comFind, &QPushButton::clicked, this, [this] { comFind_Click(); });
     connect(cmbIorE, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { fillClasses(); });
     connect(lstHits, &QListView::doubleClicked, this, [this](const QModelIndex &i) { OpenHit(i.row()); });
@@ -208,9 +237,6 @@ frmFind::frmFind(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
                               {"txtDateTo", "日付まで"},
                               {"lstHits", "見つかった収支"},
                               {"txtTotal", "件数と合計"}});
-    fillClasses();
-    txtTotal->setText(QString());
-    txtWords->setFocus();
 }
 
 void frmFind::FocusWords()
@@ -280,11 +306,9 @@ void frmFind::OpenHit(int r)
 {
     if (r < 0 || r >= m_result.hits.size())
         return;
-    auto *main = qobject_cast<frmMain *>(parentWidget());
-    if (!main)
-        return;
+    // A copy: showing the hit may open another month, which may search again.
     const pinora::SearchHit h = m_result.hits.at(r);
-    main->ShowEntry(h.key, h.date, h.row, h.entry);
+    emit HitChosen(h);
 }
 
 void frmFind::mnuClipCopy_Click()

@@ -10,11 +10,12 @@
 #include <QMainWindow>
 
 class DigitEdit;
+class QBoxLayout;
+class QLayout;
 class QComboBox;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class frmMain;
 
 namespace reports {
 class HitModel;
@@ -31,14 +32,25 @@ public:
     // box holds no date.
     bool comFind_Click();
     const pinora::SearchResult &Result() const { return m_result; }
-    // Brings the main window to hit r.
+    // Hands hit r on to whoever shows it (HitChosen).
     void OpenHit(int r);
+
+signals:
+    // A hit was chosen (Enter or a double click) to be shown in its month.
+    void HitChosen(const pinora::SearchHit &hit);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // The rows of the window, top to bottom.
+    QLayout *buildWordsRow(QWidget *content);
+    QLayout *buildKindRow(QWidget *content);
+    QLayout *buildRangesRow(QWidget *content);
+    void buildHitList(QWidget *content, QBoxLayout *rows);
+    void buildMenus();
+    void connectControls();
     void fillClasses();
     void mnuClipCopy_Click();
 

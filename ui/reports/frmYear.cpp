@@ -2,6 +2,7 @@
 #include "ui/reports/frmYear.h"
 
 #include "core/period.h"
+#include "ui/print/reportprint.h"
 #include "ui/reports/graphpaint.h"
 #include "ui/reports/reportwindow.h"
 #include "ui/uicommon.h"
@@ -133,7 +134,35 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabYear"));
+    buildTableTab();
+    QWidget *graph = buildGraphTab();
+    setCentralWidget(tabs);
+    // The graph is drawn when it is looked at or copied.
+    connect(tabs, &QTabWidget::currentChanged, this, [this, graph] {
+        if (tabs->currentWidget() == graph)
+            drawGraph();
+    });
 
+    m_canvas = QImage(CanvasWidth, CanvasHeight, QImage::Format_RGB32);
+    const qreal dpr = qMax<qreal>(1.0, devicePixelRatioF());
+    m_screenCanvas = QImage(qRound(CanvasWidth * dpr), qRound(CanvasHeight * dpr), QImage::Format_RGB32);
+    m_screenCanvas.setDevicePixelRatio(dpr);
+
+    buildMenus();
+    ui::NameForReaders(this, {{"grdYear", "年間集計"}, {"picGraph", "年間のグラフ"}});
+
+    YearPrint(pinora::OpenYear(L));
+    sizeToContents(graph->sizeHint());
+}
+
+int frmYear::rowHeight()
+{
+    return QFontMetrics(ui::MinchoFont(9)).height() + 4;
+}
+
+// The first tab: the table, and under it the files that could not be read.
+void frmYear::buildTableTab()
+{
     auto *table = new QWidget(tabs);
     auto *tableLayout = new QVBoxLayout(table);
     tableLayout->setContentsMargins(0, 0, 0, 0);
@@ -148,9 +177,8 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     grdYear->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grdYear->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grdYear->horizontalHeader()->setHighlightSections(false);
-    const int rowHeight = QFontMetrics(ui::MinchoFont(9)).height() + 4;
     grdYear->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grdYear->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grdYear->verticalHeader()->setDefaultSectionSize(rowHeight());
     grdYear->setItemDelegate(new reports::YearCellDelegate(grdYear));
     m_model = new reports::YearModel(grdYear);
     grdYear->setModel(m_model);
@@ -162,7 +190,11 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     lblProblems->hide();
     tableLayout->addWidget(lblProblems);
     tabs->addTab(table, QStringLiteral("集計表(&1)"));
+}
 
+// The second tab: the year's graph.
+QWidget *frmYear::buildGraphTab()
+{
     auto *graph = new QWidget(tabs);
     auto *graphLayout = new QVBoxLayout(graph);
     picGraph = new QLabel(graph);
@@ -177,18 +209,11 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
     picGraph->setAutoFillBackground(true);
     graphLayout->addWidget(picGraph, 0, Qt::AlignCenter);
     tabs->addTab(graph, QStringLiteral("グラフ(&2)"));
-    setCentralWidget(tabs);
-    // The graph is drawn when it is looked at or copied.
-    connect(tabs, &QTabWidget::currentChanged, this, [this, graph] {
-        if (tabs->currentWidget() == graph)
-            drawGraph();
-    });
+    return graph;
+}
 
-    m_canvas = QImage(CanvasWidth, CanvasHeight, QImage::Format_RGB32);
-    const qreal dpr = qMax<qreal>(1.0, devicePixelRatioF());
-    m_screenCanvas = QImage(qRound(CanvasWidth * dpr), qRound(CanvasHeight * dpr), QImage::Format_RGB32);
-    m_screenCanvas.setDevicePixelRatio(dpr);
-
+void frmYear::buildMenus()
+{
     connect(reports::MenuBarItem(this, "mnuExit", QStringLiteral("閉じる(&E)")), &QAction::triggered, this,
             &QWidget::close);
     // Beside the access keys, PageUp and PageDown move by a year and F5
@@ -206,16 +231,21 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
             this, &frmYear::mnuClipCopy_Click);
     connect(reports::MenuBarItem(this, "mnuGraphCopy", QStringLiteral("ｸﾞﾗﾌをｺﾋﾟｰ(&G)")), &QAction::triggered, this,
             &frmYear::mnuGraphCopy_Click);
-    ui::NameForReaders(this, {{"grdYear", "年間集計"}, {"picGraph", "年間のグラフ"}});
+    printing::AddPrintItems(
+        this, L,
+        [this] {
+            return printing::Report{m_summary.caption, printing::YearParts(m_summary)};
+        },
+        [this] { return QStringLiteral("年間集計-") + QString::number(m_summary.year); });
+}
 
-    YearPrint(pinora::OpenYear(L));
-
+void frmYear::sizeToContents(const QSize &graphNeed)
+{
     // Wide enough for every column and tall enough for every line, within
     // the screen; the user may make it smaller or larger.
     const int width = tableWidth() + 2 * grdYear->frameWidth();
     const int height = 2 * grdYear->frameWidth() + grdYear->horizontalHeader()->sizeHint().height()
-                       + rowHeight * m_model->rowCount() + grdYear->horizontalScrollBar()->sizeHint().height();
-    const QSize graphNeed = graph->sizeHint();
+                       + rowHeight() * m_model->rowCount() + grdYear->horizontalScrollBar()->sizeHint().height();
     QSize want(qMax(width + 12, graphNeed.width() + 12), qMax(height + 40, graphNeed.height() + 40));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         want = want.boundedTo(screen->availableSize() * 0.9);

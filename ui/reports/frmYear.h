@@ -34,6 +34,11 @@ public:
     }
 
 private:
+    void buildTableTab();
+    QWidget *buildGraphTab();
+    void buildMenus();
+    void sizeToContents(const QSize &graphNeed);
+    static int rowHeight(); // of a line of the table
     void mnuClipCopy_Click();
     void mnuGraphCopy_Click();
     void drawGraph();       // when the year changed since it was last drawn
