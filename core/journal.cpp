@@ -448,16 +448,13 @@ void JournalSaving(Ledger &L, const QByteArray &monthBytes)
     JournalState &s = *L.Journal;
     if (s.fd < 0 || s.inUse || s.monthPath != openMonthPath(L))
         return;
-    if (append(s, JournalSaveLine(monthBytes, L.EntryTable)) == 0)
-        return;
-    // A journal that cannot say that its changes are saved would be
-    // replayed onto the saved file after a kill before its removal: it goes
-    // now, and the changes are the save's alone.
-    if (!s.broken)
-        tellFailure(L, s, QStringLiteral("ディスクに書きこめませんでした"));
-    s.closeFd();
-    if (QFile::remove(s.path))
-        SyncFolder(QFileInfo(s.path).path());
+    // A save line that cannot be written (a full disk, where the save will
+    // most likely fail too) leaves the journal as it is: its changes stay
+    // recoverable, and only a kill in the instant between the replacement
+    // and the removal would offer them again, on a file the question then
+    // says was changed.  Told once, as any write of the journal that fails.
+    if (const int err = append(s, JournalSaveLine(monthBytes, L.EntryTable)))
+        tellFailure(L, s, diskText(err));
 }
 
 void JournalSaved(Ledger &L)

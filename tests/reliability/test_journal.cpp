@@ -859,6 +859,11 @@ void TestJournal::fullDisk()
         QVERIFY(!d.cut);
         journaled = d.changes.size();
         QVERIFY(journaled >= 2 && journaled < 80);
+        // A save on the full disk fails and says so; the journal stays whole.
+        QVERIFY(!MonthFileSave(b.L));
+        QVERIFY(b.prompt.texts().last().contains(QStringLiteral("保存できませんでした。変更は保存されていません")));
+        QCOMPARE(rely::ReadBytes(monthPath(dir)), month);
+        QCOMPARE(JournalParse(rely::ReadBytes(journalPath(dir))).changes.size(), journaled);
         // Killed here: the journal holds the whole changes before the disk filled.
     }
     {
