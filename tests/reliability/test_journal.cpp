@@ -8,6 +8,11 @@
 // journal cut anywhere in its last change gives the changes before it; a
 // month file changed under the journal takes what still fits and tells the
 // rest; a full disk or a read-only folder is told once and typing goes on.
+// A save killed between any two of its steps never has its changes offered
+// again once the file is replaced.  Journals and the running-copy marker
+// belong to their computer (the host name set by the test): another's is
+// told of and left alone.  Other months' journals are offered at the start;
+// replay keeps the month's limits; what cannot be moved aside is told.
 #include "core/entryinput.h"
 #include "core/files/filereplace.h"
 #include "core/hostname.h"
