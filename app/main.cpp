@@ -11,6 +11,7 @@
 #include "core/openmarker.h"
 #include "core/settings.h"
 #include "core/yearsummary.h"
+#include "ui/desktopstart.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
 #include "ui/print/reportprint.h"
@@ -59,7 +60,7 @@ int runCommand(const pinora::CommandLine &cmd, char **argv)
     case pinora::CommandLine::Action::YearSummary: {
         int qtArgc = 1;
         QCoreApplication core(qtArgc, argv);
-        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
+        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath(), QString(), layout);
         return pinora::YearSummaryCommand(dirs.dataRoot, cmd.year);
     }
     case pinora::CommandLine::Action::Pdf: {
@@ -105,8 +106,13 @@ int lockFolders(const pinora::AppDirs &dirs, pinora::Ledger &L, pinora::Instance
     bool locked = true;
     for (int i = 0; i < 2; ++i) {
         if (results[i] == pinora::InstanceLock::Result::Busy) {
+            // The running copy comes to the front, under the message and
+            // again after it.
+            const QString running = i == 0 ? dirs.dataRoot : L.DataDir();
+            ui::RaiseRunningCopy(running);
             L.prompt->Ask(pinora::AppTitle() + QStringLiteral("はすでに起動されています。"), pinora::Buttons::Ok,
                           pinora::Icon::Exclamation);
+            ui::RaiseRunningCopy(running);
             return 0;
         }
         locked = locked && results[i] == pinora::InstanceLock::Result::Locked;
@@ -144,6 +150,8 @@ int runMainWindow(QApplication &app, pinora::Ledger &L, const pinora::CommandLin
 
     frmMain w(L);
     L.view = &w;
+    // A later start on these folders brings this copy to the front.
+    const ui::RunningCopyListener raiseOnSecondStart(L.ProgramDir, L.DataDir(), &w);
     w.Start(cmd.path, &QDate::currentDate);
     w.show();
     pinora::OpenMarkerWrite(L.DataDir(), started);
@@ -211,5 +219,11 @@ int main(int argc, char **argv)
     }
     if (firstInUserFolder)
         prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot, layout), pinora::Buttons::Ok, pinora::Icon::Information);
+    const QString noFont = ui::JapaneseFontProblem();
+    if (!noFont.isEmpty()) {
+        print(stderr, QStringLiteral("pinora: ") + QString(noFont).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                          + QLatin1Char('\n'));
+        prompter.Ask(noFont, pinora::Buttons::Ok, pinora::Icon::Exclamation);
+    }
     return runMainWindow(app, L, cmd);
 }

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/carryover.h"
-#include "core/daylist.h"
 
 #include "core/entryinput.h"
 #include "core/entryline.h"
@@ -105,8 +104,7 @@ void CarryOverCheck(Ledger &L, const Period &period)
     Entry corrected = L.EntryTable.at(at);
     corrected.Money = balance;
     RowChange change = RowReplaceChange(at, corrected);
-    if (RowsChange(L, change))
-        DayListPrint(L, L.CurrentDate.day());
+    RowsChange(L, change); // the windows follow it through the row notice
 }
 
 void CarryOverOffer(Ledger &L, const Period &period)

@@ -25,7 +25,7 @@ QString PlanCarryQuestion();
 // balance as that month's file now gives it (the previous month changed
 // and was saved since): asks, with both amounts, whether to correct it.
 // Yes replaces the row's amount as one change (undoable, in the recovery
-// journal) and shows the day list; No leaves it.  Nothing is asked when
+// journal); No leaves it.  Nothing is asked when
 // either month has no such row or file or reads damaged.
 void CarryOverCheck(Ledger &L, const Period &period);
 

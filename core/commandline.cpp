@@ -5,6 +5,17 @@
 
 namespace pinora {
 
+namespace {
+// n decimal digits and nothing else.
+bool digits(const QString &s, int n)
+{
+    bool ok = s.size() == n;
+    for (QChar ch : s)
+        ok = ok && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    return ok;
+}
+} // namespace
+
 CommandLine ParseCommandLine(const QStringList &args)
 {
     CommandLine c;
@@ -44,10 +55,7 @@ CommandLine ParseCommandLine(const QStringList &args)
         if (args.size() != 2)
             return refuse(args.size() > 2 ? args.at(2) : first);
         const QString y = args.at(1);
-        bool ok = y.size() == 4;
-        for (QChar ch : y)
-            ok = ok && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-        if (!ok || y.toInt() < 1)
+        if (!digits(y, 4) || y.toInt() < 1)
             return refuse(y);
         c.action = CommandLine::Action::YearSummary;
         c.year = y.toInt();
@@ -64,10 +72,7 @@ CommandLine ParseCommandLine(const QStringList &args)
         if (args.size() != 3)
             return refuse(args.size() > 3 ? args.at(3) : first);
         const QString m = args.at(1);
-        bool ok = m.size() == 6;
-        for (QChar ch : m)
-            ok = ok && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-        if (!ok || m.left(4).toInt() < 1 || m.mid(4).toInt() < 1 || m.mid(4).toInt() > 12)
+        if (!digits(m, 6) || m.left(4).toInt() < 1 || m.mid(4).toInt() < 1 || m.mid(4).toInt() > 12)
             return refuse(m);
         if (args.at(2).isEmpty() || (args.at(2).startsWith(QLatin1Char('-')) && args.at(2) != QLatin1String("-")))
             return refuse(args.at(2));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One row of a month: what the month file holds, line by line, and what
-// every change of the rows moves about.
+// One row of a month: what the month file holds and the ledger keeps
+// (ledger.h), apart so that the file formats below the ledger can name it.
 #pragma once
 
 #include <QString>

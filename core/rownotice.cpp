@@ -7,9 +7,12 @@ RowNotice *RowNoticeOf(Ledger &L)
 {
     if (!L.Notice) {
         L.Notice = std::make_shared<RowNotice>();
-        RowNotice *notice = L.Notice.get();
-        L.RowWatchers.append(
-            [notice](Ledger &, const RowChange &change, RowOrigin origin) { emit notice->Changed(change, origin); });
+        // The watcher does not keep the notice alive.
+        const std::weak_ptr<RowNotice> weak = L.Notice;
+        L.RowWatchers.append([weak](Ledger &, const RowChange &change, RowOrigin origin) {
+            if (const std::shared_ptr<RowNotice> notice = weak.lock())
+                emit notice->Changed(change, origin);
+        });
     }
     return L.Notice.get();
 }

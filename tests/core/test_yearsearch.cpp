@@ -151,6 +151,22 @@ private slots:
         }
         QCOMPARE(red, 3); // one pair of bars for each month that has a file
         QCOMPARE(blue, 3);
+        // On a larger canvas everything stays on it, the bars grow with it,
+        // and the amounts of the grid are round and written with separators.
+        for (const QSize size : {QSize(443, 331), QSize(1200, 800)}) {
+            int tallest = 0;
+            for (const GraphOp &op : YearGraphOps(y, size.width(), size.height())) {
+                QVERIFY(op.x1 >= 0 && op.x2 <= size.width() && op.y1 >= 0 && op.y2 <= size.height());
+                if (op.kind == GraphOp::Rect && op.y2 > 20)
+                    tallest = qMax(tallest, op.y2 - op.y1);
+                if (op.kind == GraphOp::Label && op.y1 > 10 && op.x1 == 0) {
+                    const QString a = op.text.trimmed();
+                    QVERIFY2(a == s("0") || a.endsWith(s("00")), qPrintable(a));
+                    QVERIFY2(a.size() < 4 || a.contains(QLatin1Char(',')), qPrintable(a));
+                }
+            }
+            QVERIFY2(tallest > size.height() / 2, qPrintable(QString::number(tallest)));
+        }
     }
 
     void searchHits_data()

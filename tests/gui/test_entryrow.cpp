@@ -102,6 +102,7 @@ private slots:
     void changeOnlyWhatWasTakenIn_data();
     void changeOnlyWhatWasTakenIn();
     void searchOverThousandsOfRemarks();
+    void carryOverCorrectedOnOpening();
 };
 
 void TestEntryRow::remarkThatBeginsAnother_data()
@@ -342,6 +343,29 @@ void TestEntryRow::searchOverThousandsOfRemarks()
     QCOMPARE(find.Result().hits.first().entry.Remarks, QStringLiteral("ｽｰﾊﾟｰ2999号店"));
     search(QStringLiteral("ｽｰﾊﾟｰ1"));
     QCOMPARE(find.Result().hits.size(), 1 + 10 + 100 + 1000);
+}
+
+// The correction of a carry-over row that no longer matches shows in the
+// day list at once and is taken back by 元に戻す.
+void TestEntryRow::carryOverCorrectedOnOpening()
+{
+    TestBook b(25);
+    b.writeFile("Pinora.ini", sjis(kSettings.constData()));
+    b.writeFile("data/202312.dat", MonthFileBytes({row(26, KindIncome(), QStringLiteral("給与"), 300000, QString()),
+                                                   row(3, KindExpense(), QStringLiteral("食費"), -4210, QString())}));
+    b.writeFile("data/202401.dat", MonthFileBytes({row(25, KindIncome(), QStringLiteral("繰越金"), 300000,
+                                                       QStringLiteral("2023年12月繰越金"))}));
+    b.prompt.answers = {Answer::Yes};
+    testsupport::MainWindow main(b, QDate(2024, 1, 25));
+    QVERIFY(b.prompt.texts().join(QLatin1Char('\n')).contains(QStringLiteral("先月分の残高：295,790円")));
+    auto *list = testsupport::Child<QListView>(main.get(), "lstPrint");
+    QCOMPARE(testsupport::ListLines(list).size(), 1);
+    QVERIFY2(testsupport::ListLines(list).first().contains(QStringLiteral("295,790")),
+             qPrintable(testsupport::ListLines(list).first()));
+    QVERIFY(b.L.Modified);
+    testsupport::Child<QAction>(main.get(), "mnuEditUndo")->trigger();
+    QVERIFY(testsupport::ListLines(list).first().contains(QStringLiteral("300,000")));
+    QVERIFY(!b.L.Modified);
 }
 
 QTEST_MAIN(TestEntryRow)

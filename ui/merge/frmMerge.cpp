@@ -35,6 +35,7 @@ QTreeWidget *newRowList(QWidget *parent, const char *name)
 QTreeWidgetItem *addRow(QTreeWidget *list, const QStringList &cells)
 {
     auto *item = new QTreeWidgetItem(list, cells);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }

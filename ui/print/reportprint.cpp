@@ -13,6 +13,7 @@
 #include "ui/reports/graphpaint.h"
 #include "ui/uicommon.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
@@ -416,6 +417,17 @@ QVector<ReportPart> YearParts(const pinora::YearSummary &s)
     graph.graph = pinora::YearGraphOps(s);
     graph.canvas = QSize(443, 331);
     return {table, graph};
+}
+
+Report ListReport(const QString &title, const QString &headings, const QAbstractItemView *list)
+{
+    ReportPart part;
+    part.title = title;
+    part.headings = {headings};
+    const QAbstractItemModel *m = list->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        part.lines.append(m->index(r, 0).data(Qt::DisplayRole).toString());
+    return Report{title, {part}};
 }
 
 Report MonthReport(const pinora::Ledger &L)

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QMainWindow;
 class QPagedPaintDevice;
 class QWidget;
@@ -59,6 +60,9 @@ ReportPart ListingPart(const pinora::Ledger &L);
 ReportPart GraphPart(const pinora::Ledger &L);
 // The year's table and graph.
 QVector<ReportPart> YearParts(const pinora::YearSummary &s);
+
+// A window's list as it shows it, under its title and headings.
+Report ListReport(const QString &title, const QString &headings, const QAbstractItemView *list);
 
 // The month's report: the summary, the listing and the graph.
 Report MonthReport(const pinora::Ledger &L);

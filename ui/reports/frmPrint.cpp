@@ -32,16 +32,7 @@ frmPrint::frmPrint(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     connect(reports::MenuBarItem(this, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered,
             this, [this] { ui::CopyToClipboard(ui::ListText(lstPrint), pinora::MonthListTable(this->L)); });
     printing::AddPrintItems(
-        this, L,
-        [this] {
-            printing::ReportPart part;
-            part.title = windowTitle();
-            part.headings = {printing::ListingHeadings()};
-            const ui::LineListModel *lines = ui::LinesOf(lstPrint);
-            for (int i = 0; i < lines->Count(); ++i)
-                part.lines.append(lines->Line(i));
-            return printing::Report{part.title, {part}};
-        },
+        this, L, [this] { return printing::ListReport(windowTitle(), printing::ListingHeadings(), lstPrint); },
         [this] { return QStringLiteral("今月分収支一覧-") + m_key; });
 
     reports::FinishViewingWindow(this, content);

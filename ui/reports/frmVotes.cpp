@@ -30,15 +30,7 @@ frmVotes::frmVotes(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     connect(reports::MenuBarItem(this, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered,
             this, [this] { ui::CopyToClipboard(ui::ListText(lstPrint), pinora::VotesListTable(this->L)); });
     printing::AddPrintItems(
-        this, L,
-        [this] {
-            printing::ReportPart part;
-            part.title = windowTitle();
-            part.headings = {printing::ListHeadings()};
-            for (int i = 0; i < lstPrint->count(); ++i)
-                part.lines.append(lstPrint->item(i)->text());
-            return printing::Report{part.title, {part}};
-        },
+        this, L, [this] { return printing::ListReport(windowTitle(), printing::ListHeadings(), lstPrint); },
         [this] { return QStringLiteral("集計-") + m_key; });
 
     reports::FinishViewingWindow(this, content);
