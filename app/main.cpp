@@ -154,7 +154,8 @@ int runMainWindow(QApplication &app, pinora::Ledger &L, const pinora::CommandLin
     const ui::RunningCopyListener raiseOnSecondStart(L.ProgramDir, L.DataDir(), &w);
     w.Start(cmd.path, &QDate::currentDate);
     w.show();
-    pinora::OpenMarkerWrite(L.DataDir(), started);
+    // Written once the window is up: its disk syncs cost the start nothing.
+    QTimer::singleShot(1000, &w, [&L, started] { pinora::OpenMarkerWrite(L.DataDir(), started); });
     if (!cmd.statement.isEmpty()) {
         const QString statement = QFileInfo(cmd.statement).absoluteFilePath();
         QTimer::singleShot(0, &w, [&w, statement] { w.ImportStatement(statement); });
