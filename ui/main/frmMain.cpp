@@ -597,6 +597,7 @@ void frmMain::ImportStatement(const QString &path)
         return;
     // The first row taken in, on its day.
     ShowRows(L.EntryTable.at(before).Day, before);
+    BudgetPassedTell(L);
 }
 
 // ---------------------------------------------------------------- MainView
