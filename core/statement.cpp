@@ -74,6 +74,10 @@ ImportMemory ImportMemory::FromBytes(const QByteArray &bytes)
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+        // Nothing the program writes holds a control character but the tabs.
+        if (std::any_of(line.cbegin(), line.cend(),
+                        [](QChar c) { return c < QLatin1Char(' ') && c != QLatin1Char('\t'); }))
+            continue;
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() == 4 && f.at(0) == QLatin1String("C") && !f.at(2).isEmpty() && !f.at(3).isEmpty()) {
             m.classes.insert(f.at(1) + QLatin1Char('\t') + f.at(3), f.at(2));
