@@ -121,17 +121,18 @@ int lockFolders(const pinora::AppDirs &dirs, pinora::Ledger &L, pinora::Instance
     return -1;
 }
 
-// The main window on the month of path (or today's) until it is closed.
+// The main window on the month of path (or today's) until it is closed;
+// a statement (--import) is opened in the import window once it shows.
 // A signal or a logout closes it as the user would: settings written, the
 // save question asked.  Returns the exit status.
-int runMainWindow(QApplication &app, pinora::Ledger &L, const QString &path)
+int runMainWindow(QApplication &app, pinora::Ledger &L, const QString &path, const QString &statementArg)
 {
     frmMain w(L);
     L.view = &w;
     w.Start(path, &QDate::currentDate);
     w.show();
-    if (!cmd.statement.isEmpty()) {
-        const QString statement = QFileInfo(cmd.statement).absoluteFilePath();
+    if (!statementArg.isEmpty()) {
+        const QString statement = QFileInfo(statementArg).absoluteFilePath();
         QTimer::singleShot(0, &w, [&w, statement] { w.ImportStatement(statement); });
     }
 
@@ -192,5 +193,5 @@ int main(int argc, char **argv)
     }
     if (firstInUserFolder)
         prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot, layout), pinora::Buttons::Ok, pinora::Icon::Information);
-    return runMainWindow(app, L, cmd.path);
+    return runMainWindow(app, L, cmd.path, cmd.statement);
 }

@@ -452,6 +452,7 @@ void TestFrmMain::menuBar()
         {"mnuViewGraph", "ｸﾞﾗﾌ(&G)", QKeySequence("Ctrl+G")},
         {"mnuEditUndo", "元に戻す(&Z)", QKeySequence("Ctrl+Z")},
         {"mnuEditRedo", "やり直し(&Y)", QKeySequence("Ctrl+Shift+Z")},
+        {"mnuFileImport", "明細の取り込み(&I)...", {}},
         {"mnuViewYear", "年間集計(&Y)", {}},
         {"mnuViewFind", "検索(&F)", QKeySequence("Ctrl+F")},
         {"mnuClipCopy", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)", {}},
@@ -476,12 +477,13 @@ void TestFrmMain::menuBar()
             items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     }
     QCOMPARE(menus, (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "編集(&E)", "ﾍﾙﾌﾟ(&H)"}));
-    QCOMPARE(items.join(' '),
-             QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileExit "
-                            "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph - mnuViewYear mnuViewFind "
-                            "mnuEditUndo mnuEditRedo - mnuClipCopy - mnuEditEdit mnuEditChange mnuEditDate mnuEditUp "
-                            "mnuEditDown mnuEditDel - mnuEditClas "
-                            "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
+    QCOMPARE(
+        items.join(' '),
+        QStringLiteral("mnuFileRead mnuFileSave - mnuFileNew mnuFileNext mnuFileBack - mnuFileImport - mnuFileExit "
+                       "mnuViewVotes mnuViewPlan - mnuViewAll - mnuViewGraph - mnuViewYear mnuViewFind "
+                       "mnuEditUndo mnuEditRedo - mnuClipCopy - mnuEditEdit mnuEditChange mnuEditDate mnuEditUp "
+                       "mnuEditDown mnuEditDel - mnuEditClas "
+                       "mnuEditRemarks - mnuEditRRead mnuHelphelp mnuHelpVer - mnuHelpHP"));
     for (const Item &i : expected) {
         QAction *a = f.action(i.name);
         QVERIFY2(a, i.name);
