@@ -61,6 +61,9 @@ private slots:
             << QStringList{"--year-summary", "24"} << int(Action::Refuse) << QString();
         QTest::newRow("year summary and more")
             << QStringList{"--year-summary", "2024", "x"} << int(Action::Refuse) << QString();
+        QTest::newRow("import") << QStringList{"--import", "明細.csv"} << int(Action::Run) << QString();
+        QTest::newRow("import of nothing") << QStringList{"--import"} << int(Action::Refuse) << QString();
+        QTest::newRow("import of two") << QStringList{"--import", "a.csv", "b.csv"} << int(Action::Refuse) << QString();
         QTest::newRow("unknown option") << QStringList{"--bogus"} << int(Action::Refuse) << QString();
         QTest::newRow("Qt's own option") << QStringList{"-platform", "xcb"} << int(Action::Refuse) << QString();
         QTest::newRow("option after a path") << QStringList{"a.dat", "-x"} << int(Action::Refuse) << QString();
@@ -80,10 +83,12 @@ private slots:
             QVERIFY(c.refused.startsWith('-') || args.size() > 2 || args.contains(c.refused));
         if (c.action == Action::YearSummary)
             QCOMPARE(c.year, args.at(1).toInt());
+        QCOMPARE(c.statement, c.action == Action::Run && args.value(0) == "--import" ? args.at(1) : QString());
     }
     void usageAndVersion()
     {
         QVERIFY(UsageText().contains("--export-csv"));
+        QVERIFY(UsageText().contains("--import FILE"));
         QVERIFY(UsageText().contains("--help"));
         QVERIFY(VersionLine().endsWith(" 0.9.4"));
         QVERIFY(VersionLine().startsWith("ピノラ"));

@@ -5,6 +5,7 @@
 // default button.
 #include "tests/support/activate.h"
 #include "tests/support/scripted.h"
+#include "ui/import/frmImport.h"
 #include "ui/main/frmDate.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmStart.h"
@@ -158,6 +159,17 @@ private slots:
             d.findChild<QLineEdit *>(QStringLiteral("txtInput"))->setText(QStringLiteral("洗剤"));
             enterInOpenList(box(&d, "cmbClas"), [&b] { return b.L.ExpenseClasses.at(1).RemarkList.size() == 1; });
             QVERIFY(b.L.ExpenseClasses.at(0).RemarkList.isEmpty());
+        }
+        {
+            // The import window's column choice, shown for a header it does
+            // not know; 取り込み with nothing checked says so.
+            TestBook b(1);
+            b.L.CurrentDate = QDate(2024, 2, 10);
+            b.writeFile(QStringLiteral("s.csv"), sjis("月日,店,支出,収入\r\n2024/02/01,いなげや,500,\r\n"));
+            frmImport d(b.L, b.dir.filePath(QStringLiteral("s.csv")));
+            enterInOpenList(box(&d, "cmbDateCol"), [&b] { return b.prompt.shown.size() == 1; });
+            QVERIFY(b.prompt.shown.at(0).text.startsWith(QStringLiteral("取り込む行がありません。")));
+            QVERIFY(b.L.EntryTable.isEmpty());
         }
     }
 };
