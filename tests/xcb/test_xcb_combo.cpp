@@ -5,6 +5,7 @@
 // default button.
 #include "tests/support/activate.h"
 #include "tests/support/scripted.h"
+#include "tests/support/xkeys.h"
 #include "ui/import/frmImport.h"
 #include "ui/main/frmDate.h"
 #include "ui/main/frmMain.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest/QtTest>
 
@@ -27,13 +27,7 @@ using namespace pinora;
 
 namespace {
 
-// Keys pressed and released through the X server.
-bool press(const QString &key)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-    return p.waitForFinished(10000) && p.exitCode() == 0;
-}
+using testsupport::XKey;
 
 QComboBox *box(QWidget *w, const char *name)
 {
@@ -50,11 +44,11 @@ void enterInOpenList(QComboBox *box, const std::function<bool()> &done)
     box->setFocus();
     QTRY_VERIFY2(box->hasFocus(), what);
     const int before = box->currentIndex();
-    QVERIFY(press(QStringLiteral("alt+Down")));
+    QVERIFY(XKey(QStringLiteral("alt+Down")));
     QTRY_VERIFY2(box->view()->isVisible(), what);
-    QVERIFY(press(QStringLiteral("Down")));
+    QVERIFY(XKey(QStringLiteral("Down")));
     QTRY_COMPARE(box->view()->currentIndex().row(), before + 1);
-    QVERIFY(press(QStringLiteral("Return")));
+    QVERIFY(XKey(QStringLiteral("Return")));
     QTRY_VERIFY2(!box->view()->isVisible(), what);
     QTest::qWait(150); // time for anything the same key would set off
     QVERIFY2(!done(), what);
@@ -62,7 +56,7 @@ void enterInOpenList(QComboBox *box, const std::function<bool()> &done)
     QVERIFY(box->window()->isVisible());
 
     QTRY_VERIFY2(box->hasFocus(), what);
-    QVERIFY(press(QStringLiteral("Return")));
+    QVERIFY(XKey(QStringLiteral("Return")));
     QTRY_VERIFY2(done(), what);
 }
 
