@@ -146,6 +146,7 @@ void frmImport::buildControls()
     chkPositiveExpense->setObjectName(QStringLiteral("chkPositiveExpense"));
     chkPositiveExpense->setChecked(true);
     cols->addWidget(chkPositiveExpense, 1, 4, 1, 2);
+    cols->setColumnStretch(6, 1);
     connect(chkPositiveExpense, &QCheckBox::toggled, this, &frmImport::columnChoice_Change);
     top->addWidget(grpColumns);
 
@@ -265,6 +266,7 @@ void frmImport::fillColumnChoice()
     }
     const QSignalBlocker block(chkPositiveExpense);
     chkPositiveExpense->setChecked(c.positiveIsExpense);
+    chkPositiveExpense->setEnabled(c.amount >= 0);
 }
 
 void frmImport::columnChoice_Change()
@@ -278,6 +280,7 @@ void frmImport::columnChoice_Change()
     c.positiveIsExpense = chkPositiveExpense->isChecked();
     if (c.amount >= 0)
         c.withdrawal = c.deposit = -1;
+    chkPositiveExpense->setEnabled(c.amount >= 0);
     if (!c.usable()) {
         m_statement.columns = c;
         m_rows.clear();
