@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -118,6 +119,28 @@ private slots:
         QCOMPARE(b.L.EntryTable.at(0),
                  (Entry{2, KindExpense(), QStringLiteral("食費"), -8500, QStringLiteral("ﾃﾞﾝｷﾀﾞｲ 5月分")}));
         QCOMPARE(w.Outcome().added, 1);
+    }
+
+    void enterEndingAnEditTakesNothingIn()
+    {
+        TestBook b(25);
+        b.L.CurrentDate = QDate(2024, 5, 1);
+        frmImport w(b.L, fixture("bank_sjis.csv"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTableWidget *t = table(&w);
+        t->setCurrentCell(2, frmImport::ColText);
+        t->editItem(t->item(2, frmImport::ColText));
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(edit);
+        edit->selectAll();
+        edit->insert(QStringLiteral("電気代")); // typed through an input method
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(t->item(2, frmImport::ColText)->text(), QStringLiteral("電気代"));
+        QVERIFY(w.isVisible());
+        QVERIFY(b.prompt.shown.isEmpty());
+        QVERIFY(b.L.EntryTable.isEmpty());
     }
 
     void columnsChosenForAnUnknownHeaderAreRemembered()
