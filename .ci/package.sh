@@ -5,7 +5,9 @@
 # only with a written reason, in debian/*.lintian-overrides), then the .deb
 # installed into this machine, the installed /usr/bin/pinora run as an
 # ordinary user on a small book in ~/.local/share/pinora, and the package
-# purged again so that later steps see the machine as before.
+# purged again so that later steps see the machine as before.  A pinora that
+# was installed before the script ran is not purged: it is the machine's
+# own, and the script says that the package it built is left in its place.
 #
 #   bash .ci/package.sh          (as root, or with sudo)
 set -euo pipefail
@@ -17,7 +19,10 @@ sudo=()
 [[ "$(id -u)" -eq 0 ]] || sudo=(sudo)
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/pinora-package.XXXXXX")"
-installed=0
+installed=0 # set once this script has installed the package it built
+before="$(dpkg-query -W -f='${Status} ${Version}' pinora 2>/dev/null || true)"
+was_installed=0
+[[ "$before" == "install ok installed "* ]] && was_installed=1
 cleanup() {
     if ((installed)); then
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y pinora >/dev/null || true
@@ -52,8 +57,9 @@ lintian --fail-on error,warning --info "${changes[0]}" || fail "lintian found er
 say "Installing ${debs[0]##*/}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${debs[0]}" >"$work/apt.log" 2>&1 \
     || { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
-installed=1
+((was_installed)) || installed=1
 [[ -x /usr/bin/pinora ]] || fail "no /usr/bin/pinora"
+ls /usr/share/doc/pinora/NEWS* >/dev/null 2>&1 || fail "no NEWS in /usr/share/doc/pinora"
 
 # An ordinary user with a small book of their own.
 user=nobody
@@ -74,15 +80,19 @@ sleep 1
 "${as_user[@]}" /usr/bin/pinora --help | grep -q -- '--export-csv' || fail "--help"
 "${as_user[@]}" /usr/bin/pinora --export-csv >"$work/out.csv" || fail "--export-csv exited non-zero"
 y="${ym:0:4}" m="${ym:4:2}"
-printf 'month,date,kind,class,amount,remark\r\n%s-%s,,収入,給与,250000,\r\n%s-%s,%s-%s-01,支出,食費,-1234,"昼食, 駅前"\r\n' \
+printf 'month,date,kind,class,amount,remark,row\r\n%s-%s,,収入,給与,250000,,plan\r\n%s-%s,%s-%s-01,支出,食費,-1234,"昼食, 駅前",entry\r\n' \
     "$y" "$m" "$y" "$m" "$y" "$m" >"$work/want.csv"
 cmp "$work/want.csv" "$work/out.csv" || { diff "$work/want.csv" "$work/out.csv" >&2; fail "unexpected CSV"; }
 written="$(find /usr -xdev -newer "$work/marker" -print 2>/dev/null | head -n 5)"
 [[ -z "$written" ]] || fail "the installed program wrote under /usr: $written"
 man -l /usr/share/man/man1/pinora.1.gz >/dev/null 2>&1 || fail "the manual page does not format"
 
-say "Removing the package again"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y pinora >/dev/null
-installed=0
-[[ ! -e /usr/bin/pinora ]] || fail "/usr/bin/pinora is still there after the purge"
+if ((was_installed)); then
+    say "pinora ${before##* } was installed before: the package built here is left in its place, not purged"
+else
+    say "Removing the package again"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y pinora >/dev/null
+    installed=0
+    [[ ! -e /usr/bin/pinora ]] || fail "/usr/bin/pinora is still there after the purge"
+fi
 say "The package builds, passes lintian, installs and runs."

@@ -10,8 +10,10 @@
 #include "core/monthfile.h"
 #include "core/settings.h"
 #include "core/yearsummary.h"
+#include "ui/desktopstart.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/qtprompter.h"
+#include "ui/print/reportprint.h"
 #include "ui/programicon.h"
 #include "ui/uicommon.h"
 
@@ -60,6 +62,14 @@ int runCommand(const pinora::CommandLine &cmd, char **argv)
         const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
         return pinora::YearSummaryCommand(dirs.dataRoot, cmd.year);
     }
+    case pinora::CommandLine::Action::Pdf: {
+        // Pages are laid out with the fonts of the system, never on a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        int qtArgc = 1;
+        QGuiApplication gui(qtArgc, argv);
+        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath(), QString(), layout);
+        return printing::PdfCommand(dirs.dataRoot, cmd.month, cmd.path);
+    }
     case pinora::CommandLine::Action::Run: break;
     }
     return 0;
@@ -95,8 +105,13 @@ int lockFolders(const pinora::AppDirs &dirs, pinora::Ledger &L, pinora::Instance
     bool locked = true;
     for (int i = 0; i < 2; ++i) {
         if (results[i] == pinora::InstanceLock::Result::Busy) {
+            // The running copy comes to the front, under the message and
+            // again after it.
+            const QString running = i == 0 ? dirs.dataRoot : L.DataDir();
+            ui::RaiseRunningCopy(running);
             L.prompt->Ask(pinora::AppTitle() + QStringLiteral("はすでに起動されています。"), pinora::Buttons::Ok,
                           pinora::Icon::Exclamation);
+            ui::RaiseRunningCopy(running);
             return 0;
         }
         locked = locked && results[i] == pinora::InstanceLock::Result::Locked;
@@ -121,18 +136,20 @@ int lockFolders(const pinora::AppDirs &dirs, pinora::Ledger &L, pinora::Instance
     return -1;
 }
 
-// The main window on the month of path (or today's) until it is closed;
-// a statement (--import) is opened in the import window once it shows.
+// The main window on the month of cmd.path (or today's), then the statement
+// of --import, until it is closed.
 // A signal or a logout closes it as the user would: settings written, the
 // save question asked.  Returns the exit status.
-int runMainWindow(QApplication &app, pinora::Ledger &L, const QString &path, const QString &statementArg)
+int runMainWindow(QApplication &app, pinora::Ledger &L, const pinora::CommandLine &cmd)
 {
     frmMain w(L);
     L.view = &w;
-    w.Start(path, &QDate::currentDate);
+    // A later start on these folders brings this copy to the front.
+    const ui::RunningCopyListener raiseOnSecondStart(L.ProgramDir, L.DataDir(), &w);
+    w.Start(cmd.path, &QDate::currentDate);
     w.show();
-    if (!statementArg.isEmpty()) {
-        const QString statement = QFileInfo(statementArg).absoluteFilePath();
+    if (!cmd.statement.isEmpty()) {
+        const QString statement = QFileInfo(cmd.statement).absoluteFilePath();
         QTimer::singleShot(0, &w, [&w, statement] { w.ImportStatement(statement); });
     }
 
@@ -193,5 +210,11 @@ int main(int argc, char **argv)
     }
     if (firstInUserFolder)
         prompter.Ask(pinora::UserFolderNotice(dirs.dataRoot, layout), pinora::Buttons::Ok, pinora::Icon::Information);
-    return runMainWindow(app, L, cmd.path, cmd.statement);
+    const QString noFont = ui::JapaneseFontProblem();
+    if (!noFont.isEmpty()) {
+        print(stderr, QStringLiteral("pinora: ") + QString(noFont).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                          + QLatin1Char('\n'));
+        prompter.Ask(noFont, pinora::Buttons::Ok, pinora::Icon::Exclamation);
+    }
+    return runMainWindow(app, L, cmd);
 }

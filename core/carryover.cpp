@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/carryover.h"
 
-#include "core/daylist.h"
 #include "core/entryinput.h"
+#include "core/entryline.h"
 #include "core/files/monthformat.h"
 #include "core/journal.h"
 #include "core/period.h"
 #include "core/prompter.h"
 #include "core/rowedit.h"
+#include "core/rownotice.h"
 #include "core/undo.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace pinora {
@@ -49,7 +51,61 @@ void planCarryOffer(Ledger &L, const MonthFileData &prev)
         RemarkRegister(L, s.row.IorE, s.row.Clas, s.row.Remarks);
 }
 
+// The balance of a month: the sum of its day entries (its own carry-over
+// row among them; plan rows left out), as a 32-bit amount.
+qint32 monthBalance(const MonthFileData &data)
+{
+    qint64 balance = 0;
+    for (const Entry &e : data.rows)
+        if (e.Day >= 1)
+            balance += e.Money;
+    return static_cast<qint32>(qBound(qint64(INT32_MIN), balance, qint64(INT32_MAX)));
+}
+
+bool isCarryRow(const Entry &e, const Period &period)
+{
+    return e.Day >= 1 && e.IorE == KindIncome() && e.Clas == QStringLiteral("繰越金")
+           && e.Remarks == period.prevCarryRemark;
+}
+
 } // namespace
+
+QString CarryOverMismatchQuestion(const Period &period, qint64 rowAmount, qint64 balance)
+{
+    return QStringLiteral("繰越金（%1）が先月分の残高と合っていません。\r\n\r\n"
+                          "繰越金の行：%2円\r\n先月分の残高：%3円\r\n\r\n"
+                          "繰越金を先月分の残高に直しますか？")
+        .arg(period.prevCarryRemark, FormatThousands(QString::number(rowAmount)),
+             FormatThousands(QString::number(balance)));
+}
+
+void CarryOverCheck(Ledger &L, const Period &period)
+{
+    if (L.LoadedFileDamaged || L.LoadedFileUnread)
+        return;
+    const auto row = std::find_if(L.EntryTable.cbegin(), L.EntryTable.cend(),
+                                  [&period](const Entry &e) { return isCarryRow(e, period); });
+    if (row == L.EntryTable.cend())
+        return;
+    const QString prevPath = L.MonthPath(period.prevKey);
+    if (!QFileInfo::exists(prevPath))
+        return;
+    const MonthFileData prev = MonthFileRead(prevPath);
+    if (prev.damaged || prev.unread)
+        return;
+    const qint32 balance = monthBalance(prev);
+    if (row->Money == balance)
+        return;
+    const int at = int(row - L.EntryTable.cbegin());
+    if (L.prompt->AskDefault(CarryOverMismatchQuestion(period, row->Money, balance), Buttons::YesNo, Icon::Exclamation,
+                             Answer::Yes)
+        != Answer::Yes)
+        return;
+    Entry corrected = L.EntryTable.at(at);
+    corrected.Money = balance;
+    RowChange change = RowReplaceChange(at, corrected);
+    RowsChange(L, change); // the windows follow it through the row notice
+}
 
 void CarryOverOffer(Ledger &L, const Period &period)
 {
@@ -75,15 +131,11 @@ void CarryOverOffer(Ledger &L, const Period &period)
                                   + QStringLiteral("）"),
                               Buttons::Ok, Icon::Exclamation);
             } else {
-                qint64 balance = 0;
-                for (const Entry &e : data.rows)
-                    if (e.Day >= 1)
-                        balance += e.Money;
                 Entry row;
                 row.Day = L.MonthStartDay;
                 row.IorE = KindIncome();
                 row.Clas = QStringLiteral("繰越金");
-                row.Money = static_cast<qint32>(qBound(qint64(INT32_MIN), balance, qint64(INT32_MAX)));
+                row.Money = monthBalance(data);
                 row.Remarks = period.prevCarryRemark;
                 // A change of its own, so that the choice can be undone; the
                 // month as set up with it counts as the saved one, which the
@@ -96,7 +148,7 @@ void CarryOverOffer(Ledger &L, const Period &period)
         }
         planCarryOffer(L, read());
     }
-    DayListPrint(L, L.CurrentDate.day());
+    RowsSetAnew(L);
     // Not modified, unless the plan was copied.
     L.Modified = !UndoAtSaved(L);
 }

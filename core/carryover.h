@@ -20,4 +20,16 @@ void CarryOverOffer(Ledger &L, const Period &period);
 
 QString PlanCarryQuestion();
 
+// A month read from its file whose carry-over row (収入 繰越金 with the
+// remark naming the previous month) no longer holds the previous month's
+// balance as that month's file now gives it (the previous month changed
+// and was saved since): asks, with both amounts, whether to correct it.
+// Yes replaces the row's amount as one change (undoable, in the recovery
+// journal); No leaves it.  Nothing is asked when
+// either month has no such row or file or reads damaged.
+void CarryOverCheck(Ledger &L, const Period &period);
+
+// The question CarryOverCheck asks.
+QString CarryOverMismatchQuestion(const Period &period, qint64 rowAmount, qint64 balance);
+
 } // namespace pinora

@@ -5,6 +5,17 @@
 
 namespace pinora {
 
+namespace {
+// n decimal digits and nothing else.
+bool digits(const QString &s, int n)
+{
+    bool ok = s.size() == n;
+    for (QChar ch : s)
+        ok = ok && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    return ok;
+}
+} // namespace
+
 CommandLine ParseCommandLine(const QStringList &args)
 {
     CommandLine c;
@@ -44,10 +55,7 @@ CommandLine ParseCommandLine(const QStringList &args)
         if (args.size() != 2)
             return refuse(args.size() > 2 ? args.at(2) : first);
         const QString y = args.at(1);
-        bool ok = y.size() == 4;
-        for (QChar ch : y)
-            ok = ok && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-        if (!ok || y.toInt() < 1)
+        if (!digits(y, 4) || y.toInt() < 1)
             return refuse(y);
         c.action = CommandLine::Action::YearSummary;
         c.year = y.toInt();
@@ -58,6 +66,19 @@ CommandLine ParseCommandLine(const QStringList &args)
         if (args.size() != 2 || args.at(1).isEmpty())
             return refuse(args.size() > 2 ? args.at(2) : first);
         c.statement = args.at(1);
+        return c;
+    }
+    if (first == QLatin1String("--pdf")) {
+        if (args.size() != 3)
+            return refuse(args.size() > 3 ? args.at(3) : first);
+        const QString m = args.at(1);
+        if (!digits(m, 6) || m.left(4).toInt() < 1 || m.mid(4).toInt() < 1 || m.mid(4).toInt() > 12)
+            return refuse(m);
+        if (args.at(2).isEmpty() || (args.at(2).startsWith(QLatin1Char('-')) && args.at(2) != QLatin1String("-")))
+            return refuse(args.at(2));
+        c.action = CommandLine::Action::Pdf;
+        c.month = m;
+        c.path = args.at(2);
         return c;
     }
     // The first path is the month file; further paths are ignored as they
@@ -82,10 +103,12 @@ QString UsageText()
                           "        pinora --export-csv [出力ファイル]\n"
                           "        pinora --year-summary YYYY\n"
                           "        pinora --import 明細ファイル\n"
+                          "        pinora --pdf YYYYMM 出力ファイル\n"
                           "\n"
                           "  月のファイル         data/yyyymm.dat を指定するとその月を開きます\n"
                           "  --export-csv [FILE]  データフォルダのすべての月を CSV (UTF-8) で\n"
                           "                       標準出力か FILE に書き出して終わります\n"
+                          "                       (最後の列 row: entry 記入, plan 予定, carryover 繰越金)\n"
                           "                       終了コード: 0 すべての月, 1 壊れた月があった\n"
                           "                       (読めた行だけ書き出し), 3 月開始日が未設定,\n"
                           "                       4 書き出せなかった\n"
@@ -94,6 +117,10 @@ QString UsageText()
                           "                       終了コードは --export-csv と同じです\n"
                           "  --import FILE        起動してから、銀行やカードの明細 (CSV) FILE を\n"
                           "                       「明細の取り込み」の画面で開きます\n"
+                          "  --pdf YYYYMM FILE    その月の集計、今月分一覧とグラフを PDF で FILE\n"
+                          "                       (\"-\" なら標準出力) に書き出して終わります\n"
+                          "                       (画面は使いません)。終了コードは --export-csv と\n"
+                          "                       同じで、その月のファイルがないときも 1 です\n"
                           "  -h, --help           この説明を表示します\n"
                           "  --version            バージョンを表示します\n");
 }

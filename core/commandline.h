@@ -9,12 +9,13 @@
 namespace pinora {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, ExportCsv, YearSummary, Refuse };
+    enum class Action { Run, Help, Version, ExportCsv, YearSummary, Pdf, Refuse };
     Action action = Action::Run;
-    QString path;      // Run: the month file (may be empty); ExportCsv: the output file (empty: stdout)
+    QString path;      // Run: the month file (may be empty); ExportCsv, Pdf: the output file (empty, "-": stdout)
     QString refused;   // Refuse: the argument that is not understood
     int year = 0;      // YearSummary: the year
     QString statement; // Run: a statement to take in once the month is open (--import)
+    QString month;     // Pdf: the month, yyyymm
 };
 
 // args without the program's own name.

@@ -38,6 +38,16 @@ QDate dayDate(const QDate &period, int startDay, int day)
                            : MakeDate(period.year(), period.month() + 1, day);
 }
 
+// What the last column tells of a day row: the balance carried over from
+// the month before (an income of the class 繰越金, as the program makes it
+// in a new month) or an entry.  Summing the entries alone gives what came
+// in and went out; plan rows and carried balances are counted apart.
+QString rowType(const Entry &e)
+{
+    return e.IorE == KindIncome() && e.Clas == QStringLiteral("繰越金") ? QStringLiteral("carryover")
+                                                                        : QStringLiteral("entry");
+}
+
 void writeErr(const QString &text)
 {
     const QByteArray b = text.toLocal8Bit() + '\n';
@@ -61,7 +71,7 @@ CsvExportResult CsvExport(const QString &dataDir, int startDay)
     CsvExportResult result;
     QString out;
     appendRow(out, {QStringLiteral("month"), QStringLiteral("date"), QStringLiteral("kind"), QStringLiteral("class"),
-                    QStringLiteral("amount"), QStringLiteral("remark")});
+                    QStringLiteral("amount"), QStringLiteral("remark"), QStringLiteral("row")});
 
     static const QRegularExpression monthName(QStringLiteral("^(\\d{4})(\\d{2})\\.dat$"));
     QStringList names = QDir(dataDir).entryList({QStringLiteral("*.dat")}, QDir::Files | QDir::Hidden);
@@ -98,7 +108,8 @@ CsvExportResult CsvExport(const QString &dataDir, int startDay)
         for (int i = 0; i < data.rows.size(); ++i) {
             const Entry &e = data.rows.at(i);
             if (e.Day == 0)
-                appendRow(out, {monthText, QString(), e.IorE, e.Clas, QString::number(e.Money), e.Remarks});
+                appendRow(out, {monthText, QString(), e.IorE, e.Clas, QString::number(e.Money), e.Remarks,
+                                QStringLiteral("plan")});
             else
                 days.append({dayDate(period, startDay, e.Day), i});
         }
@@ -106,7 +117,7 @@ CsvExportResult CsvExport(const QString &dataDir, int startDay)
         for (const Dated &d : days) {
             const Entry &e = data.rows.at(d.order);
             appendRow(out, {monthText, d.date.toString(QStringLiteral("yyyy-MM-dd")), e.IorE, e.Clas,
-                            QString::number(e.Money), e.Remarks});
+                            QString::number(e.Money), e.Remarks, rowType(e)});
         }
     }
     result.csv = out.toUtf8();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every month of the data folder as one CSV text (RFC 4180, UTF-8 without
-// a byte-order mark, CR LF): month,date,kind,class,amount,remark.
+// a byte-order mark, CR LF): month,date,kind,class,amount,remark,row, the
+// last one entry, plan or carryover.
 #pragma once
 
 #include <QByteArray>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/journal.h"
 
-#include "core/daylist.h"
 #include "core/entryinput.h"
 #include "core/files/filereplace.h"
 #include "core/files/monthformat.h"
 #include "core/period.h"
 #include "core/prompter.h"
+#include "core/rownotice.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -701,7 +701,7 @@ void JournalReplay(Ledger &L, JournalOffer &offer)
             if (st.op == RowStep::Insert || st.op == RowStep::Replace)
                 RemarkRegister(L, st.row.IorE, st.row.Clas, st.row.Remarks);
     L.Modified = !applied.isEmpty();
-    DayListPrint(L, L.CurrentDate.day());
+    RowsSetAnew(L);
 
     // The journal starts again from the month as it is now, holding the
     // changes that were replayed, and goes on from there.

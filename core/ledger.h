@@ -6,6 +6,7 @@
 
 #include "core/version.h"
 
+#include "core/entry.h"
 #include "core/files/fileidentity.h"
 #include "core/prompter.h"
 
@@ -19,7 +20,9 @@
 
 namespace pinora {
 
+struct BudgetState;  // budget.h
 struct JournalState; // journal.h
+class RowNotice;     // rownotice.h
 struct RowChange;    // rowedit.h
 struct UndoHistory;  // undo.h
 enum class RowOrigin : quint8;
@@ -44,20 +47,6 @@ inline QString VersionText()
            + QString::number(VersionRevision);
 }
 constexpr int NoStartDay = 999; // MonthStartDay before the first-run dialog
-
-// One row: a day entry (Day 1..31) or a plan row (Day 0).
-struct Entry {
-    qint32 Day = 0;
-    QString IorE;
-    QString Clas;
-    qint32 Money = 0;
-    QString Remarks;
-
-    bool operator==(const Entry &o) const
-    {
-        return Day == o.Day && IorE == o.IorE && Clas == o.Clas && Money == o.Money && Remarks == o.Remarks;
-    }
-};
 
 // One class of one kind with the remarks offered for it (never stored).
 struct ClassItem {
@@ -112,9 +101,13 @@ struct Ledger {
     QVector<std::function<void(const RowChange &, RowOrigin)>> RowWatchers;
     // The recovery journal of the open month's changes (journal.h).
     std::shared_ptr<JournalState> Journal;
+    // Where the windows learn of the rows (rownotice.h); null until one asks.
+    std::shared_ptr<RowNotice> Notice;
     // The open month's changes that can be undone and redone (undo.h);
     // null until the first change after a month is opened.
     std::shared_ptr<UndoHistory> History;
+    // The budgets already told of as passed in the open month (budget.h).
+    std::shared_ptr<BudgetState> Budget;
 
     // Messages and questions: never null, QuietPrompter until the
     // application or a test installs its own.  The main window's controls

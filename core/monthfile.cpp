@@ -2,6 +2,7 @@
 #include "core/monthfile.h"
 
 #include "core/carryover.h"
+#include "core/conflictcopy.h"
 #include "core/daylist.h"
 #include "core/entryinput.h"
 #include "core/files/backup.h"
@@ -10,6 +11,8 @@
 #include "core/journal.h"
 #include "core/period.h"
 #include "core/prompter.h"
+#include "core/rowmerge.h"
+#include "core/rownotice.h"
 #include "core/settings.h"
 #include "core/undo.h"
 
@@ -120,19 +123,57 @@ void saveLookAtDisk(const Ledger &L, MonthSave &s)
     s.damaged = !s.theirs && seenHere && s.onDisk.exists && L.LoadedFileDamaged;
 }
 
-// A file someone else wrote since it was read here (another copy of the
-// program, an editor) is replaced only after a yes, and kept aside first.
-bool saveChangedOnDiskAllowed(Ledger &L, const MonthSave &s)
+// A file someone else wrote since it was read here (the other computer's
+// save through a sync tool, another copy of the program, an editor) is
+// replaced only after a choice, and kept aside first: 取り込む (the
+// default) first takes in the rows it has and the open month has not, in
+// the window 「別の版の取り込み」; 上書き replaces it as it is.  A file that
+// changes again while its rows are looked at is asked about again.
+bool saveChangedOnDiskAllowed(Ledger &L, MonthSave &s)
 {
-    const Answer a = L.prompt->AskDefault(
-        s.month
-            + (L.MonthFileSeen.exists ? QStringLiteral("分のファイルは読みこんだ後に、ほかで変更されています。")
-                                      : QStringLiteral("分のファイルは新規作成した後に、ほかで作成されています。"))
-            + QStringLiteral("上書きしますか？\r\n") + nativePath(s.path)
-            + QStringLiteral("\r\n「はい」を選ぶと、今あるファイルをバックアップフォルダに残してから保存します。"
-                             "「いいえ」では保存せず、入力した内容は画面に残ります。"),
-        Buttons::YesNo, Icon::Exclamation, Answer::No);
-    return a == Answer::Yes;
+    for (;;) {
+        const Answer a = L.prompt->AskCaptions(
+            s.month
+                + (L.MonthFileSeen.exists
+                       ? QStringLiteral("分のファイルは読みこんだ後に、ほかで変更されています。\r\n")
+                       : QStringLiteral("分のファイルは新規作成した後に、ほかで作成されています。\r\n"))
+                + nativePath(s.path)
+                + QStringLiteral(
+                    "\r\n「取り込む」：そのファイルにだけある行を確かめてこの月に加え、"
+                    "そのファイルをバックアップフォルダに残してから保存します。\r\n"
+                    "「上書き」：そのファイルをバックアップフォルダに残してから、画面の内容で保存します。\r\n"
+                    "「キャンセル」：保存しません。入力した内容は画面に残ります。"),
+            Icon::Exclamation,
+            {QStringLiteral("取り込む(&M)"), QStringLiteral("上書き(&O)"), QStringLiteral("キャンセル")}, Answer::Yes);
+        if (a == Answer::No)
+            return true;
+        if (a != Answer::Yes)
+            return false;
+        const FileIdentity read = FileIdentityOf(s.path);
+        const MonthFileData data = MonthFileRead(s.path);
+        if (data.unread) {
+            L.prompt->Ask(s.notSaved + QStringLiteral("ほかで変更されたファイルを読みこめないため、取り込めません。（")
+                              + data.problem + QStringLiteral("）"),
+                          Buttons::Ok, Icon::Stop);
+            return false;
+        }
+        if (data.damaged)
+            L.prompt->Ask(s.month + QStringLiteral("分のほかで変更されたファイルを正しく読みこめませんでした。\r\n")
+                              + nativePath(s.path) + QStringLiteral("\r\n（") + data.problem
+                              + QStringLiteral("）\r\n読みこめた所までを表示します。"),
+                          Buttons::Ok, Icon::Exclamation);
+        MergeOffer offer = MergeOfferFor(L, s.path, data.rows);
+        offer.atSave = true;
+        if (!RowsMergeOffer(L, offer))
+            return false;
+        s.onDisk = FileIdentityOf(s.path);
+        if (s.onDisk == read)
+            return true;
+        if (!s.onDisk.exists) {
+            s.theirs = false; // gone meanwhile: written afresh
+            return true;
+        }
+    }
 }
 
 // What was read of the file is not all it holds: a file nothing could be
@@ -264,10 +305,12 @@ void MonthFileLoad(Ledger &L)
                       Icon::None);
         CarryOverOffer(L, period);
     }
-    DayListPrint(L, L.CurrentDate.day());
+    RowsSetAnew(L);
     // Not modified, unless a new month took the previous month's plan.
     L.Modified = !UndoAtSaved(L);
     JournalReplay(L, journal);
+    CarryOverCheck(L, period);
+    ConflictCopiesOffer(L);
 }
 
 void MonthSaveLeftoversRemove(const Ledger &L)

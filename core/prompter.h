@@ -21,6 +21,8 @@ enum class Buttons { Ok, YesNo, YesNoCancel };
 enum class Icon { None, Information, Exclamation, Stop };
 enum class Answer { Ok, Yes, No, Cancel };
 
+struct MergeOffer; // rowmerge.h
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -34,6 +36,23 @@ public:
     {
         (void)defaultButton;
         return Ask(text, buttons, icon);
+    }
+    // A Yes/No/Cancel question whose three buttons carry captions of their
+    // own, given in that order (captions[0] answers Yes).
+    virtual Answer AskCaptions(const QString &text, Icon icon, const QStringList &captions, Answer defaultButton)
+    {
+        (void)captions;
+        return AskDefault(text, Buttons::YesNoCancel, icon, defaultButton);
+    }
+    // The window 「別の版の取り込み」: checked holds one flag for each row
+    // the other version has beyond the month (offer.merge.onlyOther), set as
+    // offered, and comes back as the user left them.  True for 取り込み,
+    // false for キャンセル or closing it.
+    virtual bool ChooseMergeRows(const MergeOffer &offer, QVector<bool> &checked)
+    {
+        (void)offer;
+        (void)checked;
+        return false;
     }
     // The first-run dialog: returns the chosen month start day, 1..31.
     virtual int ChooseStartDay() = 0;

@@ -101,11 +101,12 @@ SearchResult SearchMonths(const Ledger &L, const SearchQuery &q, MonthCache *cac
     const QString lastKey = q.dateTo.isValid() ? keyOf(q.dateTo) : QString();
 
     // The same remark and class texts come back month after month: each
-    // is folded once.
+    // is folded once.  The folded text is handed out as a (shared) copy:
+    // the next insertion may rehash the table under a reference.
     QHash<QString, QString> folded;
-    const auto fold = [&folded](const QString &t) -> const QString & {
-        auto it = folded.find(t);
-        if (it == folded.end())
+    const auto fold = [&folded](const QString &t) -> QString {
+        auto it = folded.constFind(t);
+        if (it == folded.constEnd())
             it = folded.insert(t, SearchFold(t));
         return it.value();
     };

@@ -194,21 +194,28 @@ ClipTable YearSummaryTable(const YearSummary &s)
     return t;
 }
 
-QVector<GraphOp> YearGraphOps(const YearSummary &s)
+QVector<GraphOp> YearGraphOps(const YearSummary &s, int width, int height)
 {
-    // Month m's pair of bars stands in the 27 pixels from x = 70 + 27 m.
-    constexpr int left = 70, width = 27, right = left + 12 * width, top = 10, bottom = 300;
+    // The amounts' labels take the 64 pixels at the left, 【月】 the 36 at
+    // the right; the key and 【金額】 the top line, the months the bottom one.
+    width = qMax(width, 300);
+    height = qMax(height, 200);
+    constexpr int left = 70, top = 16;
+    const int slot = (width - left - 36) / 12;
+    const int right = left + 12 * slot;
+    const int bottom = height - 14;
     QVector<GraphOp> ops;
     ops.append(GraphOp{});
     ops.append(GraphOp::MakeLabel(QStringLiteral("【金額】"), 0, 0, 40, 10));
-    ops.append(GraphOp::MakeLabel(QStringLiteral("【月】"), right + 6, bottom, 30, 10));
-    // The key: 支出 red, 収入 blue, 平均 dotted.
-    ops.append(GraphOp::MakeRect(240, 2, 246, 8, GraphColor::Red, 1));
-    ops.append(GraphOp::MakeLabel(QStringLiteral("支出"), 249, 0, 24, 10));
-    ops.append(GraphOp::MakeRect(282, 2, 288, 8, GraphColor::Blue, 1));
-    ops.append(GraphOp::MakeLabel(QStringLiteral("収入"), 291, 0, 24, 10));
-    ops.append(GraphOp::MakeLine(324, 5, 344, 5, GraphColor::Black, 1, true));
-    ops.append(GraphOp::MakeLabel(QStringLiteral("平均"), 347, 0, 24, 10));
+    ops.append(GraphOp::MakeLabel(QStringLiteral("【月】"), right + 6, bottom + 1, 30, 10));
+    // The key: 支出 red, 収入 blue, 平均 dotted, at the right of the top line.
+    const int key = right - 140;
+    ops.append(GraphOp::MakeRect(key, 2, key + 6, 8, GraphColor::Red, 1));
+    ops.append(GraphOp::MakeLabel(QStringLiteral("支出"), key + 9, 0, 24, 10));
+    ops.append(GraphOp::MakeRect(key + 42, 2, key + 48, 8, GraphColor::Blue, 1));
+    ops.append(GraphOp::MakeLabel(QStringLiteral("収入"), key + 51, 0, 24, 10));
+    ops.append(GraphOp::MakeLine(key + 84, 5, key + 104, 5, GraphColor::Black, 1, true));
+    ops.append(GraphOp::MakeLabel(QStringLiteral("平均"), key + 107, 0, 24, 10));
 
     // Expenses are drawn by their size, upwards like the income.
     qint64 max = 0, min = 0;
@@ -220,35 +227,57 @@ QVector<GraphOp> YearGraphOps(const YearSummary &s)
             min = qMin(min, v);
         }
     }
-    // Widened as the month graph widens its bounds.
-    const qint64 widen = FloorDiv(max, 10) + FloorDiv(qAbs(min), 10);
-    max = max + widen + 100;
-    min = min - (FloorDiv(max, 10) + FloorDiv(qAbs(min), 10)) - 100;
-    const qint64 step = qAbs(max - min) / 300 + 1;
-    const qint64 z = qAbs(FloorDiv(max, step));
-    const auto y = [&](qint64 a) { return int(z - FloorDiv(a, step)); };
+    // A grid line about every 40 pixels, at a round amount (1, 2 or 5 times
+    // a power of ten), the scale reaching the next one past the largest.
+    const int lines = qMax(2, (bottom - top) / 40);
+    const qint64 wanted = qMax<qint64>(1, (max - min) / lines + 1);
+    qint64 step = 1;
+    for (qint64 p = 1;; p *= 10) {
+        if (p >= wanted) {
+            step = p;
+            break;
+        }
+        if (2 * p >= wanted) {
+            step = 2 * p;
+            break;
+        }
+        if (5 * p >= wanted) {
+            step = 5 * p;
+            break;
+        }
+    }
+    const qint64 high = (FloorDiv(max, step) + 1) * step;
+    const qint64 low = min < 0 ? FloorDiv(min, step) * step : 0;
+    const double perYen = double(bottom - top) / double(high - low);
+    const auto y = [&](qint64 a) { return bottom - int(double(a - low) * perYen + 0.5); };
 
     for (int m = 0; m <= 12; ++m) {
-        const int x = left + m * width;
+        const int x = left + m * slot;
         const bool edge = m == 0 || m == 12;
         ops.append(GraphOp::MakeLine(x, top, x, bottom, edge ? GraphColor::Black : GraphColor::ButtonFace, 1, !edge));
-        if (m < 12)
-            ops.append(GraphOp::MakeLabel(QString::number(m + 1), x + (m < 9 ? 11 : 8), bottom + 1, 12, 10));
+        if (m < 12) {
+            const QString month = QString::number(m + 1);
+            ops.append(GraphOp::MakeLabel(month, x + (slot - 6 * int(month.size())) / 2, bottom + 1, 12, 10));
+        }
     }
-    ops.append(GraphOp::MakeLine(40, int(z), right + 6, int(z), GraphColor::Black, 1, false));
-    for (int k = -300; k <= 300; k += 50) {
-        const qint64 gy = z - k;
-        if (gy <= top || gy >= bottom)
-            continue;
-        ops.append(GraphOp::MakeLine(60, int(gy), right, int(gy), GraphColor::Black, 1, true));
-        ops.append(GraphOp::MakeLabel(GraphAmountLabel(k * step), 0, int(gy) - 5, 60, 10));
+    for (qint64 a = low; a <= high; a += step) {
+        const int gy = y(a);
+        ops.append(
+            GraphOp::MakeLine(a == 0 ? 40 : 60, gy, a == 0 ? right + 6 : right, gy, GraphColor::Black, 1, a != 0));
+        // Right-aligned in the fixed-pitch digits, with thousands separators.
+        ops.append(GraphOp::MakeLabel(FormatThousands(QString::number(a)).rightJustified(11, QLatin1Char(' ')), 0,
+                                      gy - 5, 60, 10));
     }
+    const int bar = qMax(3, slot * 3 / 10);
+    const int gap = qMax(1, (slot - 2 * bar) / 3);
     for (int m = 0; m < 12; ++m) {
         if (!s.present[size_t(m)])
             continue;
-        const int x = left + m * width;
-        ops.append(GraphOp::MakeRect(x + 4, y(-s.expense.months[size_t(m)]), x + 12, int(z), GraphColor::Red, 1));
-        ops.append(GraphOp::MakeRect(x + 15, y(s.income.months[size_t(m)]), x + 23, int(z), GraphColor::Blue, 1));
+        const int x = left + m * slot;
+        ops.append(
+            GraphOp::MakeRect(x + gap, y(-s.expense.months[size_t(m)]), x + gap + bar, y(0), GraphColor::Red, 1));
+        ops.append(GraphOp::MakeRect(x + 2 * gap + bar, y(s.income.months[size_t(m)]), x + 2 * gap + 2 * bar, y(0),
+                                     GraphColor::Blue, 1));
     }
     if (s.monthsPresent > 0) {
         ops.append(

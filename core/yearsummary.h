@@ -67,11 +67,12 @@ QString YearCellText(const YearSummary &s, const YearLine &line, int column);
 // cells as an HTML table whose amounts are plain integers.
 ClipTable YearSummaryTable(const YearSummary &s);
 
-// The year's graph on the month graph's canvas (443 x 331 pixels): per
-// month the expenses (red) and the income (blue) as bars side by side, the
-// averages of both as dotted lines in their colours, the amount grid as the
-// month graph has it.  Months without a file get no bars.
-QVector<GraphOp> YearGraphOps(const YearSummary &s);
+// The year's graph on a canvas of width x height pixels (at least 300 x
+// 200): per month the expenses (red) and the income (blue) as bars side by
+// side, the averages of both as dotted lines in their colours, a grid of
+// round amounts labelled with thousands separators.  Months without a file
+// get no bars.
+QVector<GraphOp> YearGraphOps(const YearSummary &s, int width = 443, int height = 331);
 
 // The headless command: prints the year's table (the copy's text) in UTF-8
 // to standard output, damaged files on standard error.  Exit status as the

@@ -26,6 +26,7 @@ PINORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 #   qt6-translations-l10n holds Qt's own Japanese texts (dialog buttons).
 #   xvfb, xauth and x11-utils (xwininfo) are for running the program on a
 #   virtual display in the smoke test; xdotool types into it.
+#   poppler-utils (pdftotext, pdffonts) reads the printed reports back.
 PINORA_PACKAGES=(
     cmake
     ninja-build
@@ -41,6 +42,7 @@ PINORA_PACKAGES=(
     xauth
     x11-utils
     xdotool
+    poppler-utils
 )
 
 say() { printf '\n== %s\n' "$*"; }

@@ -208,9 +208,12 @@ void DigitEdit::keyPressEvent(QKeyEvent *e)
             // A longer text set by the program may be shortened, not lengthened.
             if (digitCount(text()) - digitCount(selectedText()) >= m_limit)
                 return;
+            stepOverSign();
         } else if (c.isPrint()) {
             return; // every other character is dropped
         }
+    } else if (e->matches(QKeySequence::Paste)) {
+        stepOverSign();
     }
     QLineEdit::keyPressEvent(e);
 }
@@ -225,10 +228,22 @@ void DigitEdit::inputMethodEvent(QInputMethodEvent *e)
             digits += c;
     const int room = m_limit - (digitCount(text()) - digitCount(selectedText()));
     digits = HalfWidthDigits(digits.left(qMax(0, room)));
+    if (!digits.isEmpty())
+        stepOverSign();
     QInputMethodEvent commit;
     commit.setCommitString(digits);
     QLineEdit::inputMethodEvent(&commit);
     e->accept();
+}
+
+// Digits that would go in before the minus sign (the cursor at the box's
+// left end after a click or Home) go in after it: in front of the sign
+// they would make the text no number, and the change rule would make that
+// 0, an amount nobody typed.
+void DigitEdit::stepOverSign()
+{
+    if (!hasSelectedText() && cursorPosition() == 0 && text().startsWith(QLatin1Char('-')))
+        setCursorPosition(1);
 }
 
 void DigitEdit::focusInEvent(QFocusEvent *e)

@@ -46,6 +46,7 @@ protected:
 
 private:
     void useValidator(const QString &pattern);
+    void stepOverSign();
     int m_limit = 32767;
     bool m_programText = false; // in setProgramText
 };

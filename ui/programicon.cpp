@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/programicon.h"
 
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -50,7 +51,14 @@ public:
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        return QPixmap::fromImage(ProgramIconImage(qMin(size.width(), size.height())));
+        // Every new window hands all its sizes to the window system: each
+        // is drawn once, not once per window.
+        const int side = qMin(size.width(), size.height());
+        static QHash<int, QPixmap> drawn;
+        auto it = drawn.find(side);
+        if (it == drawn.end())
+            it = drawn.insert(side, QPixmap::fromImage(ProgramIconImage(side)));
+        return it.value();
     }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {

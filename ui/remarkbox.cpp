@@ -34,15 +34,23 @@ RemarkBox::RemarkBox(pinora::Ledger &L, QWidget *parent) : QWidget(parent), L(L)
     m_list->setSortingEnabled(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list is the edit field's, as in a simple combo box: a click on an
+    // item takes it and the focus stays in the field, where Up and Down
+    // walk the list.  As a focus stop of its own the list would make an
+    // item current, and so fill in a remark, when Tab or Shift+Tab passes.
+    m_list->setFocusPolicy(Qt::NoFocus);
+    // The box is one stop of its window's Tab order, passed to the edit
+    // field; it is placed in that order as a whole (QWidget::setTabOrder
+    // leaves a widget without a focus policy where it was made).
+    setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_edit);
     m_edit->setMaxLength(kRemarkMax + 1);
     m_edit->installEventFilter(this);
 
     connect(m_edit, &QLineEdit::textEdited, this, &RemarkBox::cmbRemarksEdit_Change);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { pickRow(m_list->row(it)); });
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (m_list->hasFocus())
-            pickRow(row);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) {
+        m_edit->setFocus(Qt::MouseFocusReason);
+        pickRow(m_list->row(it));
     });
 }
 
@@ -190,6 +198,8 @@ void RemarkBox::addItems(const QStringList &texts)
     // to it, as the sorted insertion does; then the list is filled once.
     std::vector<std::unique_ptr<QListWidgetItem>> added;
     added.reserve(texts.size());
+    // The list's own items are deleted when it is cleared: everything
+    // needed of them afterwards is taken as text before.
     std::vector<QListWidgetItem *> order;
     order.reserve(m_list->count() + texts.size());
     for (int i = 0; i < m_list->count(); ++i)
@@ -203,6 +213,7 @@ void RemarkBox::addItems(const QStringList &texts)
     all.reserve(int(order.size()));
     for (const QListWidgetItem *it : order)
         all.append(it->text());
+    order.clear();
     const int current = m_list->currentRow();
     const QString currentText = current >= 0 ? m_list->item(current)->text() : QString();
     const QSignalBlocker block(m_list);
@@ -210,10 +221,11 @@ void RemarkBox::addItems(const QStringList &texts)
     m_list->clear();
     m_list->addItems(all);
     m_list->setSortingEnabled(true);
-    if (current >= 0) {
-        const auto found = std::find_if(order.begin(), order.end(),
-                                        [&](const QListWidgetItem *it) { return it->text() == currentText; });
-        m_list->setCurrentRow(int(found - order.begin()));
+    for (int i = 0; current >= 0 && i < m_list->count(); ++i) {
+        if (m_list->item(i)->text() == currentText) {
+            m_list->setCurrentRow(i);
+            break;
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 // with what was not in the format.
 #pragma once
 
-#include "core/ledger.h"
+#include "core/entry.h"
 
 #include <QByteArray>
 #include <QString>

@@ -64,6 +64,11 @@ private slots:
         QTest::newRow("import") << QStringList{"--import", "明細.csv"} << int(Action::Run) << QString();
         QTest::newRow("import of nothing") << QStringList{"--import"} << int(Action::Refuse) << QString();
         QTest::newRow("import of two") << QStringList{"--import", "a.csv", "b.csv"} << int(Action::Refuse) << QString();
+        QTest::newRow("pdf") << QStringList{"--pdf", "202401", "m.pdf"} << int(Action::Pdf) << "m.pdf";
+        QTest::newRow("pdf to -") << QStringList{"--pdf", "202412", "-"} << int(Action::Pdf) << "-";
+        QTest::newRow("pdf of no month") << QStringList{"--pdf", "202413", "m.pdf"} << int(Action::Refuse) << QString();
+        QTest::newRow("pdf without a file") << QStringList{"--pdf", "202401"} << int(Action::Refuse) << QString();
+        QTest::newRow("pdf to an option") << QStringList{"--pdf", "202401", "-x"} << int(Action::Refuse) << QString();
         QTest::newRow("unknown option") << QStringList{"--bogus"} << int(Action::Refuse) << QString();
         QTest::newRow("Qt's own option") << QStringList{"-platform", "xcb"} << int(Action::Refuse) << QString();
         QTest::newRow("option after a path") << QStringList{"a.dat", "-x"} << int(Action::Refuse) << QString();
@@ -84,11 +89,14 @@ private slots:
         if (c.action == Action::YearSummary)
             QCOMPARE(c.year, args.at(1).toInt());
         QCOMPARE(c.statement, c.action == Action::Run && args.value(0) == "--import" ? args.at(1) : QString());
+        if (c.action == Action::Pdf)
+            QCOMPARE(c.month, args.at(1));
     }
     void usageAndVersion()
     {
         QVERIFY(UsageText().contains("--export-csv"));
         QVERIFY(UsageText().contains("--import FILE"));
+        QVERIFY(UsageText().contains("--pdf"));
         QVERIFY(UsageText().contains("--help"));
         QVERIFY(VersionLine().endsWith(" 0.9.4"));
         QVERIFY(VersionLine().startsWith("ピノラ"));
@@ -201,13 +209,13 @@ private slots:
         writeFile(data + "/notes.dat", "not a month");
         const CsvExportResult r = CsvExport(data, 25);
         QVERIFY(r.ok());
-        QCOMPARE(QString::fromUtf8(r.csv), QStringLiteral("month,date,kind,class,amount,remark\r\n"
-                                                          "2023-12,2023-12-31,支出,食費,-10,大晦日\r\n"
-                                                          "2024-01,,収入,給与,250000,\r\n"
-                                                          "2024-01,2024-01-25,支出,食費,-500,\r\n"
-                                                          "2024-01,2024-01-29,支出,食費,-1,うるう\r\n"
-                                                          "2024-01,2024-02-03,支出,食費,-1234,\"昼食, 駅前\"\r\n"
-                                                          "2024-01,2024-02-03,支出,日用品,-398,\r\n"));
+        QCOMPARE(QString::fromUtf8(r.csv), QStringLiteral("month,date,kind,class,amount,remark,row\r\n"
+                                                          "2023-12,2023-12-31,支出,食費,-10,大晦日,entry\r\n"
+                                                          "2024-01,,収入,給与,250000,,plan\r\n"
+                                                          "2024-01,2024-01-25,支出,食費,-500,,entry\r\n"
+                                                          "2024-01,2024-01-29,支出,食費,-1,うるう,entry\r\n"
+                                                          "2024-01,2024-02-03,支出,食費,-1234,\"昼食, 駅前\",entry\r\n"
+                                                          "2024-01,2024-02-03,支出,日用品,-398,,entry\r\n"));
         QVERIFY(!r.csv.startsWith("\xEF\xBB\xBF"));
     }
 
@@ -222,10 +230,47 @@ private slots:
         const CsvExportResult r = CsvExport(data, 1);
         QCOMPARE(r.problems.size(), 1);
         QVERIFY(r.problems.first().contains("202403.dat"));
-        QCOMPARE(QString::fromUtf8(r.csv), QStringLiteral("month,date,kind,class,amount,remark\r\n"
-                                                          "2024-02,2024-02-02,支出,食費,-5,\r\n"
-                                                          "2024-02,2024-02-10,収入,給与,1000,\"賞与,夏\"\r\n"
-                                                          "2024-03,2024-03-01,支出,食費,-7,\r\n"));
+        QCOMPARE(QString::fromUtf8(r.csv), QStringLiteral("month,date,kind,class,amount,remark,row\r\n"
+                                                          "2024-02,2024-02-02,支出,食費,-5,,entry\r\n"
+                                                          "2024-02,2024-02-10,収入,給与,1000,\"賞与,夏\",entry\r\n"
+                                                          "2024-03,2024-03-01,支出,食費,-7,,entry\r\n"));
+    }
+
+    // The last column tells the rows apart, the columns before it keep
+    // their places: the amounts of the entry rows alone sum to what came
+    // in and went out.
+    void exportRowColumn_data()
+    {
+        QTest::addColumn<QString>("row");  // as the month file holds it
+        QTest::addColumn<QString>("line"); // as the export writes it
+        QTest::newRow("expense") << "3,\"支出\",\"食費\",-1234,\"昼食\""
+                                 << "2024-01,2024-01-03,支出,食費,-1234,昼食,entry";
+        QTest::newRow("income") << "25,\"収入\",\"給与\",250000,\"\""
+                                << "2024-01,2024-01-25,収入,給与,250000,,entry";
+        QTest::newRow("plan expense") << "0,\"支出\",\"食費\",-40000,\"予算\""
+                                      << "2024-01,,支出,食費,-40000,予算,plan";
+        QTest::newRow("plan income") << "0,\"収入\",\"給与\",250000,\"\""
+                                     << "2024-01,,収入,給与,250000,,plan";
+        QTest::newRow("carry-over") << "1,\"収入\",\"繰越金\",190000,\"2023年12月繰越金\""
+                                    << "2024-01,2024-01-01,収入,繰越金,190000,2023年12月繰越金,carryover";
+        QTest::newRow("negative carry-over") << "1,\"収入\",\"繰越金\",-5000,\"2023年12月繰越金\""
+                                             << "2024-01,2024-01-01,収入,繰越金,-5000,2023年12月繰越金,carryover";
+        QTest::newRow("carry-over with its remark changed") << "1,\"収入\",\"繰越金\",10,\"前月から\""
+                                                            << "2024-01,2024-01-01,収入,繰越金,10,前月から,carryover";
+        QTest::newRow("an expense of a class 繰越金") << "2,\"支出\",\"繰越金\",-10,\"\""
+                                                      << "2024-01,2024-01-02,支出,繰越金,-10,,entry";
+        QTest::newRow("a plan row of the class 繰越金") << "0,\"収入\",\"繰越金\",10,\"\""
+                                                        << "2024-01,,収入,繰越金,10,,plan";
+    }
+    void exportRowColumn()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, line);
+        QTemporaryDir tmp;
+        writeCp932(tmp.path() + "/data/202401.dat", "1\r\n" + row + "\r\n");
+        const CsvExportResult r = CsvExport(tmp.path() + "/data", 1);
+        QVERIFY(r.ok());
+        QCOMPARE(QString::fromUtf8(r.csv), "month,date,kind,class,amount,remark,row\r\n" + line + "\r\n");
     }
 
     void exportCommandWritesFileWholeAndUsesTheStartDay()
@@ -237,7 +282,7 @@ private slots:
         QCOMPARE(CsvExportCommand(tmp.path(), out), 0);
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().endsWith("2024-01,2024-02-03,支出,食費,-1,\r\n"));
+        QVERIFY(f.readAll().endsWith("2024-01,2024-02-03,支出,食費,-1,,entry\r\n"));
         // No start day yet: nothing written, a status of its own (1 is a
         // damaged month).
         QTemporaryDir fresh;

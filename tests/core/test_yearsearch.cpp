@@ -151,6 +151,22 @@ private slots:
         }
         QCOMPARE(red, 3); // one pair of bars for each month that has a file
         QCOMPARE(blue, 3);
+        // On a larger canvas everything stays on it, the bars grow with it,
+        // and the amounts of the grid are round and written with separators.
+        for (const QSize size : {QSize(443, 331), QSize(1200, 800)}) {
+            int tallest = 0;
+            for (const GraphOp &op : YearGraphOps(y, size.width(), size.height())) {
+                QVERIFY(op.x1 >= 0 && op.x2 <= size.width() && op.y1 >= 0 && op.y2 <= size.height());
+                if (op.kind == GraphOp::Rect && op.y2 > 20)
+                    tallest = qMax(tallest, op.y2 - op.y1);
+                if (op.kind == GraphOp::Label && op.y1 > 10 && op.x1 == 0) {
+                    const QString a = op.text.trimmed();
+                    QVERIFY2(a == s("0") || a.endsWith(s("00")), qPrintable(a));
+                    QVERIFY2(a.size() < 4 || a.contains(QLatin1Char(',')), qPrintable(a));
+                }
+            }
+            QVERIFY2(tallest > size.height() / 2, qPrintable(QString::number(tallest)));
+        }
     }
 
     void searchHits_data()
@@ -298,6 +314,27 @@ private slots:
         QCOMPARE(SearchMatches(q, SearchWords(words), e, QDate(2024, 1, 5)), match);
         // A plan row never matches.
         QVERIFY(!SearchMatches(q, SearchWords(words), row(0, KindExpense(), clas, -100, remark), QDate()));
+    }
+
+    // Thousands of different remarks and classes, folded once each while
+    // the table of folded texts grows under the search.
+    void manyDifferentTexts()
+    {
+        TestBook b(25);
+        int n = 0;
+        for (int month = 1; month <= 12; ++month) {
+            QVector<Entry> rows;
+            for (int i = 0; i < 250; ++i, ++n)
+                rows.append(row(1 + i % 28, KindExpense(), QStringLiteral("分類%1").arg(n % 700), -1,
+                                QStringLiteral("ﾒﾓ%1").arg(n)));
+            b.writeFile(QStringLiteral("data/2023%1.dat").arg(month, 2, 10, QLatin1Char('0')), MonthFileBytes(rows));
+        }
+        SearchQuery q;
+        for (const auto &[words, hits] :
+             {std::pair{"ﾒﾓ", 3000}, {"メモ２９９９", 1}, {"分類699", 4}, {"該当なし", 0}}) {
+            q.words = s(words);
+            QCOMPARE(SearchMonths(b.L, q).hits.size(), hits);
+        }
     }
 };
 

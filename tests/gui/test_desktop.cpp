@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a Linux desktop adds to the windows: input methods, screen readers,
 // window managers that stretch windows.
+#include "core/files/monthformat.h"
+#include "core/yearsummary.h"
 #include "tests/support/child.h"
 #include "tests/support/mainwindow.h"
 #include "tests/support/scripted.h"
@@ -17,6 +19,7 @@
 #include "ui/reports/frmGraph.h"
 #include "ui/reports/frmPrint.h"
 #include "ui/reports/frmVotes.h"
+#include "ui/reports/frmYear.h"
 #include "ui/settings/frmClas.h"
 #include "ui/settings/frmRemarks.h"
 #include "ui/uicommon.h"
@@ -26,11 +29,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QtTest/QtTest>
 
 #include <functional>
@@ -87,6 +93,8 @@ private slots:
     void namesForScreenReaders();
     void everyControlInsideItsFixedWindow();
     void graphKeepsItsColoursUnderADarkTheme();
+    void yearTotalsAndAboutLinksReadableUnderADarkTheme();
+    void yearWindowShowsEveryColumnAndItsGraphFillsTheTab();
     void editorDeleteOffWhileTheMenuIsOpenOverTheTextBox();
     void aboutAddressOpensOncePerDoubleClick();
 };
@@ -527,6 +535,139 @@ void TestDesktop::graphKeepsItsColoursUnderADarkTheme()
         QVERIFY(c != QColor(40, 40, 40));
     }
     QVERIFY(grey);
+}
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+        dark.setColor(role, QColor(40, 40, 40));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(230, 230, 230));
+    return dark;
+}
+
+// How far apart two colours are in brightness as the eye sees it (0 to 255).
+int contrast(const QColor &a, const QColor &b)
+{
+    return qAbs(qGray(a.rgb()) - qGray(b.rgb()));
+}
+
+// The lightest and the darkest pixel of rect in image.
+std::pair<QColor, QColor> extremes(const QImage &image, const QRect &rect)
+{
+    QColor light(Qt::black), dark(Qt::white);
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qGray(c.rgb()) > qGray(light.rgb()))
+                light = c;
+            if (qGray(c.rgb()) < qGray(dark.rgb()))
+                dark = c;
+        }
+    return {light, dark};
+}
+
+// A month of ten thousands in every class of the year 2024.
+void yearOfFiles(TestBook &b)
+{
+    b.L.ExpenseClasses = {{QStringLiteral("食費"), {}}, {QStringLiteral("交際費"), {}}};
+    b.L.IncomeClasses = {{QStringLiteral("給与"), {}}};
+    for (int m = 1; m <= 12; ++m)
+        b.writeFile(QStringLiteral("data/2024%1.dat").arg(m, 2, 10, QLatin1Char('0')),
+                    MonthFileBytes({row(1, KindExpense(), QStringLiteral("食費"), -12345678),
+                                    row(2, KindExpense(), QStringLiteral("交際費"), -45000),
+                                    row(3, KindIncome(), QStringLiteral("給与"), 23456789)}));
+}
+
+} // namespace
+
+void TestDesktop::yearTotalsAndAboutLinksReadableUnderADarkTheme()
+{
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    TestBook b(1);
+    yearOfFiles(b);
+    b.L.CurrentDate = QDate(2024, 5, 10);
+    {
+        frmYear w(b.L);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *table = testsupport::Child<QTableView>(&w, "grdYear");
+        const QImage shot = table->viewport()->grab().toImage();
+        // Every line, the totals lines (支出計 is the fifth) among them:
+        // light figures on a dark ground.
+        for (int line : {0, 4, 5, 6, 8}) {
+            const QRect cell = table->visualRect(table->model()->index(line, 2));
+            const auto [light, dark] = extremes(shot, cell.adjusted(1, 1, -1, -1));
+            QVERIFY2(qGray(dark.rgb()) < 80, qPrintable(QString::number(line)));
+            QVERIFY2(contrast(light, dark) > 120, qPrintable(QString::number(line)));
+        }
+        QCOMPARE(table->model()->index(4, 1).data().toString(), QStringLiteral("支出計"));
+    }
+    {
+        frmAbout about(b.L);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        for (const char *name : {"txtUrl", "txtMail", "lblTitle"}) {
+            auto *w = testsupport::Child<QWidget>(&about, name);
+            const auto [light, dark] = extremes(w->grab().toImage(), w->rect());
+            QVERIFY2(contrast(light, dark) > 100, qPrintable(QLatin1String(name) + QLatin1Char(' ') + light.name()
+                                                             + QLatin1Char(' ') + dark.name()));
+        }
+    }
+    QApplication::setPalette(before);
+    // The light look keeps the dialog's own colours.
+    frmAbout about(b.L);
+    QCOMPARE(testsupport::Child<QWidget>(&about, "txtUrl")->palette().color(QPalette::Text), QColor(0, 0, 255));
+    QCOMPARE(testsupport::Child<QWidget>(&about, "lblTitle")->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+void TestDesktop::yearWindowShowsEveryColumnAndItsGraphFillsTheTab()
+{
+    TestBook b(1);
+    yearOfFiles(b);
+    b.L.CurrentDate = QDate(2024, 5, 10);
+    frmYear w(b.L);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *table = testsupport::Child<QTableView>(&w, "grdYear");
+    // The sixteen columns, 平均 the last, all in sight at once, or (on a
+    // screen too narrow for them, as the offscreen one is) the window as
+    // wide as the screen.
+    QCOMPARE(table->model()->columnCount(), 16);
+    const int last = table->columnViewportPosition(15) + table->columnWidth(15);
+    const int screen = w.screen()->availableGeometry().width();
+    QVERIFY(w.frameGeometry().width() <= screen);
+    QVERIFY2(last <= table->viewport()->width() || w.width() >= screen - 20,
+             qPrintable(QStringLiteral("%1 > %2").arg(last).arg(table->viewport()->width())));
+    // The table is one stop of the Tab key.
+    QVERIFY(!table->tabKeyNavigation());
+    // The year before widens nothing that was in sight already.
+    const int width = w.width();
+    QTest::keyClick(&w, Qt::Key_PageUp);
+    QCOMPARE(w.Year(), 2023);
+    QCOMPARE(w.width(), width);
+
+    // The graph fills its tab, larger as the window grows, its amounts
+    // written with thousands separators.
+    QTest::keyClick(&w, Qt::Key_PageDown);
+    auto *tabs = testsupport::Child<QTabWidget>(&w, "tabYear");
+    tabs->setCurrentIndex(1);
+    auto *graph = testsupport::Child<QWidget>(&w, "picGraph");
+    QTRY_VERIFY(graph->isVisible());
+    const QSize drawn = w.Canvas().size();
+    QVERIFY2(drawn.width() >= tabs->currentWidget()->width() - 40,
+             qPrintable(QStringLiteral("%1 in %2").arg(drawn.width()).arg(tabs->currentWidget()->width())));
+    w.resize(w.width() + 100, w.height() + 80);
+    QTRY_COMPARE(w.Canvas().size(), drawn + QSize(100, 80));
+    const YearSummary s = w.Summary();
+    bool separated = false;
+    for (const GraphOp &op : YearGraphOps(s, w.Canvas().width(), w.Canvas().height()))
+        separated |= op.kind == GraphOp::Label && op.text.contains(QStringLiteral("0,000,000"));
+    QVERIFY(separated);
 }
 
 QTEST_MAIN(TestDesktop)

@@ -88,6 +88,7 @@ private slots:
     void changeInPlace();
     void dayChangeThroughThePicker();
     void planChangesShownInThePlanWindow();
+    void dayListFollowsTheRows();
     void dayChangesUndoneFromThePlanWindow();
     void itemsGreyWithNothingToUndo();
 };
@@ -184,6 +185,60 @@ void TestFrmMainUndo::planChangesShownInThePlanWindow()
     m.select(1);
     m.run("mnuEditUp");
     QCOMPARE(m.b.L.EntryTable.at(1).Remarks, QStringLiteral("B"));
+}
+
+// The day list follows every change of the rows: a move moves its line
+// in place, still selected; a plan row added in the plan window leaves the
+// day's lines and selection as they are; rows set in another window are
+// shown as they are now.
+void TestFrmMainUndo::dayListFollowsTheRows()
+{
+    Main m;
+    const QStringList before = m.lines();
+    m.select(1);
+    m.run("mnuEditUp");
+    QCOMPARE(m.lines(), (QStringList{before.at(1), before.at(0)}));
+    QCOMPARE(m.selected(), 0);
+    m.run("mnuEditDown");
+    QCOMPARE(m.lines(), before);
+    QCOMPARE(m.selected(), 1);
+
+    m.run("mnuViewPlan");
+    auto *plan = m.w->findChild<frmPlan *>();
+    QVERIFY(plan);
+    testsupport::Child<QLineEdit>(plan, "txtMoney")->setText(QStringLiteral("500"));
+    plan->comAdd_Click();
+    QCOMPARE(m.b.L.EntryTable.size(), 5);
+    QCOMPARE(m.lines(), before);
+    QCOMPARE(m.selected(), 1);
+
+    // A plan row deleted ahead of the day's rows: the day's map follows.
+    auto *planList = testsupport::Child<QListView>(plan, "lstPrint");
+    testsupport::SetCurrentRow(planList, 0);
+    m.b.prompt.answers = {Answer::Yes};
+    plan->mnuEditDel_Click();
+    QCOMPARE(m.b.L.DayListMap, (QVector<int>{0, 1}));
+    QCOMPARE(m.lines(), before);
+    m.select(0);
+    m.b.prompt.answers = {Answer::Yes};
+    m.run("mnuEditDel");
+    QCOMPARE(m.lines(), QStringList{before.at(1)});
+    QCOMPARE(m.b.L.EntryTable.at(0).Remarks, QStringLiteral("B"));
+
+    // Undone in the main window: the open plan window shows the plan row
+    // back; the main window's own adds are not shown there.
+    m.run("mnuEditUndo");
+    m.run("mnuEditUndo");
+    QCOMPARE(testsupport::ListCount(planList), 2);
+    QCOMPARE(m.lines(), before);
+    auto *projected = testsupport::Child<QLineEdit>(plan, "txtPlanV");
+    const QString shownThere = projected->text();
+    m.get<QLineEdit>("txtMoney")->setText(QStringLiteral("700"));
+    m.get<QPushButton>("comAdd")->click();
+    QCOMPARE(m.lines().size(), 3);
+    QCOMPARE(projected->text(), shownThere);
+    plan->mnuReLoad_Click();
+    QVERIFY(projected->text() != shownThere);
 }
 
 void TestFrmMainUndo::dayChangesUndoneFromThePlanWindow()

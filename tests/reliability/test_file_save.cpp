@@ -189,9 +189,10 @@ void TestFileSave::diskStates_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("asked");
+    // The answers: No is 上書き, Cancel キャンセル (Yes, 取り込む: test_conflictcopy).
     const auto both = [](const char *name, const char *change) {
-        QTest::addRow("%s, yes", name) << QString::fromLatin1(change) << int(Answer::Yes) << true;
-        QTest::addRow("%s, no", name) << QString::fromLatin1(change) << int(Answer::No) << true;
+        QTest::addRow("%s, overwrite", name) << QString::fromLatin1(change) << int(Answer::No) << true;
+        QTest::addRow("%s, cancel", name) << QString::fromLatin1(change) << int(Answer::Cancel) << true;
     };
     QTest::newRow("file removed") << "removed" << int(Answer::No) << false;
     QTest::newRow("data folder removed") << "folder removed" << int(Answer::No) << false;
@@ -281,25 +282,24 @@ void TestFileSave::diskStates()
         return;
     }
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown.at(0).buttons, Buttons::YesNo);
-    QCOMPARE(shown.at(0).defaultButton, Answer::No);
+    QCOMPARE(shown.at(0).buttons, Buttons::YesNoCancel);
+    QCOMPARE(shown.at(0).captions, (QStringList{"取り込む(&M)", "上書き(&O)", "キャンセル"}));
+    QCOMPARE(shown.at(0).defaultButton, Answer::Yes);
     QVERIFY2(shown.at(0).text.startsWith(
-                 change == QLatin1String("appeared")
-                     ? QStringLiteral(
-                         "2024年01月分のファイルは新規作成した後に、ほかで作成されています。上書きしますか？\r\n")
-                     : QStringLiteral(
-                         "2024年01月分のファイルは読みこんだ後に、ほかで変更されています。上書きしますか？\r\n")),
+                 (change == QLatin1String("appeared")
+                      ? QStringLiteral("2024年01月分のファイルは新規作成した後に、ほかで作成されています。\r\n")
+                      : QStringLiteral("2024年01月分のファイルは読みこんだ後に、ほかで変更されています。\r\n"))
+                 + path + QStringLiteral("\r\n「取り込む」")),
              qPrintable(shown.at(0).text));
-    QVERIFY(shown.at(0).text.contains(path));
     const QString backup = b.dir.path() + QStringLiteral("/backup");
-    if (Answer(answer) == Answer::No) {
-        // Nothing changes; asked again, a yes saves all the same.
+    if (Answer(answer) == Answer::Cancel) {
+        // Nothing changes; asked again, 上書き saves all the same.
         QVERIFY(!saved);
         QVERIFY(b.L.Modified);
         QCOMPARE(b.L.EntryTable, typed);
         QCOMPARE(b.readFile("data/202401.dat"), theirs);
         QVERIFY(!b.exists("backup"));
-        b.prompt.answers = {Answer::Yes};
+        b.prompt.answers = {Answer::No};
         QVERIFY(MonthFileSave(b.L));
     } else {
         QVERIFY(saved);
@@ -324,7 +324,7 @@ void TestFileSave::diskStates()
 
 void TestFileSave::keptAsideByTime()
 {
-    // Changed elsewhere after today's copy was made: a yes keeps their file
+    // Changed elsewhere after today's copy was made: 上書き keeps their file
     // under a name of its own, by the time of the save.
     TestBook b(1);
     b.L.Today = [] { return QDate(2024, 1, 15); };
@@ -336,7 +336,7 @@ void TestFileSave::keptAsideByTime()
     b.L.EntryTable.append(spend(5, -300));
     for (int round = 0; round < 2; ++round) {
         QVERIFY(rely::WriteBytes(b.L.MonthPath(QStringLiteral("202401")), theirs + QByteArray(round, ' ')));
-        b.prompt.answers = {Answer::Yes};
+        b.prompt.answers = {Answer::No}; // 上書き
         QVERIFY(MonthFileSave(b.L));
     }
     QCOMPARE(b.readFile("backup/202401.dat.20240115"), kOld);

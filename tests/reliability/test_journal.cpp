@@ -74,6 +74,7 @@ struct Book {
         L.ProgramDir = dir;
         L.prompt = &prompt;
         L.view = &view;
+        view.Follow(L);
         L.MonthStartDay = 1;
         L.ExpenseClasses = {{QStringLiteral("食費"), {}}};
         L.IncomeClasses = {{QStringLiteral("給与"), {}}};
@@ -522,8 +523,8 @@ void TestJournal::readOnlyDataFolder()
     QVERIFY(!QFileInfo::exists(journalPath(b.dir.path())));
     // Once the month is saved the journal works again.  (Handing the
     // folder to another user changed the month file's status, so the save
-    // asks whether to replace it.)
-    b.prompt.answers = {Answer::Yes};
+    // asks whether to replace it: 上書き.)
+    b.prompt.answers = {Answer::No};
     QVERIFY(MonthFileSave(b.L));
     const auto shown = b.prompt.shown.size();
     QCOMPARE(applyWord(b.L, QStringLiteral("a4"), 9), 1);

@@ -47,7 +47,7 @@ user_files "$xdg/pinora"
 ym="$(date +%Y-%m)"
 env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$xdg" "$usr/bin/pinora" --export-csv >"$work/all.csv" 2>"$work/err" \
     || { cat "$work/err" >&2; fail "--export-csv failed"; }
-printf 'month,date,kind,class,amount,remark\r\n2020-01,2020-01-01,収入,給与,200000,冬\r\n%s,,収入,給与,250000,\r\n%s,%s-01,支出,食費,-1234,"昼食, 駅前"\r\n%s,%s-01,支出,日用品,-398,\r\n' \
+printf 'month,date,kind,class,amount,remark,row\r\n2020-01,2020-01-01,収入,給与,200000,冬,entry\r\n%s,,収入,給与,250000,,plan\r\n%s,%s-01,支出,食費,-1234,"昼食, 駅前",entry\r\n%s,%s-01,支出,日用品,-398,,entry\r\n' \
     "$ym" "$ym" "$ym" "$ym" "$ym" >"$work/want.csv"
 cmp "$work/want.csv" "$work/all.csv" || { diff "$work/want.csv" "$work/all.csv" >&2; fail "--export-csv did not read \$XDG_DATA_HOME/pinora"; }
 

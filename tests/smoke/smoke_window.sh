@@ -16,6 +16,12 @@
 #    A copy from a second program folder whose data/ is a link to the first
 #    one's data folder is refused the same way: the lock belongs to the data
 #    folder as it is on disk.
+#    The running copy's main window comes to the front: a second start
+#    raises it above another program's window, and once the message is
+#    answered the running copy has the keyboard focus.
+# 5. With no font that can show Japanese the start says so, in a message
+#    and on standard error, naming the packages to install; after OK the
+#    program goes on to its main window.
 # 3. The first start in an empty program folder shows the first-run dialog
 #    and nothing else, and writes nothing before it is answered.
 # 4. Settings the user cannot read (another user's, mode 0400) are told and
@@ -87,6 +93,38 @@ if [[ "$(id -u)" -eq 0 ]] && command -v setpriv >/dev/null; then
     wait_windows "after the other user's copy ended" "$first" "$log1" "$main_title"
 fi
 
+# The running copy comes to the front: another program's window above it
+# (a copy in a folder of its own), then a second start on the first folder.
+other="$work/other"
+install_program "$other"
+user_files "$other"
+log7="$work/other-folder.log"
+start_program "$other" "$log7"
+other_pid=$pid
+wait_windows "a copy in another folder" "$other_pid" "$log7" "$main_title" "$main_title"
+# The windows from the top down, as xwininfo lists them.
+stacked() { xwininfo -root -children | grep -F "\"$main_title\"" | awk '{print $1}'; }
+[[ "$(stacked | head -n1)" != "$main_id" ]] || fail "the other program's window did not open above the first one ($main_id; stacking: $(stacked | tr '\n' ' '))"
+log8="$work/raised.log"
+start_program "$prog" "$log8"
+raiser=$pid
+wait_windows "second copy over another window" "$raiser" "$log8" "$main_title" "$main_title" "ピノラ"
+[[ "$(stacked | head -n1)" == "$main_id" ]] \
+    || fail "a second start did not bring the running copy's main window to the front (stacking: $(stacked | tr '\n' ' '))"
+command -v xdotool >/dev/null || fail "xdotool is not installed (package xdotool)"
+box="$(xdotool search --name '^ピノラ$' | head -n1)"
+xdotool windowfocus --sync "$box" key Return
+ended "$raiser" || fail "the second copy did not end after its message"
+focused=""
+for _ in $(seq 50); do
+    focused="$(xdotool getwindowfocus)"
+    [[ "$(printf '0x%x' "$focused")" == "$(printf '0x%x' "$main_id")" ]] && break
+    sleep 0.1
+done
+[[ "$(printf '0x%x' "$focused")" == "$(printf '0x%x' "$main_id")" ]] \
+    || fail "after the second copy's message the running copy does not have the focus"
+stop_program "$other_pid"
+
 stop_program "$first"
 snapshot "$prog" Pinora.ini data >"$work/after"
 diff -u "$work/before" "$work/after" || fail "the settings or the data folder changed"
@@ -139,5 +177,25 @@ if [[ "$(id -u)" -eq 0 ]] && command -v setpriv >/dev/null; then
     fi
     [[ "$(stat -c %a "$locked/Pinora.ini")" == 400 ]] || fail "the unreadable settings file was changed"
 fi
+
+# --- 5. no font that can show Japanese ------------------------------------
+# A fontconfig with no font folders at all.
+nofonts="$work/nofonts"
+install_program "$nofonts"
+user_files "$nofonts"
+mkdir -p "$work/fc-cache"
+printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' "$work/fc-cache" >"$work/fonts.conf"
+log9="$work/nofonts.log"
+start_program "$nofonts" "$log9" FONTCONFIG_FILE="$work/fonts.conf"
+nofonts_pid=$pid
+wait_windows "no Japanese font" "$nofonts_pid" "$log9" "ピノラ"
+grep -q 'fonts-ipafont-gothic fonts-ipafont-mincho' "$log9" \
+    || { cat "$log9" >&2; fail "no Japanese font: standard error names no packages to install"; }
+if command -v xdotool >/dev/null; then
+    win="$(xdotool search --name '^ピノラ$' | head -n1)"
+    xdotool windowfocus --sync "$win" key Return
+    wait_windows "no Japanese font, after OK" "$nofonts_pid" "$log9" "$main_title"
+fi
+stop_program "$nofonts_pid"
 
 echo "PASS"

@@ -4,9 +4,12 @@
 // a temporary program folder (TestBook).  Brings the row builders along.
 #pragma once
 
+#include "core/daylist.h"
 #include "core/files/codepage.h"
 #include "core/ledger.h"
 #include "core/prompter.h"
+#include "core/rowmerge.h"
+#include "core/rownotice.h"
 #include "tests/support/rows.h"
 
 #include <QDir>
@@ -15,11 +18,14 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <functional>
+
 struct ShownMessage {
     QString text;
     pinora::Buttons buttons;
     pinora::Icon icon;
     pinora::Answer defaultButton = pinora::Answer::Yes; // what Enter answers
+    QStringList captions;                               // buttons of their own (AskCaptions)
 };
 
 class ScriptedPrompter : public pinora::Prompter {
@@ -29,6 +35,10 @@ public:
     QList<ShownMessage> shown;
     int startDialogs = 0;
     QStringList opened; // addresses handed to the system
+    // The merge windows shown, and how each is answered: given the offer and
+    // the checks as offered, true for 取り込み.  Unscripted: キャンセル.
+    QList<pinora::MergeOffer> merges;
+    QList<std::function<bool(const pinora::MergeOffer &, QVector<bool> &)>> mergeAnswers;
 
     pinora::Answer Ask(const QString &text, pinora::Buttons b, pinora::Icon i) override
     {
@@ -36,7 +46,7 @@ public:
     }
     pinora::Answer AskDefault(const QString &text, pinora::Buttons b, pinora::Icon i, pinora::Answer def) override
     {
-        shown.append({text, b, i, def});
+        shown.append({text, b, i, def, {}});
         if (!answers.isEmpty())
             return answers.takeFirst();
         // Unscripted: the harmless answer.
@@ -47,6 +57,20 @@ public:
         }
         return pinora::Answer::Ok;
     }
+    pinora::Answer AskCaptions(const QString &text, pinora::Icon i, const QStringList &captions,
+                               pinora::Answer def) override
+    {
+        const pinora::Answer a = AskDefault(text, pinora::Buttons::YesNoCancel, i, def);
+        shown.last().captions = captions;
+        return a;
+    }
+    bool ChooseMergeRows(const pinora::MergeOffer &offer, QVector<bool> &checked) override
+    {
+        merges.append(offer);
+        return !mergeAnswers.isEmpty() && mergeAnswers.takeFirst()(offer, checked);
+    }
+    // A merge answer: 取り込み of the rows as offered.
+    static bool TakeAsOffered(const pinora::MergeOffer &, QVector<bool> &) { return true; }
     int ChooseStartDay() override
     {
         ++startDialogs;
@@ -86,6 +110,16 @@ public:
     }
     void RemarkBoxAdd(const QString &r) override { remarkBox.append(r); }
     void RemarkBoxClear() override { remarkBox.clear(); }
+
+    // Shows the day again when L's rows are set anew, as the main window
+    // does, while it is L's view.
+    void Follow(pinora::Ledger &L)
+    {
+        QObject::connect(pinora::RowNoticeOf(L), &pinora::RowNotice::SetAnew, [this, &L] {
+            if (L.view == this)
+                pinora::DayListPrint(L, L.CurrentDate.day());
+        });
+    }
 };
 
 // A ledger in a fresh temporary program folder, wired to the scripted seams.
@@ -105,6 +139,7 @@ struct TestBook {
         L.IncomeClasses = {{QStringLiteral("給与"), {}}};
         if (withDataDir)
             QDir().mkpath(L.DataDir());
+        view.Follow(L);
     }
     void writeFile(const QString &relative, const QByteArray &bytes)
     {

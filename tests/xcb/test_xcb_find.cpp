@@ -162,6 +162,12 @@ private slots:
         QVERIFY(year);
         QTRY_VERIFY(year->isActiveWindow());
         QCOMPARE(year->windowTitle(), QStringLiteral("年間集計 -2024年-"));
+        // Wide enough for all sixteen columns, 平均 the last, on a 1280-pixel
+        // screen.
+        auto *grid = testsupport::Child<QAbstractItemView>(year, "grdYear");
+        const QRect average = grid->visualRect(grid->model()->index(0, 15));
+        QVERIFY2(average.right() < grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(average.right()).arg(grid->viewport()->width())));
         // Alt+B: the year before; its January holds the expense.
         QTest::keyClick(year, Qt::Key_B, Qt::AltModifier);
         QTRY_COMPARE(year->windowTitle(), QStringLiteral("年間集計 -2023年-"));

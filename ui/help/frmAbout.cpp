@@ -14,6 +14,24 @@
 
 namespace {
 
+// The dialog's colours (black title, blue links, a grey and white rule) are
+// those of a light window; under a dark theme each comes from the palette
+// instead, its text and its background alike, so that nothing is dark on
+// dark.
+bool lightWindow(const QPalette &p)
+{
+    return qGray(p.color(QPalette::Window).rgb()) >= 128;
+}
+
+// The palette's link colour, or its text colour where the link colour is
+// hard to read on the background.
+QColor darkThemeLink(const QPalette &p)
+{
+    const QColor link = p.color(QPalette::Link);
+    const QColor back = p.color(QPalette::Button);
+    return qAbs(qGray(link.rgb()) - qGray(back.rgb())) >= 100 ? link : p.color(QPalette::ButtonText);
+}
+
 QLabel *label(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height)
 {
     auto *l = new QLabel(text, parent);
@@ -44,7 +62,7 @@ QLineEdit *link(QWidget *parent, const char *name, const QString &text, int left
     e->setCursor(Qt::PointingHandCursor);
     QPalette p = e->palette();
     p.setColor(QPalette::Base, p.color(QPalette::Button));
-    p.setColor(QPalette::Text, QColor(0, 0, 255));
+    p.setColor(QPalette::Text, lightWindow(p) ? QColor(0, 0, 255) : darkThemeLink(p));
     e->setPalette(p);
     QFont f = e->font();
     f.setUnderline(true);
@@ -75,7 +93,8 @@ frmAbout::frmAbout(pinora::Ledger &L, QWidget *parent)
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
     QPalette black = lblTitle->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
+    if (lightWindow(black))
+        black.setColor(QPalette::WindowText, Qt::black);
     lblTitle->setPalette(black);
 
     QLabel *lblVersion = label(content, "lblVersion", QString(), 1050, 780, 3225, 225);
@@ -83,8 +102,10 @@ frmAbout::frmAbout(pinora::Ledger &L, QWidget *parent)
     bold.setBold(true);
     lblVersion->setFont(bold);
 
-    rule(content, "Line1(1)", 270, 1155, 4260, 1, QColor(128, 128, 128));
-    rule(content, "Line1(0)", 285, 1170, 4260, 2, Qt::white);
+    const QPalette theme = content->palette();
+    const bool light = lightWindow(theme);
+    rule(content, "Line1(1)", 270, 1155, 4260, 1, light ? QColor(128, 128, 128) : theme.color(QPalette::Dark));
+    rule(content, "Line1(0)", 285, 1170, 4260, 2, light ? QColor(Qt::white) : theme.color(QPalette::Midlight));
 
     // "メールアドレス　：" needs nine full-width cells; the two addresses
     // start right after it so that no caption is cut.

@@ -2,6 +2,7 @@
 #include "ui/main/frmMain.h"
 
 #include "core/appinfo.h"
+#include "core/budget.h"
 #include "core/daylist.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
@@ -11,6 +12,7 @@
 #include "core/monthfile.h"
 #include "core/monthset.h"
 #include "core/period.h"
+#include "core/rownotice.h"
 #include "core/settings.h"
 #include "core/switching.h"
 #include "core/undo.h"
@@ -31,7 +33,6 @@
 #include "ui/reports/frmPrint.h"
 #include "ui/reports/frmVotes.h"
 #include "ui/reports/frmYear.h"
-#include "ui/rowmove.h"
 #include "ui/settings/frmClas.h"
 #include "ui/settings/frmRemarks.h"
 #include "ui/shortcuts.h"
@@ -59,6 +60,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <iterator>
+
 using namespace pinora;
 
 frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
@@ -85,6 +88,48 @@ frmMain::frmMain(Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
                               {"txtDVotes", "日集計"},
                               {"txtMVotes", "月集計"}});
     connect(qApp, &QApplication::focusChanged, this, &frmMain::followFocus);
+    // The day list follows the rows (core/rownotice.h).
+    connect(RowNoticeOf(L), &RowNotice::SetAnew, this, &frmMain::followRowsSetAnew);
+    connect(RowNoticeOf(L), &RowNotice::Changed, this, &frmMain::followRowsChanged);
+}
+
+// A month read or set up, or changes given back: the day shown is built anew.
+void frmMain::followRowsSetAnew()
+{
+    if (L.view == this)
+        DayListPrint(L, L.CurrentDate.day());
+}
+
+// A change of the rows, made here or in another window: the day is built
+// again when what it shows is no longer what the rows hold (which ends the
+// selection, as a new day does).  A line exchanged with its neighbour (a
+// move) moves in place, and a change the day does not show (a plan row's,
+// another day's that leaves the totals) leaves the list as it is.
+void frmMain::followRowsChanged(const RowChange &change)
+{
+    if (L.view != this)
+        return;
+    QVector<int> map;
+    const DayView v = DayListCompute(L, L.CurrentDate.day(), &map, false);
+    if (map == L.DayListMap) {
+        const RowStep *swap
+            = change.steps.size() == 1 && change.steps.first().op == RowStep::Swap ? &change.steps.first() : nullptr;
+        const int a = swap ? int(map.indexOf(swap->at)) : -1;
+        const int b = swap ? int(map.indexOf(swap->other)) : -1;
+        if (a >= 0 && b >= 0 && qAbs(a - b) == 1 && a < m_dayRows.size() && b < m_dayRows.size()) {
+            ui::LinesOf(lstPrint)->MoveLine(a, b);
+            m_dayRows.swapItemsAt(a, b);
+            return;
+        }
+        bool same = v.caption == windowTitle() && v.dayLine == txtDVotes->text() && v.monthLine == txtMVotes->text()
+                    && m_dayRows.size() == map.size();
+        for (int r = 0; same && r < map.size(); ++r)
+            same = L.EntryTable.at(map.at(r)) == m_dayRows.at(r);
+        if (same)
+            return;
+    }
+    L.DayListMap = map;
+    ShowDay(v);
 }
 
 frmMain::~frmMain()
@@ -227,11 +272,12 @@ void frmMain::buildKeysAndTabOrder()
         sc->setContext(Qt::WindowShortcut);
         connect(sc, &QShortcut::activated, comAdd, &QPushButton::click);
     }
-    setTabOrder(cmbDay, cmbIorE);
-    setTabOrder(cmbIorE, cmbClas);
-    setTabOrder(cmbClas, txtMoney);
-    setTabOrder(txtMoney, cmbRemarks->lineEdit());
-    setTabOrder(cmbRemarks->lineEdit(), comAdd);
+    // Tab goes round every control in the order they stand: the top row,
+    // the input row, the list and the two totals.
+    QWidget *const order[]
+        = {cmbDay, comNums, cmbIorE, cmbClas, txtMoney, cmbRemarks, comAdd, lstPrint, txtDVotes, txtMVotes};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmMain::buildMenus()
@@ -547,8 +593,9 @@ void frmMain::ImportStatement(const QString &path)
     const int before = int(L.EntryTable.size());
     if (dlg.exec() != QDialog::Accepted || !dlg.Outcome().added || L.EntryTable.size() <= before)
         return;
-    // The first row taken in, on its day.
+    // The first row taken in, on its day; then the budgets it passed.
     ShowRows(L.EntryTable.at(before).Day, before);
+    BudgetPassedTell(L);
 }
 
 // ---------------------------------------------------------------- MainView
@@ -564,19 +611,22 @@ void frmMain::SetDayBox(const QStringList &labels, int selected)
 void frmMain::ShowDay(const DayView &v)
 {
     setWindowTitle(v.caption);
+    // The day's rows as they are now, kept to see whether a change of the
+    // rows leaves them as shown.
+    m_dayRows.clear();
+    m_dayRows.reserve(L.DayListMap.size());
+    for (int i : qAsConst(L.DayListMap))
+        m_dayRows.append(L.EntryTable.value(i));
     if (!v.lines.isEmpty() || L.DayListMap.isEmpty()) {
         ui::LinesOf(lstPrint)->SetLines(v.lines);
     } else {
-        // The day's rows as they are now; a line is made when it is drawn.
-        QVector<Entry> rows;
-        rows.reserve(L.DayListMap.size());
-        QVector<int> order(L.DayListMap.size());
-        for (int r = 0; r < L.DayListMap.size(); ++r) {
-            rows.append(L.EntryTable.value(L.DayListMap.at(r)));
+        // A line is made when it is drawn.
+        QVector<int> order(m_dayRows.size());
+        for (int r = 0; r < order.size(); ++r)
             order[r] = r;
-        }
-        ui::LinesOf(lstPrint)->SetRows(
-            rows, order, [](const Entry &e) { return EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks); });
+        ui::LinesOf(lstPrint)->SetRows(m_dayRows, order, [](const Entry &e) {
+            return EntryLine(e.IorE, e.Clas, QString::number(e.Money), e.Remarks);
+        });
     }
     ui::SetCurrentRow(lstPrint, -1);
     txtDVotes->setText(v.dayLine);
@@ -664,11 +714,12 @@ void frmMain::comAdd_Click()
         = AddEntry(L, day, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(), cmbRemarks->text());
     if (r != AddResult::Added)
         return;
+    m_reference.clear();
     cmbIorE_Click(0);
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
-    DayListPrint(L, L.CurrentDate.day());
     cmbIorE->setFocus();
+    BudgetPassedTell(L);
 }
 
 void frmMain::comNums_Click()
@@ -763,6 +814,7 @@ void frmMain::mnuEditEdit_Click()
     const QString money = QString::number(e.Money);
     txtMoney->setProgramText(money);
     cmbRemarks->setText(e.Remarks);
+    m_reference.take(L, L.DayListMap.at(r));
     focusAmount();
 }
 
@@ -776,13 +828,17 @@ void frmMain::mnuEditDown_Click()
     moveSelected(+1);
 }
 
-// Exchanges the records of the selected row and its neighbour and moves the
-// line in place; the moved entry stays selected.
+// Exchanges the records of the selected row and its neighbour (the list
+// follows, moving the line in place); the moved entry stays selected.
 void frmMain::moveSelected(int step)
 {
     const int count = qMin(ui::LinesOf(lstPrint)->Count(), int(L.DayListMap.size()));
-    ui::MoveRow(lstPrint, ui::SelectedRow(lstPrint), step, count,
-                [this](int a, int b) { return EntrySwap(L, L.DayListMap.at(a), L.DayListMap.at(b)); });
+    const int from = ui::SelectedRow(lstPrint);
+    const int to = from + step;
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return;
+    if (EntrySwap(L, L.DayListMap.at(from), L.DayListMap.at(to)))
+        ui::SetCurrentRow(lstPrint, to);
 }
 
 void frmMain::mnuEditDel_Click()
@@ -790,10 +846,7 @@ void frmMain::mnuEditDel_Click()
     const int r = ui::SelectedRow(lstPrint);
     if (r < 0)
         return;
-    if (EntryDelete(L, L.DayListMap, r, true)) {
-        ui::LinesOf(lstPrint)->RemoveLine(r);
-        DayListPrint(L, L.CurrentDate.day());
-    }
+    EntryDelete(L, L.DayListMap, r, true); // the list follows
 }
 
 void frmMain::mnuClipCopy_Click()
@@ -820,21 +873,30 @@ bool frmMain::classUnchosen()
 
 // The selected entry takes the input row's kind, class, amount and remark;
 // it keeps its day and place and stays selected, and the input row is
-// reset as after an add.
+// reset as after an add.  A row that the input row was not filled from by
+// 項目の参照 is only taken in, as the reference does.
 void frmMain::mnuEditChange_Click()
 {
     const int r = ui::SelectedRow(lstPrint);
-    if (r < 0 || r >= L.DayListMap.size() || classUnchosen())
+    if (r < 0 || r >= L.DayListMap.size())
         return;
     const int index = L.DayListMap.at(r);
+    if (!m_reference.holds(L, index)) {
+        mnuEditEdit_Click();
+        return;
+    }
+    if (classUnchosen())
+        return;
     const AddResult done
         = EntryChange(L, index, cmbIorE->currentText(), cmbClas->currentText(), txtMoney->text(), cmbRemarks->text());
     if (done != AddResult::Added)
         return;
+    m_reference.clear();
     cmbIorE_Click(0);
     txtMoney->setText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
     ShowRows(L.EntryTable.at(index).Day, index);
+    BudgetPassedTell(L);
 }
 
 // The selected entry moves to the day chosen in the day picker, as the
@@ -869,12 +931,7 @@ void frmMain::ShowRows(int day, int index)
 {
     if (day < 0)
         return;
-    // An open plan window shows the rows as they are now.
-    if (m_plan)
-        m_plan->PlanListPrint();
     if (day == 0) {
-        // A plan row: the day's lines stay, but their rows may have moved.
-        DayListPrint(L, L.CurrentDate.day());
         ShowModeless(m_plan)->SelectPlanRow(index);
         return;
     }
@@ -891,13 +948,11 @@ void frmMain::focusAmount()
     txtMoney->selectAll();
 }
 
-// Chooses day in the day box as the user would (which shows it), or shows
-// the day already chosen again.
+// Chooses day in the day box as the user would, which shows it; the day
+// already chosen follows the rows by itself.
 void frmMain::showDay(int day)
 {
     const int i = cmbDay->findText(QString::number(day));
     if (i >= 0 && i != cmbDay->currentIndex())
         cmbDay->setCurrentIndex(i);
-    else
-        DayListPrint(L, L.CurrentDate.day());
 }

@@ -3,6 +3,7 @@
 
 #include "core/ledger.h"
 #include "core/prompter.h"
+#include "ui/referencedrow.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -79,6 +80,8 @@ protected:
 
 private:
     void buildControls();
+    void followRowsSetAnew();
+    void followRowsChanged(const pinora::RowChange &change);
     void buildDayChoice(QWidget *content);
     void buildInputRow(QWidget *content);
     void buildDayList(QWidget *content);
@@ -138,8 +141,11 @@ private:
     QAction *mnuEditUndo = nullptr;
     QAction *mnuEditRedo = nullptr;
 
-    QString m_importFolder;  // where the last statement came from
-    bool m_starting = false; // in Start, before the input row is set
+    // The rows behind the day list's lines as they were when it was built.
+    QVector<pinora::Entry> m_dayRows;
+    bool m_starting = false;   // in Start, before the input row is set
+    ReferencedRow m_reference; // the row 項目の参照 took into the input row
+    QString m_importFolder;    // where the last statement came from
     QPointer<frmNums> m_nums;
     QPointer<frmPlan> m_plan;
     QPointer<frmVotes> m_votes;

@@ -3,7 +3,9 @@
 
 #include "core/ledger.h"
 #include "ui/main/frmStart.h"
+#include "ui/merge/frmMerge.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -25,6 +27,28 @@ pinora::Answer QtPrompter::Ask(const QString &text, pinora::Buttons buttons, pin
 
 pinora::Answer QtPrompter::AskDefault(const QString &text, pinora::Buttons buttons, pinora::Icon icon,
                                       pinora::Answer defaultButton)
+{
+    return ask(text, buttons, icon, defaultButton, {});
+}
+
+pinora::Answer QtPrompter::AskCaptions(const QString &text, pinora::Icon icon, const QStringList &captions,
+                                       pinora::Answer defaultButton)
+{
+    return ask(text, pinora::Buttons::YesNoCancel, icon, defaultButton, captions);
+}
+
+bool QtPrompter::ChooseMergeRows(const pinora::MergeOffer &offer, QVector<bool> &checked)
+{
+    frmMerge dlg(offer, QApplication::activeWindow());
+    dlg.SetChecked(checked);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    checked = dlg.Checked();
+    return true;
+}
+
+pinora::Answer QtPrompter::ask(const QString &text, pinora::Buttons buttons, pinora::Icon icon,
+                               pinora::Answer defaultButton, const QStringList &captions)
 {
     QMessageBox::Icon qi = QMessageBox::NoIcon;
     switch (icon) {
@@ -63,6 +87,11 @@ pinora::Answer QtPrompter::AskDefault(const QString &text, pinora::Buttons butto
     if (!(sb & def))
         def = buttons == pinora::Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes;
     box.setDefaultButton(def);
+    // Buttons of their own captions, in the order yes, no, cancel.
+    const QMessageBox::StandardButton order[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    for (int i = 0; i < captions.size() && i < 3; ++i)
+        if (QAbstractButton *b = box.button(order[i]))
+            b->setText(captions.at(i));
     const int r = box.exec();
     switch (r) {
     case QMessageBox::Yes: return pinora::Answer::Yes;

@@ -5,6 +5,7 @@
 #include "ui/remarkbox.h"
 #include "ui/rowmove.h"
 
+#include "core/budget.h"
 #include "core/daylist.h"
 #include "core/entryedit.h"
 #include "core/entryinput.h"
@@ -12,7 +13,9 @@
 #include "core/files/codepage.h"
 #include "core/period.h"
 #include "core/plan.h"
+#include "core/planrecord.h"
 #include "core/prompter.h"
+#include "core/rownotice.h"
 #include "core/undo.h"
 #include "ui/linelist.h"
 #include "ui/shortcuts.h"
@@ -35,6 +38,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -70,6 +74,14 @@ frmPlan::frmPlan(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
     m_focusConnection
         = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
+    // The history is the month's: an undo or redo in any window is shown
+    // here too.  Other windows' commands are not: the list shows the rows as
+    // of its last rebuild, and its commands check their lines first.
+    connect(pinora::RowNoticeOf(L), &pinora::RowNotice::Changed, this,
+            [this](const pinora::RowChange &, pinora::RowOrigin origin) {
+                if (origin != pinora::RowOrigin::Command)
+                    PlanListPrint();
+            });
 
     // Load: the first kind and class, the remaining days (which computes
     // the totals), the plan list, and the main window's remark box emptied.
@@ -147,7 +159,6 @@ void frmPlan::buildControls()
         auto *e = new QLineEdit(text, content);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
-        e->setFocusPolicy(Qt::ClickFocus);
         ui::Place(e, 0, t, w, 315);
         return e;
     };
@@ -170,12 +181,11 @@ void frmPlan::buildControls()
                 [this](const QString &why) { L.prompt->Ask(why, pinora::Buttons::Ok, pinora::Icon::Exclamation); });
     label("Label4", QStringLiteral("日"), 6690, 4890, 195, 195, 9, Qt::AlignLeft | Qt::AlignTop);
 
-    setTabOrder(cmbIorE, cmbClas);
-    setTabOrder(cmbClas, txtMoney);
-    setTabOrder(txtMoney, cmbRemarks->lineEdit());
-    setTabOrder(cmbRemarks->lineEdit(), comAdd);
-    setTabOrder(comAdd, lstPrint);
-    setTabOrder(lstPrint, txtRestDay);
+    // Tab goes round every control in the order they stand.
+    QWidget *const order[]
+        = {cmbIorE, cmbClas, txtMoney, cmbRemarks, comAdd, lstPrint, txtPlan, txtPlanV, txtPlanDay, txtRestDay};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     ui::SetClientSize(content, 6975, 5100);
     setCentralWidget(content);
@@ -211,6 +221,8 @@ void frmPlan::buildMenus()
     item("mnuEditEdit", QStringLiteral("項目の参照(&T)"), QKeySequence(), &frmPlan::mnuEditEdit_Click);
     item("mnuEditChange", QStringLiteral("項目の変更(&M)"), QKeySequence(Qt::CTRL | Qt::Key_E),
          &frmPlan::mnuEditChange_Click);
+    item("mnuEditRecord", QStringLiteral("実績に記入(&J)"), QKeySequence(Qt::CTRL | Qt::Key_J),
+         &frmPlan::mnuEditRecord_Click);
     item("mnuEditUp", QStringLiteral("項目の上移動(&U)"), QKeySequence(Qt::CTRL | Qt::Key_U),
          &frmPlan::mnuEditUp_Click);
     item("mnuEditDown", QStringLiteral("項目の下移動(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -428,6 +440,7 @@ void frmPlan::focusField(pinora::PlanInputField field)
 
 void frmPlan::resetInputs()
 {
+    m_reference.clear();
     selectKind(0);
     txtMoney->setProgramText(QStringLiteral("0"));
     cmbRemarks->setText(QString());
@@ -450,6 +463,7 @@ void frmPlan::mnuEditEdit_Click()
     cmbClas_Click();
     txtMoney->setProgramText(QString::number(e.Money));
     cmbRemarks->setText(e.Remarks);
+    m_reference.take(L, m_map.at(r));
     // The amount is typed anew at once (a fix: reference, amount, Ctrl+E).
     txtMoney->setFocus(Qt::OtherFocusReason);
     txtMoney->selectAll();
@@ -488,10 +502,6 @@ void frmPlan::mnuEditDel_Click()
         return;
     ui::LinesOf(lstPrint)->RemoveLine(r);
     PlanListPrint();
-    // The rows after the deleted one moved up: the day list's map is made
-    // anew, so that the main window's commands find their rows.
-    if (L.view)
-        pinora::DayListPrint(L, L.CurrentDate.day());
 }
 
 void frmPlan::mnuReLoad_Click()
@@ -516,12 +526,17 @@ frmPlan::~frmPlan()
 
 // The selected plan row takes the inputs (checked as "追加" checks them),
 // keeps its place and stays selected; the inputs are reset as after an add.
+// A row the inputs were not filled from by 項目の参照 is only taken in.
 void frmPlan::mnuEditChange_Click()
 {
     const int r = SelectedLine();
     if (r < 0 || !lineCurrent(r))
         return;
     const int index = m_map.at(r);
+    if (!m_reference.holds(L, index)) {
+        mnuEditEdit_Click();
+        return;
+    }
     const pinora::PlanAddOutcome changed = pinora::PlanRowChange(L, index, planInput());
     focusField(changed.focus);
     if (changed.result != pinora::AddResult::Added)
@@ -529,6 +544,28 @@ void frmPlan::mnuEditChange_Click()
     resetInputs();
     PlanListPrint();
     SelectPlanRow(index);
+}
+
+// 実績に記入: the selected plan row becomes an entry of the main window's
+// day with what is still outstanding of it.  The main window shows that day
+// with the entry selected; the plan row stays selected here, so that the
+// next one can be chosen and recorded at once (recording it again only says
+// that nothing is outstanding).
+void frmPlan::mnuEditRecord_Click()
+{
+    const int r = SelectedLine();
+    if (r < 0 || !lineCurrent(r))
+        return;
+    const int index = m_map.at(r);
+    const int day = L.CurrentDate.day();
+    const pinora::PlanRecordOutcome out = pinora::PlanRowRecord(L, index, day);
+    if (out.result != pinora::AddResult::Added)
+        return;
+    if (L.view)
+        L.view->ShowRows(day, out.index);
+    PlanListPrint();
+    SelectPlanRow(index);
+    pinora::BudgetPassedTell(L);
 }
 
 void frmPlan::mnuEditUndo_Click()
@@ -544,15 +581,13 @@ void frmPlan::mnuEditRedo_Click()
 }
 
 // The history is the month's: a change of a day entry is shown by the main
-// window, a plan row's here.  Either way both lists are built again, since
-// table indexes may have moved.
+// window, a plan row's here.  Both lists follow the rows by themselves.
 void frmPlan::showRows(int day, int index)
 {
     if (day < 0)
         return;
     if (L.view)
         L.view->ShowRows(day, index);
-    PlanListPrint();
     if (day == 0)
         SelectPlanRow(index);
 }

@@ -5,6 +5,7 @@
 
 #include "core/entryinput.h"
 #include "core/ledger.h"
+#include "ui/referencedrow.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -27,7 +28,8 @@ public:
     ~frmPlan() override;
 
     // Rebuilds the caption, the plan lines, the plan list map and the totals
-    // from the ledger.  Other windows may call it after changing the ledger.
+    // from the ledger: at load, after the window's own commands, and after
+    // an undo or redo in any window.
     void PlanListPrint();
     // Recomputes the three totals lines (the per-day line from the
     // remaining-days box).
@@ -45,6 +47,7 @@ public:
     void mnuReLoad_Click();
     void mnuClipCopy_Click();
     void mnuEditChange_Click();
+    void mnuEditRecord_Click();
     void mnuEditUndo_Click();
     void mnuEditRedo_Click();
 
@@ -102,4 +105,5 @@ private:
     QVector<pinora::Entry> m_shown;
     QString m_builtMonth;
     QMetaObject::Connection m_focusConnection;
+    ReferencedRow m_reference; // the row 項目の参照 took into the inputs
 };

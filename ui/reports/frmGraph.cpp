@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/reports/frmGraph.h"
 
+#include "core/period.h"
+#include "ui/print/reportprint.h"
 #include "ui/reports/graphpaint.h"
 #include "ui/reports/reportwindow.h"
 #include "ui/uicommon.h"
@@ -75,6 +77,18 @@ frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
                 cb->clear();
                 cb->setImage(m_canvas);
             });
+    printing::AddPrintItems(
+        this, L,
+        [this] {
+            printing::ReportPart part;
+            part.title = windowTitle();
+            part.headings = {cmbIorE->currentText() + QStringLiteral("・") + cmbClas->currentText()
+                             + QStringLiteral("　") + cmbGraph->currentText()};
+            part.graph = m_ops;
+            part.canvas = m_canvas.size();
+            return printing::Report{part.title, {part}};
+        },
+        [this] { return QStringLiteral("グラフ-") + m_key; });
 
     reports::FinishViewingWindow(this, content);
     ui::SetClientSize(content, 6675, 5505);
@@ -87,6 +101,7 @@ frmGraph::frmGraph(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
     connect(cmbGraph, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { GraphPrintMain(); });
 
     setWindowTitle(pinora::GraphCaption(L));
+    m_key = pinora::OpenPeriod(L).key;
     {
         const QSignalBlocker b1(cmbIorE), b2(cmbGraph);
         cmbIorE->setCurrentIndex(0);
@@ -122,6 +137,7 @@ void frmGraph::fillClasses()
 
 void frmGraph::GraphPrintMain()
 {
+    m_ops.clear();
     paint(pinora::GraphFrameOps(L));
     GraphPrint(cmbGraph->currentIndex(), cmbIorE->currentText(), cmbClas->currentText());
     showCanvas();
@@ -135,6 +151,7 @@ void frmGraph::GraphPrint(int gNo, const QString &gIorE, const QString &gClas)
 
 void frmGraph::paint(const QVector<pinora::GraphOp> &ops)
 {
+    m_ops += ops;
     for (QImage *target : {&m_canvas, &m_screenCanvas})
         paint(ops, *target);
 }

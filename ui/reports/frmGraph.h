@@ -39,4 +39,7 @@ private:
     QLabel *picGraph = nullptr;
     QImage m_canvas;
     QImage m_screenCanvas;
+    // What the canvas shows: its drawing operations, and the month.
+    QVector<pinora::GraphOp> m_ops;
+    QString m_key;
 };

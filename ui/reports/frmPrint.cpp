@@ -2,7 +2,9 @@
 #include "ui/reports/frmPrint.h"
 
 #include "core/listing.h"
+#include "core/period.h"
 #include "ui/linelist.h"
+#include "ui/print/reportprint.h"
 #include "ui/reports/reportwindow.h"
 #include "ui/uicommon.h"
 
@@ -29,6 +31,9 @@ frmPrint::frmPrint(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
             &frmPrint::MonthListPrint);
     connect(reports::MenuBarItem(this, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered,
             this, [this] { ui::CopyToClipboard(ui::ListText(lstPrint), pinora::MonthListTable(this->L)); });
+    printing::AddPrintItems(
+        this, L, [this] { return printing::ListReport(windowTitle(), printing::ListingHeadings(), lstPrint); },
+        [this] { return QStringLiteral("今月分収支一覧-") + m_key; });
 
     reports::FinishViewingWindow(this, content);
     ui::NameForReaders(this, {{"lstPrint", "今月分収支一覧"}});
@@ -38,6 +43,7 @@ frmPrint::frmPrint(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
 void frmPrint::MonthListPrint()
 {
     setWindowTitle(pinora::ListingCaption(L));
+    m_key = pinora::OpenPeriod(L).key;
     // The lines are made as they come into sight, from the rows as they are
     // now: the listing keeps showing them until it is reloaded.
     ui::LinesOf(lstPrint)->SetRows(L.EntryTable, pinora::MonthListRows(L), &pinora::ListingLine);

@@ -19,4 +19,5 @@ public:
 private:
     pinora::Ledger &L;
     QListView *lstPrint = nullptr;
+    QString m_key; // the month the listing was built for (yyyymm)
 };

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/reports/frmVotes.h"
 
+#include "core/period.h"
 #include "core/summary.h"
+#include "ui/print/reportprint.h"
 #include "ui/reports/reportwindow.h"
 #include "ui/uicommon.h"
 
@@ -27,6 +29,9 @@ frmVotes::frmVotes(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(
             &frmVotes::VotesListPrint);
     connect(reports::MenuBarItem(this, "mnuClipCopy", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)")), &QAction::triggered,
             this, [this] { ui::CopyToClipboard(ui::ListText(lstPrint), pinora::VotesListTable(this->L)); });
+    printing::AddPrintItems(
+        this, L, [this] { return printing::ListReport(windowTitle(), printing::ListHeadings(), lstPrint); },
+        [this] { return QStringLiteral("集計-") + m_key; });
 
     reports::FinishViewingWindow(this, content);
     ui::NameForReaders(this, {{"lstPrint", "集計"}});
@@ -38,4 +43,5 @@ void frmVotes::VotesListPrint()
     const pinora::VotesList v = pinora::VotesListCompute(L);
     setWindowTitle(v.caption);
     reports::FillList(lstPrint, v.lines);
+    m_key = pinora::OpenPeriod(L).key;
 }

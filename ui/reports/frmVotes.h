@@ -19,4 +19,5 @@ public:
 private:
     pinora::Ledger &L;
     QListWidget *lstPrint = nullptr;
+    QString m_key; // the month the list was built for (yyyymm)
 };

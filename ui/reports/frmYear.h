@@ -26,23 +26,28 @@ public:
     void YearPrint(int year);
     int Year() const { return m_summary.year; }
     const pinora::YearSummary &Summary() const { return m_summary; }
-    // The graph's drawing area as copied to the clipboard.
+    // The graph's drawing area as copied to the clipboard: as large as it
+    // is on screen.
     const QImage &Canvas()
     {
         drawGraph();
         return m_canvas;
     }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildTableTab();
     QWidget *buildGraphTab();
     void buildMenus();
-    void sizeToContents(const QSize &graphNeed);
+    void sizeToContents();
     static int rowHeight(); // of a line of the table
     void mnuClipCopy_Click();
     void mnuGraphCopy_Click();
-    void drawGraph();       // when the year changed since it was last drawn
-    int tableWidth() const; // of every column
+    void drawGraph();               // when the year changed since it was last drawn
+    void sizeColumns(bool reserve); // reserve: room for the largest amounts
+    int tableWidth() const;         // of every column
 
     pinora::Ledger &L;
     QTabWidget *tabs = nullptr;
@@ -53,8 +58,7 @@ private:
     pinora::YearSummary m_summary;
     // The months read, kept while their files stay as they were.
     pinora::MonthCache m_months;
-    QImage m_canvas;
-    QImage m_screenCanvas;
+    QImage m_canvas;           // the graph as drawn last, in logical pixels
     bool m_sized = false;      // the columns have their widths
     bool m_graphDrawn = false; // the graph shows m_summary's year
 };

@@ -23,10 +23,17 @@ QColor dayGridGrey()
 
 void PaintGraph(const QVector<pinora::GraphOp> &ops, QImage &target, const QSize &canvas)
 {
+    QPainter p(&target);
+    PaintGraph(ops, p, canvas);
+}
+
+void PaintGraph(const QVector<pinora::GraphOp> &ops, QPainter &p, const QSize &canvas)
+{
     const QColor buttonFace = dayGridGrey();
     const QColor labelBack = Qt::white;
     const QColor labelText = Qt::black;
     // Small digits read better without anti-aliasing.
+    // Sized in the canvas's pixels, which a printed page scales.
     QFont labelFont = ui::MinchoFont(8.25);
     labelFont.setStyleStrategy(QFont::NoAntialias);
     const auto colour = [&](pinora::GraphColor c) {
@@ -38,15 +45,20 @@ void PaintGraph(const QVector<pinora::GraphOp> &ops, QImage &target, const QSize
         }
         return QColor(Qt::black);
     };
+    // On paper a dot's square ends would close the gaps between the dots.
+    const bool paper = p.device() && p.device()->devType() != QInternal::Image;
     const auto pen = [&](const pinora::GraphOp &op) {
-        QPen p(colour(op.color));
-        p.setWidth(op.penWidth);
-        if (op.dotted)
-            p.setDashPattern({1.0, 1.0});
-        return p;
+        QPen pen(colour(op.color));
+        pen.setWidth(op.penWidth);
+        if (op.dotted) {
+            pen.setDashPattern({1.0, 1.0});
+            if (paper)
+                pen.setCapStyle(Qt::FlatCap);
+        }
+        return pen;
     };
 
-    QPainter p(&target);
+    p.save();
     for (const pinora::GraphOp &op : ops) {
         switch (op.kind) {
         case pinora::GraphOp::Clear: p.fillRect(QRect(QPoint(0, 0), canvas), Qt::white); break;
@@ -77,6 +89,7 @@ void PaintGraph(const QVector<pinora::GraphOp> &ops, QImage &target, const QSize
         }
         }
     }
+    p.restore();
 }
 
 } // namespace reports
