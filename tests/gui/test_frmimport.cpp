@@ -38,7 +38,8 @@ QString cell(QWidget *w, int row, int column)
     return table(w)->item(row, column)->text();
 }
 
-// Closes the import window as soon as it is open, after looking at it.
+// Closes the import window as soon as it is open, after looking at it
+// (unless the look took the rows in).
 void whenOpen(const std::function<void(frmImport *)> &look)
 {
     auto *timer = new QTimer(qApp);
@@ -46,7 +47,8 @@ void whenOpen(const std::function<void(frmImport *)> &look)
         if (auto *d = qobject_cast<frmImport *>(QApplication::activeModalWidget())) {
             timer->deleteLater();
             look(d);
-            d->reject();
+            if (d->isVisible())
+                d->reject();
         }
     });
     timer->start(20);
@@ -208,6 +210,29 @@ private slots:
         QVERIFY(b.prompt.shown.at(0).text.contains(QStringLiteral("文字のファイルではありません")));
         QCOMPARE(b.L.EntryTable.size(), 1);
         QVERIFY(!b.L.Modified);
+    }
+
+    void aBudgetPassedByTheImportIsTold()
+    {
+        TestBook b(25);
+        b.writeFile(QStringLiteral("Pinora.ini"), sjis("[Opt]\r\nmStart=25\r\n"));
+        testsupport::MainWindow w(b, QDate(2024, 5, 1));
+        b.L.EntryTable = {Entry{0, KindExpense(), QStringLiteral("食費"), -5000, QString()}};
+        b.L.ExpenseClasses[0].RemarkList = {QStringLiteral("イナゲヤ"), QStringLiteral("ＡＭＡＺＯＮ．ＣＯ．ＪＰ")};
+        b.prompt.shown.clear();
+        whenOpen([](frmImport *d) { d->findChild<QPushButton *>(QStringLiteral("comImport"))->click(); });
+        w->ImportStatement(fixture("card_utf8bom.csv"));
+        QCOMPARE(b.L.EntryTable.size(), 2); // 4/30 only: 4/22 is March's, the refund has no class
+        QCOMPARE(b.L.EntryTable.at(1).Money, -3980);
+        QCOMPARE(b.prompt.texts(), QStringList{});
+        // A second statement takes 食費 past its plan of 5,000 yen.
+        b.writeFile(QStringLiteral("more.csv"),
+                    "利用日,利用店名・商品名,利用金額\r\n2024/05/02,イナゲヤ,\"2,000\"\r\n");
+        whenOpen([](frmImport *d) { d->findChild<QPushButton *>(QStringLiteral("comImport"))->click(); });
+        w->ImportStatement(b.dir.filePath(QStringLiteral("more.csv")));
+        QCOMPARE(b.L.EntryTable.size(), 3);
+        QCOMPARE(b.prompt.shown.size(), 1);
+        QVERIFY2(b.prompt.shown.at(0).text.contains(QStringLiteral("食費")), qPrintable(b.prompt.shown.at(0).text));
     }
 };
 
