@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(w.Outcome().added, 1);
     }
 
-    void enterEndingAnEditTakesNothingIn()
+    void keysInTheTableEnterEndsAnEditSpaceTicks()
     {
         TestBook b(25);
         b.L.CurrentDate = QDate(2024, 5, 1);
@@ -141,6 +141,13 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(t->item(2, frmImport::ColText)->text(), QStringLiteral("電気代"));
         QVERIFY(w.isVisible());
+        // Space ticks the current row from any of its cells, and clears it.
+        QTRY_VERIFY(t->hasFocus());
+        t->setCurrentCell(2, frmImport::ColClass);
+        QTest::keyClick(t, Qt::Key_Space);
+        QCOMPARE(t->item(2, frmImport::ColCheck)->checkState(), Qt::Checked);
+        QTest::keyClick(t, Qt::Key_Space);
+        QCOMPARE(t->item(2, frmImport::ColCheck)->checkState(), Qt::Unchecked);
         QVERIFY(b.prompt.shown.isEmpty());
         QVERIFY(b.L.EntryTable.isEmpty());
     }

@@ -182,6 +182,7 @@ void frmImport::buildControls()
     tblRows->setMinimumWidth(cell * 130);
     top->addWidget(tblRows, 1);
     connect(tblRows, &QTableWidget::cellChanged, this, &frmImport::tblRows_Changed);
+    tblRows->installEventFilter(this);
 
     auto *buttons = new QHBoxLayout;
     auto *note = new QLabel(QStringLiteral("分類は行をダブルクリックするか F2 で選べます。"), this);
@@ -437,6 +438,21 @@ void frmImport::comImport_Click()
                           + QDir::toNativeSeparators(ImportMemoryPath(L)) + QStringLiteral("\r\n") + error,
                       Buttons::Ok, Icon::Exclamation);
     accept();
+}
+
+bool frmImport::eventFilter(QObject *o, QEvent *e)
+{
+    // Space ticks or clears the current row, whichever of its cells is current.
+    if (o == tblRows && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        QTableWidgetItem *check = tblRows->currentRow() >= 0 ? tblRows->item(tblRows->currentRow(), ColCheck) : nullptr;
+        if (k->key() == Qt::Key_Space && k->modifiers() == Qt::NoModifier && check
+            && (check->flags() & Qt::ItemIsUserCheckable)) {
+            check->setCheckState(check->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void frmImport::keyPressEvent(QKeyEvent *e)
