@@ -327,6 +327,7 @@ private slots:
         QCOMPARE(out.added, 3);
         QVERIFY(out.refused.isEmpty());
         QVERIFY(b.L.Modified);
+        QVERIFY(!b.exists(QStringLiteral("data/202404.dat"))); // written when the user saves
         // Each row after its day's entries (the table appends; the month
         // file groups by day), remarks registered.
         QCOMPARE(
