@@ -59,7 +59,7 @@ int runCommand(const pinora::CommandLine &cmd, char **argv)
     case pinora::CommandLine::Action::YearSummary: {
         int qtArgc = 1;
         QCoreApplication core(qtArgc, argv);
-        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath());
+        const pinora::AppDirs dirs = pinora::ChooseAppDirs(QCoreApplication::applicationDirPath(), QString(), layout);
         return pinora::YearSummaryCommand(dirs.dataRoot, cmd.year);
     }
     case pinora::CommandLine::Action::Pdf: {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/rowmerge.h"
 
-#include "core/daylist.h"
 #include "core/entryinput.h"
 #include "core/monthset.h"
 #include "core/period.h"
@@ -107,7 +106,6 @@ bool RowsMergeOffer(Ledger &L, MergeOffer &offer)
     RowsChange(L, add);
     for (const RowStep &s : qAsConst(add.steps))
         RemarkRegister(L, s.row.IorE, s.row.Clas, s.row.Remarks);
-    DayListPrint(L, L.CurrentDate.day());
     return true;
 }
 

@@ -56,8 +56,8 @@ struct MergeOffer {
 
 // Shows the offer (Prompter::ChooseMergeRows); on 取り込み adds the rows
 // checked there to the end of the table as one change (undoable, journaled,
-// Modified set; none when nothing is checked), registers their remarks and
-// shows the day list again.  False when the user cancelled.
+// Modified set; none when nothing is checked) and registers their remarks.
+// False when the user cancelled.
 bool RowsMergeOffer(Ledger &L, MergeOffer &offer);
 
 // The offer of other's rows against the open month.

@@ -50,6 +50,10 @@ env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$xdg" "$usr/bin/pinora" --expor
 printf 'month,date,kind,class,amount,remark,row\r\n2020-01,2020-01-01,収入,給与,200000,冬,entry\r\n%s,,収入,給与,250000,,plan\r\n%s,%s-01,支出,食費,-1234,"昼食, 駅前",entry\r\n%s,%s-01,支出,日用品,-398,,entry\r\n' \
     "$ym" "$ym" "$ym" "$ym" "$ym" >"$work/want.csv"
 cmp "$work/want.csv" "$work/all.csv" || { diff "$work/want.csv" "$work/all.csv" >&2; fail "--export-csv did not read \$XDG_DATA_HOME/pinora"; }
+# --year-summary reads the same book (2020 holds the one income of 200,000).
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$xdg" "$usr/bin/pinora" --year-summary 2020 >"$work/year.txt" 2>"$work/err" \
+    || { cat "$work/err" >&2; fail "--year-summary failed"; }
+grep -q '200,000\|200000' "$work/year.txt" || { cat "$work/year.txt" >&2; fail "--year-summary did not read \$XDG_DATA_HOME/pinora"; }
 
 inode="$(stat -c %i "$xdg/pinora/Pinora.ini")"
 log="$work/program.log"

@@ -111,14 +111,16 @@ public:
     void RemarkBoxAdd(const QString &r) override { remarkBox.append(r); }
     void RemarkBoxClear() override { remarkBox.clear(); }
 
-    // Shows the day again when L's rows are set anew, as the main window
-    // does, while it is L's view.
+    // Shows the day again when L's rows change or are set anew, as the main
+    // window does, while it is L's view.
     void Follow(pinora::Ledger &L)
     {
-        QObject::connect(pinora::RowNoticeOf(L), &pinora::RowNotice::SetAnew, [this, &L] {
+        const auto again = [this, &L] {
             if (L.view == this)
                 pinora::DayListPrint(L, L.CurrentDate.day());
-        });
+        };
+        QObject::connect(pinora::RowNoticeOf(L), &pinora::RowNotice::SetAnew, again);
+        QObject::connect(pinora::RowNoticeOf(L), &pinora::RowNotice::Changed, again);
     }
 };
 
