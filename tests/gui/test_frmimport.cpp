@@ -93,7 +93,7 @@ private slots:
         QVERIFY(table(&w)->item(0, frmImport::ColText)->toolTip().isEmpty());
         QVERIFY(w.findChild<QLabel *>(QStringLiteral("lblCounts"))
                     ->text()
-                    .startsWith(QStringLiteral("新規 3 行、取り込み済み 0 行")));
+                    .startsWith(QStringLiteral("2024年04月分へ　新規 3 行、取り込み済み 0 行")));
         w.reject();
         QVERIFY(b.L.EntryTable.isEmpty());
         QVERIFY(!b.L.Modified);

@@ -3,6 +3,7 @@
 
 #include "core/entryline.h"
 #include "core/files/codepage.h"
+#include "core/period.h"
 #include "ui/shortcuts.h"
 #include "ui/uicommon.h"
 
@@ -363,11 +364,12 @@ void frmImport::showCounts()
     int counts[4] = {0, 0, 0, 0};
     for (const ImportRow &r : std::as_const(m_rows))
         ++counts[int(r.state)];
-    QString t = QStringLiteral("新規 %1 行、取り込み済み %2 行、他の月 %3 行、読めない %4 行。")
+    QString t = QStringLiteral("%5分へ　新規 %1 行、取り込み済み %2 行、他の月 %3 行、読めない %4 行。")
                     .arg(counts[0])
                     .arg(counts[1])
                     .arg(counts[2])
-                    .arg(counts[3]);
+                    .arg(counts[3])
+                    .arg(OpenPeriod(L).text);
     if (counts[2])
         t += QStringLiteral("他の月の行は、その月を開いて同じ明細をもう一度取り込むと入ります。");
     if (!m_statement.columns.usable())
