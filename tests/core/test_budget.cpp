@@ -5,6 +5,7 @@
 #include "core/entryinput.h"
 #include "core/planrecord.h"
 #include "core/rowedit.h"
+#include "core/statement.h"
 #include "core/undo.h"
 #include "tests/support/scripted.h"
 
@@ -188,6 +189,29 @@ private slots:
             got.append(text);
         }
         QCOMPARE(got, said);
+    }
+
+    // The rows an import takes in come as one change: the budget it passes
+    // is named once, with the amount over after all of them.
+    void budgetPassedByAnImport()
+    {
+        TestBook b;
+        open(b, {plan(-40000), spend(3, -30000)});
+        QVector<ImportRow> rows;
+        for (int i = 0; i < 3; ++i) {
+            ImportRow r;
+            r.line = i + 2;
+            r.date = QDate(2024, 2, 4 + i);
+            r.text = QStringLiteral("スーパー%1").arg(i);
+            r.money = -4000;
+            r.kind = KindExpense();
+            r.clas = Food;
+            r.checked = true;
+            rows.append(r);
+        }
+        ImportMemory memory;
+        QCOMPARE(StatementImport(b.L, rows, &memory).added, 3);
+        QCOMPARE(BudgetPassedLines(b.L), QStringList{QStringLiteral("食費の予定 40,000円を 2,000円超えました。")});
     }
 
     // A month opened again is told of anew.

@@ -17,12 +17,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QtTest>
 
 using namespace pinora;
@@ -278,6 +281,28 @@ private slots:
         QCOMPARE(b.prompt.shown.size(), 1);
         QVERIFY(b.prompt.shown.first().text.startsWith(QStringLiteral("PDFファイルを保存できませんでした。")));
         QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/missing")));
+    }
+
+    // Every menu bar item stays in sight beside 印刷, the narrowest window's too.
+    void menuBarsHoldTheirItems()
+    {
+        TestBook b;
+        smallMonth(b);
+        frmVotes votes(b.L);
+        frmPrint listing(b.L);
+        frmGraph graph(b.L);
+        frmYear year(b.L);
+        for (QMainWindow *w : std::initializer_list<QMainWindow *>{&votes, &listing, &graph, &year}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            auto *ext = w->menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+            QVERIFY2(!ext || !ext->isVisible(), qPrintable(w->objectName()));
+            QAction *print = testsupport::Child<QAction>(w, "mnuPrintMenuItem");
+            QVERIFY(w->menuBar()->actionGeometry(print).right() < w->menuBar()->width());
+            QCOMPARE(testsupport::Child<QMenu>(w, "mnuPrintMenu")->actions(),
+                     (QList<QAction *>{testsupport::Child<QAction>(w, "mnuPrint"),
+                                       testsupport::Child<QAction>(w, "mnuPdf")}));
+        }
     }
 
     // The print preview shows the pages of the window's report.
