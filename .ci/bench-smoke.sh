@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../bench/tools.sh"
 
 build="${PINORA_BENCH_BUILD:-$PINORA_ROOT/build-bench}"
 install_missing cmake ninja-build g++ qt6-base-dev libicu-dev libbenchmark-dev
-bench_build "$build" pinora_bench pinora_benchdata
+bench_build "$build" pinora_bench pinora_benchdata pinora_bench_import
 
 say "Benchmarks on small months"
 out="$(mktemp)"
@@ -27,4 +27,7 @@ folder="$(mktemp -d)"
 trap 'rm -f "$out"; rm -rf "$folder"' EXIT
 "$build/bench/pinora_benchdata" "$folder" 1 50 >/dev/null
 [[ -f "$folder/Pinora.ini" && "$(ls "$folder/data" | wc -l)" -eq 12 ]] || { echo "FAIL: program folder not laid out" >&2; exit 1; }
+say "Statements in, a few runs without a display"
+QT_QPA_PLATFORM=offscreen PINORA_IMPORT_RUNS=3 "$build/bench/pinora_bench_import" --targets=off | tee "$out"
+grep -q "^shown" "$out" && grep -q "^import" "$out" || { echo "FAIL: the import benchmark did not run" >&2; exit 1; }
 echo "Benchmark smoke test passed"

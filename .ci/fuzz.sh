@@ -17,11 +17,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 root="$PINORA_ROOT"
 seconds="${PINORA_FUZZ_SECONDS:-60}"
 build="${PINORA_FUZZ_BUILD:-$root/build-fuzz}"
-targets=(monthfile inifile helpfile amount)
+targets=(monthfile inifile helpfile journal amount statement)
 
 # Largest input per target: month and settings files of a few rows, the
-# whole delivered manual, an amount box's text.
-declare -A max_len=([monthfile]=8192 [inifile]=4096 [helpfile]=20000 [amount]=64)
+# whole delivered manual, a journal of a few dozen changes, an amount box's
+# text, a statement of a few dozen rows.
+declare -A max_len=([monthfile]=8192 [inifile]=4096 [helpfile]=20000 [journal]=8192 [amount]=64 [statement]=8192)
 
 # What the program's build needs, and clang 14 with its runtime libraries
 # (libFuzzer lives in libclang-rt-14-dev).

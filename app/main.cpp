@@ -8,6 +8,7 @@
 #include "core/csvexport.h"
 #include "core/instancelock.h"
 #include "core/monthfile.h"
+#include "core/openmarker.h"
 #include "core/settings.h"
 #include "core/yearsummary.h"
 #include "ui/desktopstart.h"
@@ -142,12 +143,19 @@ int lockFolders(const pinora::AppDirs &dirs, pinora::Ledger &L, pinora::Instance
 // save question asked.  Returns the exit status.
 int runMainWindow(QApplication &app, pinora::Ledger &L, const pinora::CommandLine &cmd)
 {
+    // A data folder shared with another computer through a sync tool: the
+    // book open there too is told, and this computer's marker put beside it.
+    const QDateTime started = QDateTime::currentDateTime();
+    pinora::OpenElsewhereTell(L.DataDir(), *L.prompt, started);
+
     frmMain w(L);
     L.view = &w;
     // A later start on these folders brings this copy to the front.
     const ui::RunningCopyListener raiseOnSecondStart(L.ProgramDir, L.DataDir(), &w);
     w.Start(cmd.path, &QDate::currentDate);
     w.show();
+    // Written once the window is up: its disk syncs cost the start nothing.
+    QTimer::singleShot(1000, &w, [&L, started] { pinora::OpenMarkerWrite(L.DataDir(), started); });
     if (!cmd.statement.isEmpty()) {
         const QString statement = QFileInfo(cmd.statement).absoluteFilePath();
         QTimer::singleShot(0, &w, [&w, statement] { w.ImportStatement(statement); });
@@ -166,7 +174,9 @@ int runMainWindow(QApplication &app, pinora::Ledger &L, const pinora::CommandLin
         if (!closed)
             manager.cancel();
     });
-    return app.exec();
+    const int status = app.exec();
+    pinora::OpenMarkerRemove(L.DataDir());
+    return status;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/entryinput.h"
 #include "core/files/filereplace.h"
 #include "core/files/monthformat.h"
+#include "core/hostname.h"
 #include "core/period.h"
 #include "core/prompter.h"
 #include "core/rownotice.h"
@@ -12,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +32,7 @@ struct JournalState {
     bool broken = false;       // a write failed: nothing more is appended until the month is saved or left
     bool failureShown = false; // told once per month opened
     bool inUse = false;        // an older journal stays in the way (it could not be moved aside)
+    QSet<QString> othersTold;  // other computers' journals told of in this run (path and count)
 
     ~JournalState() { closeFd(); }
     void closeFd()
@@ -41,197 +45,7 @@ struct JournalState {
 
 namespace {
 
-const QByteArray Magic = QByteArrayLiteral("PINORA-JOURNAL 1");
-
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 c = 0xFFFFFFFFu;
-    for (const char ch : bytes) {
-        c ^= quint8(ch);
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
-// A line: its body, a space, its check in eight hex digits, a line feed.
-QByteArray sealed(const QByteArray &body)
-{
-    return body + ' ' + QByteArray::number(crc32(body), 16).rightJustified(8, '0') + '\n';
-}
-
-// The row as the month file writes it, with the bytes that would end a
-// token or a line written as %XX.
-QByteArray rowToken(const Entry &e)
-{
-    QByteArray line = MonthFileBytes({e});
-    const int first = line.indexOf('\n');
-    line = line.mid(first + 1);
-    line.chop(2); // CR LF
-    QByteArray out;
-    out.reserve(line.size() + 8);
-    for (const char ch : line) {
-        const quint8 b = quint8(ch);
-        if (b <= 0x20 || b == '%' || b == 0x7F) {
-            out += '%';
-            out += QByteArray::number(b, 16).rightJustified(2, '0');
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
-
-bool rowFromToken(const QByteArray &token, Entry *e)
-{
-    QByteArray line = QByteArrayLiteral("1\r\n");
-    for (int i = 0; i < token.size(); ++i) {
-        if (token.at(i) == '%') {
-            if (i + 2 >= token.size())
-                return false;
-            bool ok = false;
-            const int b = token.mid(i + 1, 2).toInt(&ok, 16);
-            if (!ok)
-                return false;
-            line += char(b);
-            i += 2;
-        } else {
-            line += token.at(i);
-        }
-    }
-    line += "\r\n";
-    MonthFileData d = MonthFileParse(line);
-    if (d.damaged || d.rows.size() != 1)
-        return false;
-    *e = d.rows.first();
-    return true;
-}
-
-// Reads the tokens of one line in order.
-struct Tokens {
-    QList<QByteArray> list;
-    int at = 0;
-    bool ok = true;
-    QByteArray next()
-    {
-        if (at >= list.size()) {
-            ok = false;
-            return QByteArray();
-        }
-        return list.at(at++);
-    }
-    qint64 number()
-    {
-        bool good = false;
-        const qint64 v = next().toLongLong(&good);
-        ok = ok && good;
-        return v;
-    }
-    quint64 unsignedNumber()
-    {
-        bool good = false;
-        const quint64 v = next().toULongLong(&good);
-        ok = ok && good;
-        return v;
-    }
-    Entry row()
-    {
-        Entry e;
-        ok = ok && rowFromToken(next(), &e);
-        return e;
-    }
-};
-
-// The body of a whole line, or nothing when the line is not whole.
-bool unseal(const QByteArray &line, QByteArray *body)
-{
-    if (line.size() < 10 || line.at(line.size() - 9) != ' ')
-        return false;
-    *body = line.left(line.size() - 9);
-    bool ok = false;
-    const quint32 check = line.right(8).toUInt(&ok, 16);
-    return ok && check == crc32(*body);
-}
-
-bool parseHeader(const QByteArray &body, JournalData *d)
-{
-    if (!body.startsWith(Magic + ' '))
-        return false;
-    Tokens t{body.mid(Magic.size() + 1).split(' ')};
-    const QByteArray start = t.next();
-    d->base.exists = t.number() != 0;
-    d->base.size = t.number();
-    d->base.mtimeNs = t.number();
-    d->base.device = t.unsignedNumber();
-    d->base.inode = t.unsignedNumber();
-    const qint64 n = t.number();
-    if (!t.ok || n < 0 || n > MaxMonthRows)
-        return false;
-    if (start == "F") {
-        d->start = JournalData::Start::File;
-    } else if (start == "P") {
-        d->start = JournalData::Start::Order;
-        d->order.reserve(int(n));
-        for (qint64 i = 0; i < n && t.ok; ++i) {
-            const qint64 v = t.number();
-            d->order.append(int(qBound(qint64(-1), v, qint64(MaxMonthRows))));
-        }
-    } else if (start == "N") {
-        d->start = JournalData::Start::NewMonth;
-        d->startRows.reserve(int(n));
-        for (qint64 i = 0; i < n && t.ok; ++i)
-            d->startRows.append(t.row());
-    } else {
-        return false;
-    }
-    return t.ok && t.at == t.list.size();
-}
-
-bool parseChange(const QByteArray &body, RowChange *c)
-{
-    Tokens t{body.split(' ')};
-    if (t.next() != "C")
-        return false;
-    const qint64 n = t.number();
-    if (!t.ok || n < 1 || n > MaxMonthRows)
-        return false;
-    for (qint64 i = 0; i < n && t.ok; ++i) {
-        RowStep s;
-        const QByteArray op = t.next();
-        if (op == "A") { // appended at the end, wherever that is
-            s.op = RowStep::Insert;
-            s.at = -1;
-            s.row = t.row();
-        } else if (op == "I") {
-            s.op = RowStep::Insert;
-            s.at = int(t.number());
-            s.row = t.row();
-        } else if (op == "D") {
-            s.op = RowStep::Remove;
-            s.at = int(t.number());
-            s.row = t.row();
-        } else if (op == "R") {
-            s.op = RowStep::Replace;
-            s.at = int(t.number());
-            s.row = t.row();
-            s.old = t.row();
-        } else if (op == "S" || op == "X") { // S: with the two rows, X: without
-            s.op = RowStep::Swap;
-            s.at = int(t.number());
-            s.other = int(t.number());
-            if (op == "S") {
-                s.row = t.row();
-                s.old = t.row();
-            } else {
-                s.row.Day = -1; // nothing to compare
-            }
-        } else {
-            return false;
-        }
-        c->steps.append(s);
-    }
-    return t.ok && t.at == t.list.size();
-}
+const QString Suffix = QStringLiteral(".pinora-journal");
 
 QString nativePath(const QString &p)
 {
@@ -263,42 +77,64 @@ void tellFailure(Ledger &L, JournalState &s, const QString &why)
         Buttons::Ok, Icon::Exclamation);
 }
 
-// The file order of the table's rows: the month file writes them grouped
-// by day, each day in table order.  Empty when the table is in that order.
-QVector<int> fileOrder(const QVector<Entry> &rows)
-{
-    std::array<int, 33> first{};
-    bool sorted = true;
-    for (int i = 0; i < rows.size(); ++i) {
-        const int d = qBound(0, int(rows.at(i).Day), 31);
-        ++first[size_t(d) + 1];
-        if (i > 0 && rows.at(i).Day < rows.at(i - 1).Day)
-            sorted = false;
-    }
-    if (sorted)
-        return {};
-    for (size_t d = 1; d < first.size(); ++d)
-        first[d] += first[d - 1];
-    QVector<int> order(rows.size());
-    for (int i = 0; i < rows.size(); ++i)
-        order[i] = first[size_t(qBound(0, int(rows.at(i).Day), 31))]++;
-    return order;
-}
-
 void removeJournal(JournalState &s)
 {
     s.closeFd();
-    if (!s.path.isEmpty())
-        QFile::remove(s.path);
+    if (!s.path.isEmpty() && QFile::remove(s.path))
+        SyncFolder(QFileInfo(s.path).path());
     s.path.clear();
     s.monthPath.clear();
     s.broken = false;
     s.inUse = false;
 }
 
+// Appends bytes and puts them on the disk; what was written of them is
+// taken back when that fails.  0, or the errno.
+int append(JournalState &s, const QByteArray &bytes)
+{
+    const off_t was = ::lseek(s.fd, 0, SEEK_END);
+    int err = 0;
+    bool ok = WriteWhole(s.fd, bytes, &err);
+    if (!ok && err == 0)
+        err = ENOSPC; // the file takes no more
+    if (ok && ::fdatasync(s.fd) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (ok)
+        return 0;
+    if (was >= 0 && ::ftruncate(s.fd, was) == 0)
+        ::fdatasync(s.fd);
+    return err;
+}
+
+QString diskText(int err)
+{
+    return err == ENOSPC || err == EFBIG || err == EDQUOT
+               ? QStringLiteral("ディスクの空きが足りません（%1）").arg(SystemErrorText(err))
+               : SystemErrorText(err);
+}
+
+// A journal of the program's own is written whole under a name of its own
+// and renamed into place (this user's, 0600), then opened for appending.
+bool create(Ledger &L, JournalState &s, const QByteArray &bytes)
+{
+    QString why;
+    if (!ReplaceOwnFile(s.path, bytes, &why)) {
+        tellFailure(L, s, why);
+        return false;
+    }
+    s.fd = ::open(QFile::encodeName(s.path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (s.fd < 0) {
+        tellFailure(L, s, SystemErrorText(errno));
+        return false;
+    }
+    return true;
+}
+
 // The first change after the month was opened or saved: the journal is
 // made, named by what the rows were based on.
-bool begin(Ledger &L, JournalState &s, const RowChange &change, QByteArray *out)
+void begin(Ledger &L, JournalState &s, const RowChange &change)
 {
     const QString monthPath = openMonthPath(L);
     FileIdentity base;
@@ -307,30 +143,19 @@ bool begin(Ledger &L, JournalState &s, const RowChange &change, QByteArray *out)
     // The rows before this change.
     QVector<Entry> before = L.EntryTable;
     RowChange back = RowsInverse(change);
-    for (const RowStep &st : qAsConst(back.steps)) {
-        switch (st.op) {
-        case RowStep::Insert: before.insert(st.at, st.row); break;
-        case RowStep::Remove: before.removeAt(st.at); break;
-        case RowStep::Replace: before[st.at] = st.row; break;
-        case RowStep::Swap: std::swap(before[st.at], before[st.other]); break;
-        }
-    }
+    ApplyChange(before, back);
+    QByteArray bytes;
     if (!base.exists) {
-        *out = JournalHeaderLine(base, JournalData::Start::NewMonth, {}, before);
+        bytes = JournalHeaderLine(base, JournalData::Start::NewMonth, {}, before, HostName());
     } else {
-        const QVector<int> order = fileOrder(before);
-        *out = JournalHeaderLine(base, order.isEmpty() ? JournalData::Start::File : JournalData::Start::Order, order,
-                                 {});
+        const QVector<int> order = JournalFileOrder(before);
+        bytes = JournalHeaderLine(base, order.isEmpty() ? JournalData::Start::File : JournalData::Start::Order, order,
+                                  {}, HostName());
     }
+    bytes += JournalChangeLine(change, L.EntryTable);
     s.monthPath = monthPath;
     s.path = JournalPathFor(monthPath);
-    const QByteArray name = QFile::encodeName(s.path);
-    s.fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
-    if (s.fd < 0) {
-        tellFailure(L, s, SystemErrorText(errno));
-        return false;
-    }
-    return true;
+    create(L, s, bytes);
 }
 
 void onChange(Ledger &L, const RowChange &change)
@@ -342,38 +167,13 @@ void onChange(Ledger &L, const RowChange &change)
         removeJournal(s);
     if (s.broken || s.inUse)
         return;
-    QByteArray bytes;
-    const bool fresh = s.fd < 0;
-    if (fresh && !begin(L, s, change, &bytes))
-        return;
-    bytes += JournalChangeLine(change, L.EntryTable);
-    const off_t was = fresh ? 0 : ::lseek(s.fd, 0, SEEK_END);
-    int err = 0;
-    bool ok = WriteWhole(s.fd, bytes, &err);
-    if (!ok && err == 0)
-        err = ENOSPC; // the file takes no more
-    if (ok && (fresh ? ::fsync(s.fd) : ::fdatasync(s.fd)) != 0) {
-        err = errno;
-        ok = false;
-    }
-    if (!ok) {
-        // What was written of this change is taken back where it can be: the
-        // journal keeps the whole changes before it.
-        if (fresh) {
-            // A journal that never got its first change holds nothing.
-            s.closeFd();
-            QFile::remove(s.path);
-        } else if (was >= 0 && ::ftruncate(s.fd, was) == 0) {
-            ::fdatasync(s.fd);
-        }
-        tellFailure(L, s,
-                    err == ENOSPC || err == EFBIG || err == EDQUOT
-                        ? QStringLiteral("ディスクの空きが足りません（%1）").arg(SystemErrorText(err))
-                        : SystemErrorText(err));
+    if (s.fd < 0) {
+        begin(L, s, change);
         return;
     }
-    if (fresh)
-        SyncFolder(QFileInfo(s.path).path());
+    // The journal keeps the whole changes before one that fails.
+    if (const int err = append(s, JournalChangeLine(change, L.EntryTable)))
+        tellFailure(L, s, diskText(err));
 }
 
 QString backupFolder(const Ledger &L)
@@ -382,25 +182,40 @@ QString backupFolder(const Ledger &L)
 }
 
 // いいえ: the journal goes to backup/, named by its month and the time.
-bool moveAside(Ledger &L, const QString &journal, const QString &monthPath, QString *where)
+// Only a regular file is copied where it cannot be renamed (backup/ on
+// another file system); anything else in its place (a folder, a pipe)
+// stays where it is.
+bool moveAside(Ledger &L, const QString &journal, const QString &monthPath)
 {
     const QString dir = backupFolder(L);
     QDir().mkpath(dir);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString to = dir + QLatin1Char('/') + QFileInfo(monthPath).fileName() + QLatin1Char('.') + stamp
-                 + QStringLiteral(".pinora-journal");
-    for (int i = 2; QFileInfo::exists(to); ++i)
-        to = dir + QLatin1Char('/') + QFileInfo(monthPath).fileName() + QLatin1Char('.') + stamp
-             + QStringLiteral("-%1.pinora-journal").arg(i);
-    *where = to;
-    if (::rename(QFile::encodeName(journal).constData(), QFile::encodeName(to).constData()) == 0) {
+    const QString stem = dir + QLatin1Char('/') + QFileInfo(monthPath).fileName() + QLatin1Char('.') + stamp;
+    QString to = stem + Suffix;
+    for (int i = 2; QFileInfo::exists(to) || QFileInfo(to).isSymLink(); ++i)
+        to = stem + QStringLiteral("-%1").arg(i) + Suffix;
+    const QFileInfo info(journal);
+    if (info.isFile() && !info.isSymLink()
+        && ::rename(QFile::encodeName(journal).constData(), QFile::encodeName(to).constData()) == 0) {
         SyncFolder(dir);
-        SyncFolder(QFileInfo(journal).path());
+        SyncFolder(info.path());
         return true;
     }
-    if (!CopyFileWhole(journal, to))
+    if (!info.isFile() || info.isSymLink() || !CopyFileWhole(journal, to))
         return false;
-    return QFile::remove(journal);
+    if (!QFile::remove(journal))
+        return false;
+    SyncFolder(info.path());
+    return true;
+}
+
+void tellNotMoved(Ledger &L, const QString &path, const QString &month)
+{
+    L.prompt->Ask(
+        QStringLiteral("前回保存されなかった変更の記録を、バックアップのフォルダへ移せませんでした。\r\n")
+            + nativePath(path) + QStringLiteral("\r\nこの記録を残すため、") + month
+            + QStringLiteral("分の変更はこれから記録しません。保存するまで、変更は失われる可能性があります。"),
+        Buttons::Ok, Icon::Exclamation);
 }
 
 // The month file is still the one the changes were made on.
@@ -410,6 +225,113 @@ bool sameBase(const JournalData &d, const FileIdentity &now)
            && (!d.base.exists
                || (now.size == d.base.size && now.mtimeNs == d.base.mtimeNs && now.device == d.base.device
                    && now.inode == d.base.inode));
+}
+
+QByteArray readSmall(const QString &path, qint64 limit)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink() || info.size() > limit)
+        return QByteArray();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return QByteArray();
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QByteArray();
+    }
+    return f.readAll();
+}
+
+JournalData readJournal(const QString &path)
+{
+    return JournalParse(readSmall(path, 4 * MaxMonthFileSize));
+}
+
+// A save that the journal noted and that did replace the month file: the
+// changes before it are in the file.  The journal then holds only the
+// changes after it, made on the file as it is now in the table order of
+// that save.  False when no noted save wrote the file as it is.
+bool dropSaved(JournalData &d, const QString &monthPath, const FileIdentity &now)
+{
+    if (d.saves.isEmpty() || !now.exists)
+        return false;
+    const QByteArray month = readSmall(monthPath, MaxMonthFileSize);
+    for (int i = d.saves.size() - 1; i >= 0; --i) {
+        const JournalSave &save = d.saves.at(i);
+        if (!JournalSaveWrote(save, month))
+            continue;
+        d.changes = d.changes.mid(save.changesBefore);
+        d.changeLines = d.changeLines.mid(save.changesBefore);
+        d.start = save.order.isEmpty() ? JournalData::Start::File : JournalData::Start::Order;
+        d.order = save.order;
+        d.startRows.clear();
+        d.base = now;
+        d.saves.clear();
+        return true;
+    }
+    return false;
+}
+
+// The changes of a journal that its month file does not hold yet.
+int unsavedChanges(const QString &journal, const QString &monthPath)
+{
+    JournalData d = readJournal(journal);
+    dropSaved(d, monthPath, FileIdentityOf(monthPath));
+    return d.changes.size();
+}
+
+// Journals in the data folder: .yyyymm.dat[.HOST].pinora-journal.
+struct JournalName {
+    QString key;
+    QString hostPart; // empty: the name before journals named their computer
+};
+bool journalName(const QString &fileName, JournalName *n)
+{
+    static const QRegularExpression re(QStringLiteral("^\\.([0-9]{6})\\.dat(?:\\.(.+))?\\.pinora-journal$"));
+    const QRegularExpressionMatch m = re.match(fileName);
+    if (!m.hasMatch())
+        return false;
+    n->key = m.captured(1);
+    n->hostPart = m.captured(2);
+    return true;
+}
+
+QStringList journalFiles(const Ledger &L)
+{
+    return QDir(L.DataDir())
+        .entryList({QStringLiteral(".*") + Suffix}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Another computer's journals of the month: told once each (as long as the
+// number of its changes stays), never read further, moved or removed.
+void tellOthers(Ledger &L, JournalState &s, const QString &monthPath, const QString &month)
+{
+    const QString key = QFileInfo(monthPath).completeBaseName();
+    const QString own = HostNamePart(HostName());
+    for (const QString &name : journalFiles(L)) {
+        JournalName n;
+        if (!journalName(name, &n) || n.key != key || n.hostPart.isEmpty() || n.hostPart == own)
+            continue;
+        const QString path = L.DataDir() + QLatin1Char('/') + name;
+        JournalData d = readJournal(path);
+        // Only a journal under its own computer's name: a sync tool's
+        // conflict copy of one (.202401.dat.laptop.sync-conflict-….pinora-journal)
+        // is not another computer.
+        if (d.host.isEmpty() || d.host == HostName() || HostNamePart(d.host) != n.hostPart)
+            continue;
+        dropSaved(d, monthPath, FileIdentityOf(monthPath));
+        const int count = d.changes.size();
+        const QString told = path + QLatin1Char(' ') + QString::number(count);
+        if (count == 0 || s.othersTold.contains(told))
+            continue;
+        s.othersTold.insert(told);
+        L.prompt->Ask(month + QStringLiteral("分には、別のコンピュータ「") + d.host
+                          + QStringLiteral("」で保存されていない変更が%1件あります。\r\n").arg(count)
+                          + QStringLiteral("この変更は、そのコンピュータでピノラを起動すると復元できます。"
+                                           "このコンピュータでは復元も削除もしません。"),
+                      Buttons::Ok, Icon::Information);
+    }
 }
 
 QString changeText(const RowChange &c)
@@ -434,179 +356,105 @@ QString changeText(const RowChange &c)
            + (shown.Remarks.isEmpty() ? QString() : QLatin1Char(' ') + shown.Remarks);
 }
 
+QString listed(const JournalData &d, const QVector<int> &numbers)
+{
+    QString text;
+    for (int k = 0; k < numbers.size() && k < 10; ++k)
+        text += QStringLiteral("\r\n%1件目　").arg(numbers.at(k)) + changeText(d.changes.at(numbers.at(k) - 1));
+    if (numbers.size() > 10)
+        text += QStringLiteral("\r\nほか%1件").arg(numbers.size() - 10);
+    return text;
+}
+
+// The bytes of a row's line in the month file, CR LF included.
+qint64 lineBytes(const Entry &e)
+{
+    return MonthFileBytes({e}).size() - 3; // without the count line "1\r\n"
+}
+
+qint64 bytesChange(const RowChange &c)
+{
+    qint64 n = 0;
+    for (const RowStep &s : c.steps) {
+        if (s.op == RowStep::Insert)
+            n += lineBytes(s.row);
+        else if (s.op == RowStep::Remove)
+            n -= lineBytes(s.row);
+        else if (s.op == RowStep::Replace)
+            n += lineBytes(s.row) - lineBytes(s.old);
+    }
+    return n;
+}
+
 } // namespace
 
 QString JournalPathFor(const QString &monthPath)
 {
     const QFileInfo f(monthPath);
-    return f.path() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".pinora-journal");
+    return f.path() + QStringLiteral("/.") + f.fileName() + QLatin1Char('.') + HostNamePart(HostName()) + Suffix;
 }
 
-QByteArray JournalHeaderLine(const FileIdentity &base, JournalData::Start start, const QVector<int> &order,
-                             const QVector<Entry> &startRows)
+QString JournalOldPathFor(const QString &monthPath)
 {
-    QByteArray b = Magic;
-    b += start == JournalData::Start::File ? " F" : start == JournalData::Start::Order ? " P" : " N";
-    b += ' ' + QByteArray::number(base.exists ? 1 : 0) + ' ' + QByteArray::number(base.size) + ' '
-         + QByteArray::number(base.mtimeNs) + ' ' + QByteArray::number(base.device) + ' '
-         + QByteArray::number(base.inode);
-    if (start == JournalData::Start::Order) {
-        b += ' ' + QByteArray::number(order.size());
-        for (int v : order)
-            b += ' ' + QByteArray::number(v);
-    } else if (start == JournalData::Start::NewMonth) {
-        b += ' ' + QByteArray::number(startRows.size());
-        for (const Entry &e : startRows)
-            b += ' ' + rowToken(e);
-    } else {
-        b += " 0";
-    }
-    return sealed(b);
+    const QFileInfo f(monthPath);
+    return f.path() + QStringLiteral("/.") + f.fileName() + Suffix;
 }
 
-QByteArray JournalChangeLine(const RowChange &change, const QVector<Entry> &tableAfter)
+JournalReplayed JournalReplayOnto(QVector<Entry> &rows, const QVector<RowChange> &changes)
 {
-    QByteArray b = "C " + QByteArray::number(change.steps.size());
-    int count = tableAfter.size();
-    // Appends are recognised by the table's size before the change.
-    for (const RowStep &s : change.steps)
-        count += s.op == RowStep::Insert ? -1 : s.op == RowStep::Remove ? 1 : 0;
-    for (const RowStep &s : change.steps) {
-        switch (s.op) {
-        case RowStep::Insert:
-            if (s.at == count)
-                b += " A " + rowToken(s.row);
-            else
-                b += " I " + QByteArray::number(s.at) + ' ' + rowToken(s.row);
-            ++count;
-            break;
-        case RowStep::Remove:
-            b += " D " + QByteArray::number(s.at) + ' ' + rowToken(s.row);
-            --count;
-            break;
-        case RowStep::Replace:
-            b += " R " + QByteArray::number(s.at) + ' ' + rowToken(s.row) + ' ' + rowToken(s.old);
-            break;
-        case RowStep::Swap:
-            if (change.steps.size() == 1 && s.at < tableAfter.size() && s.other < tableAfter.size())
-                b += " S " + QByteArray::number(s.at) + ' ' + QByteArray::number(s.other) + ' '
-                     + rowToken(tableAfter.at(s.other)) + ' ' + rowToken(tableAfter.at(s.at));
-            else
-                b += " X " + QByteArray::number(s.at) + ' ' + QByteArray::number(s.other);
-            break;
-        }
-    }
-    return sealed(b);
-}
-
-JournalData JournalParse(const QByteArray &bytes)
-{
-    JournalData d;
-    qsizetype pos = 0;
-    bool first = true;
-    while (pos < bytes.size()) {
-        const qsizetype end = bytes.indexOf('\n', pos);
-        if (end < 0) {
-            d.cut = true; // the last line never got its end
-            break;
-        }
-        const QByteArray line = bytes.mid(pos, end - pos);
-        pos = end + 1;
-        QByteArray body;
-        if (!unseal(line, &body)) {
-            d.cut = true;
-            break;
-        }
-        if (first) {
-            if (!parseHeader(body, &d)) {
-                d.cut = true;
-                break;
-            }
-            d.header = true;
-            first = false;
-            continue;
-        }
-        RowChange c;
-        if (!parseChange(body, &c)) {
-            d.cut = true;
-            break;
-        }
-        d.changes.append(c);
-        d.changeLines.append(line + '\n');
-    }
-    return d;
-}
-
-QVector<int> JournalReplayOnto(QVector<Entry> &rows, const QVector<RowChange> &changes, QVector<int> *applied)
-{
-    QVector<int> left;
+    JournalReplayed r;
+    qint64 bytes = MonthFileBytes(rows).size();
     for (int i = 0; i < changes.size(); ++i) {
-        const RowChange &c = changes.at(i);
-        // A change goes in whole or not at all: the steps done are taken
-        // back, last first, when one does not fit.
-        QVector<RowStep> done;
-        bool fits = true;
-        for (const RowStep &s : c.steps) {
-            const int n = rows.size();
-            RowStep d = s;
-            switch (s.op) {
-            case RowStep::Insert:
-                d.at = s.at < 0 ? n : s.at;
-                fits = d.at <= n;
-                if (fits)
-                    rows.insert(d.at, s.row);
-                break;
-            case RowStep::Remove:
-                fits = s.at >= 0 && s.at < n && rows.at(s.at) == s.row;
-                if (fits)
-                    rows.removeAt(s.at);
-                break;
-            case RowStep::Replace:
-                fits = s.at >= 0 && s.at < n && rows.at(s.at) == s.old;
-                if (fits)
-                    rows[s.at] = s.row;
-                break;
-            case RowStep::Swap:
-                fits = s.at >= 0 && s.at < n && s.other >= 0 && s.other < n && s.at != s.other
-                       && (s.row.Day < 0 || (rows.at(s.at) == s.row && rows.at(s.other) == s.old));
-                if (fits)
-                    std::swap(rows[s.at], rows[s.other]);
-                break;
-            }
-            if (!fits)
-                break;
-            done.append(d);
-        }
-        if (fits) {
-            if (applied)
-                applied->append(i);
+        RowChange c = changes.at(i);
+        if (!ApplyChange(rows, c, RowCheck::Contents)) {
+            r.left.append(i + 1);
             continue;
         }
-        for (auto d = done.crbegin(); d != done.crend(); ++d) {
-            switch (d->op) {
-            case RowStep::Insert: rows.removeAt(d->at); break;
-            case RowStep::Remove: rows.insert(d->at, d->row); break;
-            case RowStep::Replace: rows[d->at] = d->old; break;
-            case RowStep::Swap: std::swap(rows[d->at], rows[d->other]); break;
-            }
+        // The month stays one its file can hold and the reader reads back.
+        const qint64 grown = bytesChange(c);
+        if (rows.size() > MaxMonthRows || bytes + grown > MaxMonthFileSize) {
+            RowChange back = RowsInverse(c);
+            ApplyChange(rows, back);
+            r.overLimit.append(i + 1);
+            continue;
         }
-        left.append(i + 1);
+        bytes += grown;
+        r.applied.append(i);
     }
-    return left;
+    return r;
+}
+
+void JournalNote(Ledger &L, const RowChange &change, RowOrigin)
+{
+    if (L.Journal)
+        onChange(L, change);
 }
 
 void JournalAttach(Ledger &L)
 {
-    if (L.Journal)
-        return;
     stateOf(L);
-    L.RowWatchers.append([&L](const RowChange &change, RowOrigin) { onChange(L, change); });
 }
 
 void JournalLeave(Ledger &L)
 {
     if (L.Journal)
         removeJournal(*L.Journal);
+}
+
+void JournalSaving(Ledger &L, const QByteArray &monthBytes)
+{
+    if (!L.Journal)
+        return;
+    JournalState &s = *L.Journal;
+    if (s.fd < 0 || s.inUse || s.monthPath != openMonthPath(L))
+        return;
+    // A save line that cannot be written (a full disk, where the save will
+    // most likely fail too) leaves the journal as it is: its changes stay
+    // recoverable, and only a kill in the instant between the replacement
+    // and the removal would offer them again, on a file the question then
+    // says was changed.  Told once, as any write of the journal that fails.
+    if (const int err = append(s, JournalSaveLine(monthBytes, L.EntryTable)))
+        tellFailure(L, s, diskText(err));
 }
 
 void JournalSaved(Ledger &L)
@@ -622,24 +470,38 @@ JournalOffer JournalAsk(Ledger &L)
     s.failureShown = false;
     JournalOffer offer;
     const QString monthPath = openMonthPath(L);
-    const QString path = JournalPathFor(monthPath);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return offer;
-    offer.found = true;
-    QFile f(path);
-    if (info.isFile() && !info.isSymLink() && info.size() <= 4 * MaxMonthFileSize && f.open(QIODevice::ReadOnly))
-        offer.data = JournalParse(f.readAll());
-    offer.now = FileIdentityOf(monthPath);
-    const JournalData &d = offer.data;
-    const int n = d.changes.size();
     const QString month = OpenPeriod(L).text;
-    QString where;
+    tellOthers(L, s, monthPath, month);
+    // This computer's journal; one of the old name is this computer's too.
+    QString path = JournalPathFor(monthPath);
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        path = JournalOldPathFor(monthPath);
+        info = QFileInfo(path);
+        if (!info.exists() && !info.isSymLink())
+            return offer;
+    }
+    offer.found = true;
+    offer.foundPath = path;
+    offer.data = readJournal(path);
+    offer.now = FileIdentityOf(monthPath);
+    JournalData &d = offer.data;
+    // Its changes are in the month file already: the save was cut short
+    // only before the journal's removal.
+    if (dropSaved(d, monthPath, offer.now) && d.changes.isEmpty()) {
+        offer.found = false;
+        if (QFile::remove(path))
+            SyncFolder(info.path());
+        return offer;
+    }
+    const int n = d.changes.size();
     if (n == 0) {
         // Nothing whole to give back (cut before its first change ended):
         // it goes aside all the same, so that nothing is destroyed.
-        if (!moveAside(L, path, monthPath, &where))
+        if (!moveAside(L, path, monthPath)) {
             s.inUse = true;
+            tellNotMoved(L, path, month);
+        }
         return offer;
     }
     const bool same = sameBase(d, offer.now);
@@ -662,13 +524,9 @@ JournalOffer JournalAsk(Ledger &L)
         offer.newMonth = !offer.now.exists;
         return offer;
     }
-    if (!moveAside(L, path, monthPath, &where)) {
+    if (!moveAside(L, path, monthPath)) {
         s.inUse = true;
-        L.prompt->Ask(
-            QStringLiteral("前回保存されなかった変更の記録を、バックアップのフォルダへ移せませんでした。\r\n")
-                + nativePath(path) + QStringLiteral("\r\nこの記録を残すため、") + month
-                + QStringLiteral("分の変更はこれから記録しません。保存するまで、変更は失われる可能性があります。"),
-            Buttons::Ok, Icon::Exclamation);
+        tellNotMoved(L, path, month);
     }
     return offer;
 }
@@ -694,59 +552,76 @@ void JournalReplay(Ledger &L, JournalOffer &offer)
         if (ordered.size() == L.EntryTable.size())
             L.EntryTable = std::move(ordered);
     }
-    QVector<int> applied;
-    const QVector<int> left = JournalReplayOnto(L.EntryTable, d.changes, &applied);
-    for (int i : qAsConst(applied))
+    const JournalReplayed r = JournalReplayOnto(L.EntryTable, d.changes);
+    for (int i : r.applied)
         for (const RowStep &st : d.changes.at(i).steps)
             if (st.op == RowStep::Insert || st.op == RowStep::Replace)
                 RemarkRegister(L, st.row.IorE, st.row.Clas, st.row.Remarks);
-    L.Modified = !applied.isEmpty();
+    L.Modified = !r.applied.isEmpty();
     RowsSetAnew(L);
 
     // The journal starts again from the month as it is now, holding the
-    // changes that were replayed, and goes on from there.
-    const QString path = JournalPathFor(monthPath);
+    // changes that were replayed, and goes on from there: a file of this
+    // computer's name and of the program's own, whoever wrote the one read.
     QByteArray bytes;
     if (same) {
-        bytes = JournalHeaderLine(d.base, d.start, d.order, d.startRows);
+        bytes = JournalHeaderLine(d.base, d.start, d.order, d.startRows, HostName());
     } else {
         FileIdentity base;
         if (L.MonthFileSeenPath == monthPath)
             base = L.MonthFileSeen;
-        bytes = base.exists ? JournalHeaderLine(base, JournalData::Start::File, {}, {})
-                            : JournalHeaderLine(base, JournalData::Start::NewMonth, {}, {});
+        bytes = JournalHeaderLine(base, base.exists ? JournalData::Start::File : JournalData::Start::NewMonth, {}, {},
+                                  HostName());
     }
-    for (int i : qAsConst(applied))
+    for (int i : r.applied)
         bytes += d.changeLines.at(i);
     s.monthPath = monthPath;
-    s.path = path;
-    QString why;
-    if (applied.isEmpty()) {
-        QString where;
-        moveAside(L, path, monthPath, &where);
+    s.path = JournalPathFor(monthPath);
+    if (r.applied.isEmpty()) {
         s.path.clear();
         s.monthPath.clear();
-    } else if (!ReplaceFile(path, bytes, &why)) {
-        tellFailure(L, s, why);
-    } else {
-        s.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (s.fd < 0)
-            tellFailure(L, s, SystemErrorText(errno));
+        if (!moveAside(L, offer.foundPath, monthPath)) {
+            s.inUse = true;
+            tellNotMoved(L, offer.foundPath, OpenPeriod(L).text);
+        }
+    } else if (create(L, s, bytes) && offer.foundPath != s.path && QFile::remove(offer.foundPath)) {
+        SyncFolder(QFileInfo(offer.foundPath).path());
     }
 
-    if (!left.isEmpty()) {
-        QString text
-            = OpenPeriod(L).text
-              + QStringLiteral(
-                    "分の前回保存されなかった変更%1件のうち%2件は、今のファイルには当てはまらないため復元しませんでした。")
-                    .arg(d.changes.size())
-                    .arg(left.size());
-        for (int k = 0; k < left.size() && k < 10; ++k)
-            text += QStringLiteral("\r\n%1件目　").arg(left.at(k)) + changeText(d.changes.at(left.at(k) - 1));
-        if (left.size() > 10)
-            text += QStringLiteral("\r\nほか%1件").arg(left.size() - 10);
-        L.prompt->Ask(text, Buttons::Ok, Icon::Exclamation);
+    const QString head
+        = OpenPeriod(L).text + QStringLiteral("分の前回保存されなかった変更%1件のうち").arg(d.changes.size());
+    if (!r.left.isEmpty())
+        L.prompt->Ask(
+            head + QStringLiteral("%1件は、今のファイルには当てはまらないため復元しませんでした。").arg(r.left.size())
+                + listed(d, r.left),
+            Buttons::Ok, Icon::Exclamation);
+    if (!r.overLimit.isEmpty())
+        L.prompt->Ask(head
+                          + QStringLiteral("%1件は、一つの月のファイルに入る件数（%2件）か大きさを超えるため"
+                                           "復元しませんでした。")
+                                .arg(r.overLimit.size())
+                                .arg(MaxMonthRows)
+                          + listed(d, r.overLimit),
+                      Buttons::Ok, Icon::Exclamation);
+}
+
+QVector<JournalOfMonth> JournalsOfOtherMonths(const Ledger &L)
+{
+    const QString open = OpenPeriod(L).key;
+    const QString own = HostNamePart(HostName());
+    QVector<JournalOfMonth> out;
+    for (const QString &name : journalFiles(L)) {
+        JournalName n;
+        if (!journalName(name, &n) || n.key == open || (!n.hostPart.isEmpty() && n.hostPart != own))
+            continue;
+        if (!out.isEmpty() && out.last().key == n.key)
+            continue; // both names of one month: the month is told once
+        const int count = unsavedChanges(L.DataDir() + QLatin1Char('/') + name, L.MonthPath(n.key));
+        if (count > 0)
+            out.append({n.key, count});
     }
+    std::sort(out.begin(), out.end(), [](const JournalOfMonth &a, const JournalOfMonth &b) { return a.key < b.key; });
+    return out;
 }
 
 } // namespace pinora

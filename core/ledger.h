@@ -23,9 +23,14 @@ namespace pinora {
 struct BudgetState;  // budget.h
 struct JournalState; // journal.h
 class RowNotice;     // rownotice.h
-struct RowChange;    // rowedit.h
+struct RowChange;    // rowchange.h
 struct UndoHistory;  // undo.h
 enum class RowOrigin : quint8;
+struct Ledger;
+
+// The two watchers every ledger starts with (see RowWatchers).
+void UndoHistoryNote(Ledger &L, const RowChange &change, RowOrigin origin); // undo.h
+void JournalNote(Ledger &L, const RowChange &change, RowOrigin origin);     // journal.h
 
 inline QString AppTitle()
 {
@@ -97,8 +102,14 @@ struct Ledger {
     QString HelpFile;
 
     // Told of every change of EntryTable made through RowsChange (rowedit.h),
-    // after it is made.
-    QVector<std::function<void(const RowChange &, RowOrigin)>> RowWatchers;
+    // after it is made, in this order: first the undo history, which records
+    // a command's change and after an undo or redo sets Modified to whether
+    // the rows differ from the saved ones, so that whoever follows sees
+    // CanUndo and Modified as they now are; then the recovery journal, which
+    // puts the change on the disk (once JournalAsk has opened a month) before
+    // any window shows it; then whatever is appended (the windows).  A
+    // watcher never changes the rows itself.
+    QVector<std::function<void(Ledger &, const RowChange &, RowOrigin)>> RowWatchers{&UndoHistoryNote, &JournalNote};
     // The recovery journal of the open month's changes (journal.h).
     std::shared_ptr<JournalState> Journal;
     // Where the windows learn of the rows (rownotice.h); null until one asks.

@@ -8,6 +8,7 @@
 #include "core/files/backup.h"
 #include "core/files/filereplace.h"
 #include "core/files/operationini.h"
+#include "core/hostname.h"
 #include "core/journal.h"
 #include "core/period.h"
 #include "core/prompter.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace pinora {
 
@@ -236,7 +238,9 @@ bool saveBackupsMade(Ledger &L, MonthSave &s)
 bool saveFileReplaced(Ledger &L, MonthSave &s)
 {
     QString why;
-    if (ReplaceFile(s.path, MonthFileBytes(L.EntryTable), &why))
+    const QByteArray bytes = MonthFileBytes(L.EntryTable);
+    JournalSaving(L, bytes);
+    if (ReplaceFile(s.path, bytes, &why))
         return true;
     BackupUndo(s.backup);
     BackupUndo(s.aside);
@@ -316,6 +320,10 @@ void MonthFileLoad(Ledger &L)
 void MonthSaveLeftoversRemove(const Ledger &L)
 {
     RemoveSaveLeftoversIn(L.DataDir(), QStringLiteral("[0-9]{6}\\.dat"));
+    // This computer's journals (another's may be being written there).
+    RemoveSaveLeftoversIn(L.DataDir(), QStringLiteral("\\.[0-9]{6}\\.dat\\.")
+                                           + QRegularExpression::escape(HostNamePart(HostName()))
+                                           + QStringLiteral("\\.pinora-journal"));
     RemoveSaveLeftovers(L.IniPath());
 }
 

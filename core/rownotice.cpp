@@ -9,7 +9,7 @@ RowNotice *RowNoticeOf(Ledger &L)
         L.Notice = std::make_shared<RowNotice>();
         // The watcher does not keep the notice alive.
         const std::weak_ptr<RowNotice> weak = L.Notice;
-        L.RowWatchers.append([weak](const RowChange &change, RowOrigin origin) {
+        L.RowWatchers.append([weak](Ledger &, const RowChange &change, RowOrigin origin) {
             if (const std::shared_ptr<RowNotice> notice = weak.lock())
                 emit notice->Changed(change, origin);
         });

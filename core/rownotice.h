@@ -4,10 +4,10 @@
 // ledger and rebuilds what it shows, its lists and their maps.
 //
 // Changed comes for every change made through RowsChange (rowedit.h), from
-// the watcher the notice adds to L.RowWatchers when it is made; the other
-// watchers (the undo history, the recovery journal) may come before or
-// after it, which no one sees: a window draws at its next paint, once the
-// command is done.  SetAnew comes when the rows were set as a whole, not as
+// the watcher the notice adds to L.RowWatchers when it is made, after the
+// undo history and the recovery journal (the order is kept in ledger.h): a
+// window told sees CanUndo and Modified as they now are, and the change is
+// on the disk already.  SetAnew comes when the rows were set as a whole, not as
 // a change: a month read or set up, changes given back from the journal.
 #pragma once
 

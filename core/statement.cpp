@@ -36,6 +36,15 @@ QString columnsText(const StatementColumns &c)
         .join(QLatin1Char('\t'));
 }
 
+// The date lies in the open accounting month, by the start day as every
+// entry's day does.
+// open: the 1st of the calendar month the open period is named by.
+bool inPeriodNamed(const QDate &date, int startDay, const QDate &open)
+{
+    const QDate m = PeriodMonth(date, startDay, -1);
+    return date.isValid() && m.year() == open.year() && m.month() == open.month();
+}
+
 QString rowName(const ImportRow &r)
 {
     return r.date.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ') + r.text + QLatin1Char(' ')
@@ -74,6 +83,10 @@ ImportMemory ImportMemory::FromBytes(const QByteArray &bytes)
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+        // Nothing the program writes holds a control character but the tabs.
+        if (std::any_of(line.cbegin(), line.cend(),
+                        [](QChar c) { return c < QLatin1Char(' ') && c != QLatin1Char('\t'); }))
+            continue;
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() == 4 && f.at(0) == QLatin1String("C") && !f.at(2).isEmpty() && !f.at(3).isEmpty()) {
             m.classes.insert(f.at(1) + QLatin1Char('\t') + f.at(3), f.at(2));
@@ -135,9 +148,7 @@ QString ImportMatchText(const QString &text)
 
 QVector<ImportRow> StatementMatch(const Ledger &L, const Statement &s, const ImportMemory &memory)
 {
-    const Period open = OpenPeriod(L);
-    const QDate first = open.first(), last = open.days.isEmpty() ? QDate() : open.days.last();
-
+    const QDate open = OpenPeriod(L).month;
     // The month's day entries by day, amount and text, counted.
     QHash<QString, int> inMonth;
     auto key = [](int day, qint64 money, const QString &text) {
@@ -184,7 +195,7 @@ QVector<ImportRow> StatementMatch(const Ledger &L, const Statement &s, const Imp
             row.clas = remembered;
         else
             row.clas = byRemark[row.kind == KindExpense() ? 0 : 1].value(StatementFold(row.text));
-        if (!first.isValid() || r.date < first || r.date > last) {
+        if (!inPeriodNamed(r.date, L.MonthStartDay, open)) {
             row.state = ImportState::OtherMonth;
             row.note = FormatYmText(PeriodMonth(r.date, L.MonthStartDay, -1));
         } else {
@@ -216,10 +227,7 @@ QString ImportStateText(const ImportRow &r)
 ImportOutcome StatementImport(Ledger &L, const QVector<ImportRow> &rows, ImportMemory *memory)
 {
     ImportOutcome out;
-    const Period open = OpenPeriod(L);
-    if (open.days.isEmpty())
-        return out;
-    const QDate first = open.first(), last = open.days.last();
+    const QDate open = OpenPeriod(L).month;
 
     // The month's totals as the add checks them, kept up to date row by row.
     qint64 expenseTotal = 0, incomeTotal = 0;
@@ -241,7 +249,7 @@ ImportOutcome StatementImport(Ledger &L, const QVector<ImportRow> &rows, ImportM
     QStringList overLimit, unstorable;
     for (const ImportRow &r : rows) {
         if (!r.checked || r.clas.isEmpty() || r.state == ImportState::Unreadable || r.state == ImportState::OtherMonth
-            || r.date < first || r.date > last || r.money == 0)
+            || !inPeriodNamed(r.date, L.MonthStartDay, open) || r.money == 0)
             continue;
         if (!IsStorable(r.text)) {
             unstorable.append(rowName(r));

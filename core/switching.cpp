@@ -165,4 +165,23 @@ void MonthReload(Ledger &L)
         MonthFileLoad(L);
 }
 
+void OtherMonthJournalsOffer(Ledger &L)
+{
+    for (const JournalOfMonth &m : JournalsOfOtherMonths(L)) {
+        const QDate date = MakeDate(m.key.left(4).toInt(), m.key.mid(4).toInt(), L.MonthStartDay);
+        const Period period = PeriodOf(date, L.MonthStartDay);
+        if (!period.inRange)
+            continue;
+        const Answer a = L.prompt->AskDefault(
+            period.text
+                + QStringLiteral("分に、前回保存されなかった変更が%1件あります。\r\nこの月を開きますか？")
+                      .arg(m.changes),
+            Buttons::YesNo, Icon::Exclamation, Answer::Yes);
+        if (a == Answer::Yes) {
+            MonthOpen(L, date);
+            return;
+        }
+    }
+}
+
 } // namespace pinora

@@ -45,4 +45,10 @@ QString NotMonthFileMessage(const Ledger &L, const QString &path);
 // month file again.
 void MonthReload(Ledger &L);
 
+// At start, after the month is shown: each other month with this
+// computer's recovery journal of changes not yet saved (journal.h) is told,
+// with the offer to open it; はい opens it as 作成年月指定 would, and asks
+// no further.
+void OtherMonthJournalsOffer(Ledger &L);
+
 } // namespace pinora

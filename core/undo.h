@@ -50,10 +50,9 @@ void UndoHistorySaved(Ledger &L);
 // True when the rows are as last saved (no history: nothing was changed).
 bool UndoAtSaved(const Ledger &L);
 
-// RowsChange tells the history of every change it made, before the
-// watchers: a command's change is recorded (what was taken back is dropped),
-// and after an undo or redo Modified says whether the rows differ from the
-// saved ones.
+// The history's watcher of the rows, the first of Ledger::RowWatchers: a
+// command's change is recorded (what was taken back is dropped), and after
+// an undo or redo Modified says whether the rows differ from the saved ones.
 void UndoHistoryNote(Ledger &L, const RowChange &change, RowOrigin origin);
 
 } // namespace pinora

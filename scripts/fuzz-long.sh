@@ -19,7 +19,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds=600
 workers=3
-targets="monthfile inifile helpfile amount"
+targets="monthfile inifile helpfile journal amount statement"
 out="$root/build-fuzz-long"
 lines=1
 
@@ -35,13 +35,15 @@ while (($#)); do
     esac
 done
 
-declare -A max_len=([monthfile]=8192 [inifile]=4096 [helpfile]=20000 [amount]=64)
+declare -A max_len=([monthfile]=8192 [inifile]=4096 [helpfile]=20000 [journal]=8192 [amount]=64 [statement]=8192)
 # The sources each target is there for, for the line coverage.
 declare -A sources=(
     [monthfile]="core/files/monthformat.cpp core/files/fields.cpp"
     [inifile]="core/files/operationini.cpp core/settings.cpp"
     [helpfile]="core/files/helpfile.cpp core/files/fields.cpp"
-    [amount]="core/entryinput.cpp core/fullwidth.cpp")
+    [journal]="core/files/journalformat.cpp core/rowchange.cpp"
+    [amount]="core/entryinput.cpp core/fullwidth.cpp"
+    [statement]="core/files/statementformat.cpp core/statement.cpp")
 
 say() { printf '\n== %s\n' "$*"; }
 

@@ -248,7 +248,7 @@ for i in $(seq "$journal_runs"); do
     press house Return 100 | cut -d' ' -f1 >>"$work/add-house"
 done
 month_file="$(info house today)"
-journal="$(dirname "$month_file")/.$(basename "$month_file").pinora-journal"
+journal="$(dirname "$month_file")/.$(basename "$month_file").$(hostname).pinora-journal"
 changes="$(grep -c '^C ' "$journal" 2>/dev/null || echo 0)"
 # Saved, so that the program ends without the save question.
 press house ctrl+s 100 "$month_file" >/dev/null

@@ -37,24 +37,29 @@ const QString PartlyWritten = QStringLiteral(
 
 // The replacement itself: write puts the new content into the temporary
 // file (and returns why it could not, or an empty text).
+// own: the file becomes the program's own, whatever was there: this
+// user's, read and written by no one else, in path's place itself (a link
+// there is replaced, not followed).
 bool replaceWith(const QString &path, const QString &likeFile, QString *error,
-                 const std::function<QString(int fd)> &write)
+                 const std::function<QString(int fd)> &write, bool own = false)
 {
     auto fail = [error](const QString &why) {
         if (error)
             *error = why;
         return false;
     };
-    if (!IsReplaceable(path))
+    const QFileInfo at(path);
+    if (own ? at.exists() && !at.isSymLink() && !at.isFile() : !IsReplaceable(path))
         return fail(QStringLiteral("通常のファイルではないため、置き換えません"));
-    const QString target = ReplaceTarget(path);
+    const QString target = own ? path : ReplaceTarget(path);
     const QByteArray targetName = QFile::encodeName(target);
 
     // The file as it is now: its owner, group and permissions pass on to the
     // new content.
     struct stat old {};
-    const bool existed = ::stat(targetName.constData(), &old) == 0
-                         || (!likeFile.isEmpty() && ::stat(QFile::encodeName(likeFile).constData(), &old) == 0);
+    const bool existed = !own
+                         && (::stat(targetName.constData(), &old) == 0
+                             || (!likeFile.isEmpty() && ::stat(QFile::encodeName(likeFile).constData(), &old) == 0));
 
     // A file its owner made read-only stays as it is, as it would for any
     // program that writes into the file itself.
@@ -76,7 +81,7 @@ bool replaceWith(const QString &path, const QString &likeFile, QString *error,
         // else the file stays theirs, as the file they replace already was.
         if (existed && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
             why = QStringLiteral("ファイルの所有者を引き継げません：%1").arg(systemError(errno));
-        else if (::fchmod(fd, existed ? (old.st_mode & 07777) : newFileMode()) != 0)
+        else if (::fchmod(fd, own ? 0600 : existed ? (old.st_mode & 07777) : newFileMode()) != 0)
             why = QStringLiteral("ファイルの属性を引き継げません：%1").arg(systemError(errno));
     }
     if (::close(fd) != 0 && why.isEmpty())
@@ -165,6 +170,19 @@ bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error, c
             return QString();
         return err != 0 ? PartlyWritten + QStringLiteral("：") + systemError(err) : PartlyWritten;
     });
+}
+
+bool ReplaceOwnFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return replaceWith(
+        path, QString(), error,
+        [&bytes](int fd) {
+            int err = 0;
+            if (WriteWhole(fd, bytes, &err))
+                return QString();
+            return err != 0 ? PartlyWritten + QStringLiteral("：") + systemError(err) : PartlyWritten;
+        },
+        true);
 }
 
 bool CopyFileWhole(const QString &from, const QString &to, QString *error)

@@ -53,6 +53,12 @@ QString TemporaryPrefix(const QString &path);
 bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                  const QString &likeFile = QString());
 
+// The same for a file of the program's own: whatever was at path (another
+// user's file, any permissions, a symbolic link) is replaced by a regular
+// file of this user's that no one else may read or write (0600).  A folder
+// or a pipe in its place is never replaced.
+bool ReplaceOwnFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 // Copies the file at from to to the same way (a piece at a time, so that a
 // large file needs no memory of its size); a new to takes from's owner and
 // permissions.

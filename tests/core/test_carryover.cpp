@@ -117,8 +117,9 @@ void TestCarryOver::mismatchOnOpening()
         return;
     }
     // One change, in the recovery journal, taken back by one undo.
-    QVERIFY(b.exists("data/.202401.dat.pinora-journal"));
-    const JournalData journal = JournalParse(b.readFile("data/.202401.dat.pinora-journal"));
+    const QString journalPath = JournalPathFor(b.L.MonthPath(QStringLiteral("202401")));
+    QVERIFY(QFileInfo::exists(journalPath));
+    const JournalData journal = JournalParse(b.readFile(QDir(b.dir.path()).relativeFilePath(journalPath)));
     QCOMPARE(journal.changes.size(), 1);
     Undo(b.L);
     QCOMPARE(b.L.EntryTable, month);

@@ -61,6 +61,9 @@ private slots:
             << QStringList{"--year-summary", "24"} << int(Action::Refuse) << QString();
         QTest::newRow("year summary and more")
             << QStringList{"--year-summary", "2024", "x"} << int(Action::Refuse) << QString();
+        QTest::newRow("import") << QStringList{"--import", "明細.csv"} << int(Action::Run) << QString();
+        QTest::newRow("import of nothing") << QStringList{"--import"} << int(Action::Refuse) << QString();
+        QTest::newRow("import of two") << QStringList{"--import", "a.csv", "b.csv"} << int(Action::Refuse) << QString();
         QTest::newRow("pdf") << QStringList{"--pdf", "202401", "m.pdf"} << int(Action::Pdf) << "m.pdf";
         QTest::newRow("pdf to -") << QStringList{"--pdf", "202412", "-"} << int(Action::Pdf) << "-";
         QTest::newRow("pdf of no month") << QStringList{"--pdf", "202413", "m.pdf"} << int(Action::Refuse) << QString();
@@ -85,12 +88,14 @@ private slots:
             QVERIFY(c.refused.startsWith('-') || args.size() > 2 || args.contains(c.refused));
         if (c.action == Action::YearSummary)
             QCOMPARE(c.year, args.at(1).toInt());
+        QCOMPARE(c.statement, c.action == Action::Run && args.value(0) == "--import" ? args.at(1) : QString());
         if (c.action == Action::Pdf)
             QCOMPARE(c.month, args.at(1));
     }
     void usageAndVersion()
     {
         QVERIFY(UsageText().contains("--export-csv"));
+        QVERIFY(UsageText().contains("--import FILE"));
         QVERIFY(UsageText().contains("--pdf"));
         QVERIFY(UsageText().contains("--help"));
         QVERIFY(VersionLine().endsWith(" 0.9.4"));

@@ -91,6 +91,9 @@ private slots:
             << fixture("bank_signed.csv") << QStringLiteral("UTF-8") << int(StatementLayout::Signed) << 1
             << QStringList{QStringLiteral("2 2024-04-25 振込 ｶ)ﾋﾟﾉﾗ 250000"),
                            QStringLiteral("3 2024-04-26 ＡＴＭ引出 -10000"), QStringLiteral("4 2024-04-27 ﾃﾞﾝｷ -3500")};
+        QTest::newRow("bank, 摘要内容 where it has text, else 摘要")
+            << fixture("bank_tekiyou.csv") << QStringLiteral("UTF-8") << int(StatementLayout::Bank) << 1
+            << QStringList{QStringLiteral("2 2024-04-25 ｲﾅｹﾞﾔ ﾐﾀｶ -1000"), QStringLiteral("3 2024-04-26 振込 3000")};
         QTest::newRow("rows that cannot be read")
             << fixture("bad_rows.csv") << QStringLiteral("UTF-8") << int(StatementLayout::Card) << 1
             << QStringList{QStringLiteral("2 2024-04-26 読める行 -100"),
@@ -324,6 +327,7 @@ private slots:
         QCOMPARE(out.added, 3);
         QVERIFY(out.refused.isEmpty());
         QVERIFY(b.L.Modified);
+        QVERIFY(!b.exists(QStringLiteral("data/202404.dat"))); // written when the user saves
         // Each row after its day's entries (the table appends; the month
         // file groups by day), remarks registered.
         QCOMPARE(

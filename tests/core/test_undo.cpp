@@ -219,7 +219,7 @@ void TestUndo::undoAndRedoAreTold()
     fill(b);
     QList<RowOrigin> told;
     QList<bool> modified;
-    b.L.RowWatchers.append([&](const RowChange &, RowOrigin o) {
+    b.L.RowWatchers.append([&](Ledger &, const RowChange &, RowOrigin o) {
         told.append(o);
         modified.append(b.L.Modified);
     });

@@ -452,6 +452,7 @@ void TestFrmMain::menuBar()
         {"mnuViewGraph", "ｸﾞﾗﾌ(&G)", QKeySequence("Ctrl+G")},
         {"mnuEditUndo", "元に戻す(&Z)", QKeySequence("Ctrl+Z")},
         {"mnuEditRedo", "やり直し(&Y)", QKeySequence("Ctrl+Shift+Z")},
+        {"mnuFileImport", "明細の取り込み(&I)...", {}},
         {"mnuViewYear", "年間集計(&Y)", {}},
         {"mnuViewFind", "検索(&F)", QKeySequence("Ctrl+F")},
         {"mnuClipCopy", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)", {}},

@@ -8,9 +8,18 @@
 // journal cut anywhere in its last change gives the changes before it; a
 // month file changed under the journal takes what still fits and tells the
 // rest; a full disk or a read-only folder is told once and typing goes on.
+// A save killed between any two of its steps never has its changes offered
+// again once the file is replaced.  Journals and the running-copy marker
+// belong to their computer (the host name set by the test): another's is
+// told of and left alone.  Other months' journals are offered at the start;
+// replay keeps the month's limits; what cannot be moved aside is told.
 #include "core/entryinput.h"
+#include "core/files/filereplace.h"
+#include "core/hostname.h"
 #include "core/journal.h"
 #include "core/monthfile.h"
+#include "core/openmarker.h"
+#include "core/period.h"
 #include "core/rowedit.h"
 #include "core/settings.h"
 #include "core/switching.h"
@@ -37,15 +46,38 @@ struct Case {
 };
 Q_DECLARE_METATYPE(Case)
 
+// Where a save was cut (the program killed, or the power gone once what
+// came before is on the disk): before the journal noted the save, after
+// it, with the new file written under its temporary name, after the rename,
+// after the journal's removal.
+enum class Cut { BeforeSaveLine, SaveLine, Temporary, Renamed, Removed };
+struct SaveCut {
+    QByteArray month; // empty: a new month
+    QString words;    // ending in K, or going on after it
+    Cut cut;
+    int asked; // the changes offered at the next start (0: no question)
+};
+Q_DECLARE_METATYPE(SaveCut)
+
 class TestJournal : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SetHostNameForTests(QStringLiteral("desk")); }
     void killedAndRecovered_data();
     void killedAndRecovered();
+    void cutBetweenTheSaveSteps_data();
+    void cutBetweenTheSaveSteps();
     void cutInItsLastChange();
     void monthFileChangedUnderIt();
     void removedWhenChangesEnd();
     void recoveredAtStart();
+    void otherComputers();
+    void otherMonthsAtStart();
+    void notTheProgramsOwn();
+    void cannotBeMovedAside_data();
+    void cannotBeMovedAside();
+    void replayKeepsTheLimits();
+    void openOnAnotherComputer();
     void fullDisk();
     void readOnlyDataFolder();
 };
@@ -62,7 +94,7 @@ QString monthPath(const QString &dir)
 }
 QString journalPath(const QString &dir)
 {
-    return dir + QStringLiteral("/data/.202405.dat.pinora-journal");
+    return dir + QStringLiteral("/data/.202405.dat.desk.pinora-journal");
 }
 
 struct Book {
@@ -90,6 +122,7 @@ struct Book {
 //   rI     the row at I changed in place (day 9, another amount)
 //   m      one change of three steps: two rows in, the first row out
 //   S      save (the month file is written; the table keeps its order)
+//   K      save, keeping the files it replaces and removes (hard links)
 int applyWord(Ledger &L, const QString &w, int serial)
 {
     const QChar op = w.at(0);
@@ -119,8 +152,19 @@ int applyWord(Ledger &L, const QString &w, int serial)
         d.op = RowStep::Remove;
         d.at = 1;
         c.steps = {a, b, d};
-    } else if (op == QLatin1Char('S'))
+    } else if (op == QLatin1Char('S')) {
         return MonthFileSave(L) ? 2 : 0;
+    } else if (op == QLatin1Char('K')) {
+        // A save whose journal and month file are kept under second names
+        // (hard links) as they are when it replaces the file: what a kill
+        // between its steps leaves is put together from them.
+        const QString month = L.MonthPath(OpenPeriod(L).key), journal = JournalPathFor(month);
+        ::link(QFile::encodeName(journal).constData(), QFile::encodeName(journal + ".kept").constData());
+        ::link(QFile::encodeName(month).constData(), QFile::encodeName(month + ".old").constData());
+        if (L.MonthFileSeen.exists) // the link is no change of anyone else's (it changed the file's status time)
+            L.MonthFileSeen = FileIdentityOf(month);
+        return MonthFileSave(L) ? 2 : 0;
+    }
     return RowsChange(L, c);
 }
 
@@ -237,6 +281,78 @@ void TestJournal::killedAndRecovered()
         else
             QCOMPARE(MonthFileBytes(b.L.EntryTable), monthBefore);
     }
+}
+
+void TestJournal::cutBetweenTheSaveSteps_data()
+{
+    QTest::addColumn<SaveCut>("c");
+    const QByteArray two = MonthFileBytes({spend(3, -300), spend(1, -100)});
+    QTest::newRow("before the save line") << SaveCut{two, "a5 p a2 K", Cut::BeforeSaveLine, 3};
+    QTest::newRow("save line on the disk") << SaveCut{two, "a5 p a2 K", Cut::SaveLine, 3};
+    QTest::newRow("new file written") << SaveCut{two, "a5 p a2 K", Cut::Temporary, 3};
+    QTest::newRow("renamed") << SaveCut{two, "a5 p a2 K", Cut::Renamed, 0};
+    QTest::newRow("journal removed") << SaveCut{two, "a5 p a2 K", Cut::Removed, 0};
+    QTest::newRow("new month, save line on the disk") << SaveCut{{}, "a5 p K", Cut::SaveLine, 2};
+    QTest::newRow("new month, renamed") << SaveCut{{}, "a5 p K", Cut::Renamed, 0};
+    // The journal still there after the rename, and typing went on (a save
+    // told as failed once the file was replaced): only what came after it.
+    QTest::newRow("renamed, two changes after") << SaveCut{two, "a5 p a2 s01 K a4 s13", Cut::Renamed, 2};
+}
+
+// The journal of before a save left beside the month file the save wrote
+// is never replayed: the entries are never doubled, whatever step the
+// program or the power stopped at.
+void TestJournal::cutBetweenTheSaveSteps()
+{
+    QFETCH(SaveCut, c);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path(), month = monthPath(dir), journal = journalPath(dir);
+    QVERIFY(runKilled(dir, Case{c.month, {}, false, c.words}));
+    const int n = rely::ReadBytes(dir + QStringLiteral("/count")).toInt();
+    const QByteArray atKill = rely::ReadBytes(dir + QStringLiteral("/expected.%1").arg(n));
+    const QByteArray saved = rely::ReadBytes(month);
+    const QByteArray kept = rely::ReadBytes(journal + ".kept");
+    QCOMPARE(JournalParse(kept).saves.size(), 1);
+    QByteArray left = kept;
+    if (c.cut == Cut::BeforeSaveLine)
+        left.truncate(kept.lastIndexOf('\n', kept.size() - 2) + 1);
+    if (c.cut == Cut::Removed)
+        left.clear();
+    if (QFileInfo::exists(journal)) { // the journal of the changes after the save
+        const QByteArray after = rely::ReadBytes(journal);
+        left += after.mid(after.indexOf('\n') + 1);
+    }
+    if (c.cut <= Cut::Temporary) {
+        QFile::remove(month);
+        if (QFileInfo::exists(month + ".old"))
+            QVERIFY(QFile::rename(month + ".old", month));
+    }
+    if (c.cut == Cut::Temporary)
+        QVERIFY(rely::WriteBytes(TemporaryPrefix(month) + QStringLiteral("a1b2c3"), saved));
+    QFile::remove(month + ".old");
+    QFile::remove(journal + ".kept");
+    QFile::remove(journal);
+    if (!left.isEmpty())
+        QVERIFY(rely::WriteBytes(journal, left));
+    const QByteArray monthBefore = rely::ReadBytes(month);
+
+    Book b(dir);
+    b.prompt.answers = {Answer::Yes};
+    MonthSaveLeftoversRemove(b.L); // as the start does
+    MonthFileLoad(b.L);
+    if (c.asked) {
+        QCOMPARE(b.prompt.texts(), QStringList{kAsk.arg(c.asked)});
+        QVERIFY(b.L.Modified);
+    } else {
+        QVERIFY2(b.prompt.texts().isEmpty(), qPrintable(b.prompt.texts().join('|')));
+        QVERIFY(!b.L.Modified);
+        QVERIFY(!QFileInfo::exists(journal));
+    }
+    QCOMPARE(MonthFileBytes(b.L.EntryTable), atKill);
+    QCOMPARE(rely::ReadBytes(month), monthBefore);
+    QVERIFY(backupJournals(dir).isEmpty());
+    QCOMPARE(QDir(b.L.DataDir()).entryList({QStringLiteral("*.pinora-tmp-*")}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 void TestJournal::cutInItsLastChange()
@@ -382,7 +498,7 @@ void TestJournal::removedWhenChangesEnd()
     b.prompt.answers = {Answer::No, Answer::Ok};
     QVERIFY(MonthOpen(b.L, kToday.addMonths(1)));
     QVERIFY(!QFileInfo::exists(journal));
-    const QString next = b.dir.path() + QStringLiteral("/data/.202406.dat.pinora-journal");
+    const QString next = b.dir.path() + QStringLiteral("/data/.202406.dat.desk.pinora-journal");
     AddEntry(b.L, 3, KindExpense(), QStringLiteral("食費"), QStringLiteral("7"), QString());
     QVERIFY(QFileInfo::exists(next));
     // The end with いいえ, as the main window's closing does.
@@ -434,6 +550,277 @@ void TestJournal::recoveredAtStart()
     QCOMPARE(rely::ReadBytes(monthPath(dir)), month);
 }
 
+// A journal written on another computer (a data folder kept in step by a
+// sync tool) is told of once with that computer's name, and never
+// replayed, moved or removed here; there, it is offered as always.
+void TestJournal::otherComputers()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const QByteArray month = MonthFileBytes({spend(1, -100)});
+    SetHostNameForTests(QStringLiteral("laptop"));
+    QVERIFY(runKilled(dir, Case{month, {}, false, "a3 p a2"}));
+    SetHostNameForTests(QStringLiteral("desk"));
+    const QString laptop = dir + QStringLiteral("/data/.202405.dat.laptop.pinora-journal");
+    QVERIFY(!QFileInfo::exists(journalPath(dir)));
+    const QByteArray theirs = rely::ReadBytes(laptop);
+    QCOMPARE(JournalParse(theirs).host, QStringLiteral("laptop"));
+    // A sync tool's conflict copy of it is no third computer.
+    const QString copy
+        = dir + QStringLiteral("/data/.202405.dat.laptop.sync-conflict-20240503-101500-ABCDEFG.pinora-journal");
+    QVERIFY(QFile::copy(laptop, copy));
+    const QString told
+        = QStringLiteral("2024年05月分には、別のコンピュータ「laptop」で保存されていない変更が3件あります。\r\n"
+                         "この変更は、そのコンピュータでピノラを起動すると復元できます。"
+                         "このコンピュータでは復元も削除もしません。");
+    {
+        Book b(dir);
+        MonthFileLoad(b.L);
+        QCOMPARE(b.prompt.texts(), QStringList{told});
+        QCOMPARE(b.prompt.shown.first().buttons, Buttons::Ok);
+        QCOMPARE(MonthFileBytes(b.L.EntryTable), month);
+        QVERIFY(!b.L.Modified);
+        // This computer's change has a journal of its own; the month opened
+        // again tells nothing more; a save and the end leave the other's.
+        QCOMPARE(applyWord(b.L, QStringLiteral("a9"), 1), 1);
+        QVERIFY(QFileInfo::exists(journalPath(dir)));
+        QVERIFY(MonthFileSave(b.L));
+        MonthFileLoad(b.L);
+        QCOMPARE(b.prompt.texts().size(), 1);
+        JournalLeave(b.L);
+    }
+    QCOMPARE(rely::ReadBytes(laptop), theirs);
+    QCOMPARE(rely::ReadBytes(copy), theirs);
+    QVERIFY(backupJournals(dir).isEmpty());
+    {
+        // Back on the laptop: its three changes go onto the month as the
+        // desk saved it.
+        SetHostNameForTests(QStringLiteral("laptop"));
+        Book l(dir);
+        l.prompt.answers = {Answer::Yes};
+        MonthFileLoad(l.L);
+        SetHostNameForTests(QStringLiteral("desk"));
+        QCOMPARE(l.prompt.texts().size(), 1);
+        QVERIFY(l.prompt.texts().first().contains(QStringLiteral("ほかで変更されています")));
+        QVERIFY(l.prompt.texts().first().contains(QStringLiteral("変更が3件")));
+        QCOMPARE(l.L.EntryTable.size(), 5);
+    }
+    // A journal of the name before journals named their computer is this
+    // computer's: offered, and written on under this computer's name.
+    QTemporaryDir old;
+    QVERIFY(runKilled(old.path(), Case{month, {}, false, "a3 a4"}));
+    const QString oldName = old.path() + QStringLiteral("/data/.202405.dat.pinora-journal");
+    QVERIFY(QFile::rename(journalPath(old.path()), oldName));
+    Book b(old.path());
+    b.prompt.answers = {Answer::Yes};
+    MonthFileLoad(b.L);
+    QCOMPARE(b.prompt.texts(), QStringList{kAsk.arg(2)});
+    QCOMPARE(b.L.EntryTable.size(), 3);
+    QVERIFY(!QFileInfo::exists(oldName));
+    QCOMPARE(JournalParse(rely::ReadBytes(journalPath(old.path()))).changes.size(), 2);
+}
+
+// At start, every other month with unsaved changes of this computer's is
+// told with the offer to open it; はい opens it and its journal is offered.
+void TestJournal::otherMonthsAtStart()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    QDir().mkpath(dir + QStringLiteral("/data"));
+    // Changes left by a kill: the ledger goes without its journal's removal.
+    auto left = [&](const QDate &day, int changes) {
+        Book b(dir);
+        b.L.CurrentDate = day;
+        b.prompt.answers = {Answer::Ok};
+        MonthFileLoad(b.L);
+        for (int i = 0; i < changes; ++i)
+            AddEntry(b.L, day.day(), KindExpense(), QStringLiteral("食費"), QString::number(10 + i), QString());
+    };
+    SetHostNameForTests(QStringLiteral("laptop"));
+    left(QDate(2024, 2, 10), 1);
+    SetHostNameForTests(QStringLiteral("desk"));
+    left(QDate(2024, 3, 5), 2);
+    left(QDate(2024, 1, 20), 1);
+    left(QDate(2024, 4, 2), 0); // opened, nothing changed
+
+    Book b(dir);
+    QVERIFY(SettingsSave(b.L));
+    b.prompt.answers = {Answer::Ok, Answer::No, Answer::Yes, Answer::Yes};
+    auto *w = new frmMain(b.L);
+    b.L.view = w;
+    w->Start(QString(), kToday);
+    const QString offer = QStringLiteral("%1分に、前回保存されなかった変更が%2件あります。\r\nこの月を開きますか？");
+    QCOMPARE(b.prompt.texts(),
+             (QStringList{QStringLiteral("2024年05月分のファイルが見つかりませんでした。新規作成します。"),
+                          offer.arg(QStringLiteral("2024年01月")).arg(1),
+                          offer.arg(QStringLiteral("2024年03月")).arg(2), kAsk.arg(2)}));
+    QCOMPARE(b.prompt.shown.at(1).defaultButton, Answer::Yes);
+    QCOMPARE(OpenPeriod(b.L).key, QStringLiteral("202403"));
+    QCOMPARE(b.L.EntryTable.size(), 2);
+    QVERIFY(b.L.Modified);
+    b.L.view = nullptr;
+    delete w;
+}
+
+// A journal of another user's, or readable by others, is written anew as
+// the program's own once it is replayed.
+void TestJournal::notTheProgramsOwn()
+{
+    if (geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    QVERIFY(runKilled(dir, Case{MonthFileBytes({spend(1, -100)}), {}, false, "a3"}));
+    const QByteArray name = QFile::encodeName(journalPath(dir));
+    QVERIFY(::chown(name.constData(), rely::AsUser::kNobody, rely::AsUser::kNobody) == 0);
+    QVERIFY(::chmod(name.constData(), 0666) == 0);
+    Book b(dir);
+    b.prompt.answers = {Answer::Yes};
+    MonthFileLoad(b.L);
+    QCOMPARE(b.L.EntryTable.size(), 2);
+    QCOMPARE(applyWord(b.L, QStringLiteral("a4"), 1), 1);
+    struct stat st {};
+    QVERIFY(::lstat(name.constData(), &st) == 0);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    QCOMPARE(st.st_uid, geteuid());
+    QCOMPARE(JournalParse(rely::ReadBytes(journalPath(dir))).changes.size(), 2);
+}
+
+void TestJournal::cannotBeMovedAside_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("a folder in its place") << "folder" << false;
+    QTest::newRow("a pipe in its place") << "pipe" << false;
+    QTest::newRow("backup/ is a file") << "backup file" << false;
+    QTest::newRow("backup/ on another file system") << "backup mount" << true;
+}
+
+// What cannot be moved to backup/ stays as it is, and is told: typing goes
+// on unjournaled, which the message says, instead of silently.
+void TestJournal::cannotBeMovedAside()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, moved);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path(), journal = journalPath(dir), backup = dir + QStringLiteral("/backup");
+    QVERIFY(runKilled(dir, Case{MonthFileBytes({spend(1, -100)}), {}, false, "a3"}));
+    QStringList expected;
+    if (what == QLatin1String("folder") || what == QLatin1String("pipe")) {
+        QVERIFY(QFile::remove(journal));
+        QVERIFY(what == QLatin1String("folder") ? QDir().mkdir(journal)
+                                                : ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0);
+    } else {
+        expected << kAsk.arg(1);
+        if (what == QLatin1String("backup file")) {
+            QVERIFY(rely::WriteBytes(backup, "not a folder"));
+        } else {
+            QDir().mkpath(backup);
+            if (::mount("tmpfs", QFile::encodeName(backup).constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP("cannot mount a tmpfs here (needs root)");
+        }
+    }
+    struct Unmount {
+        QByteArray d;
+        ~Unmount() { ::umount2(d.constData(), MNT_DETACH); }
+    } unmount{what == QLatin1String("backup mount") ? QFile::encodeName(backup) : QByteArray()};
+    if (!moved)
+        expected << QStringLiteral("前回保存されなかった変更の記録を、バックアップのフォルダへ移せませんでした。\r\n")
+                        + journal
+                        + QStringLiteral("\r\nこの記録を残すため、2024年05月分の変更はこれから記録しません。"
+                                         "保存するまで、変更は失われる可能性があります。");
+    // What is in the journal's place: its kind and inode.
+    auto place = [&journal] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(journal).constData(), &st) == 0
+                   ? QStringLiteral("%1 %2").arg(st.st_mode & S_IFMT).arg(st.st_ino)
+                   : QString();
+    };
+    const QString before = place();
+    Book b(dir);
+    b.prompt.answers = {Answer::No};
+    MonthFileLoad(b.L);
+    QCOMPARE(b.prompt.texts(), expected);
+    QCOMPARE(QFileInfo::exists(journal) || QFileInfo(journal).isSymLink(), !moved);
+    QCOMPARE(backupJournals(dir).size(), moved ? 1 : 0);
+    QCOMPARE(applyWord(b.L, QStringLiteral("a4"), 1), 1);
+    QCOMPARE(b.prompt.texts(), expected);
+    if (!moved)
+        QCOMPARE(place(), before);
+}
+
+// A journal never gives a month its reader would refuse: a change that
+// would take it past the rows a month file holds is left out.
+void TestJournal::replayKeepsTheLimits()
+{
+    const rely::ChildResult r = rely::RunInChild([] {
+        QVector<Entry> rows(MaxMonthRows - 1, spend(1, -1));
+        auto appends = [](int n) {
+            RowChange c;
+            for (int i = 0; i < n; ++i) {
+                RowStep s;
+                s.at = -1;
+                s.row = spend(2, -2);
+                c.steps.append(s);
+            }
+            return c;
+        };
+        RowChange remove = RowRemoveChange(0);
+        remove.steps[0].row = spend(1, -1);
+        const JournalReplayed done = JournalReplayOnto(rows, {appends(2), appends(1), appends(1), remove, appends(1)});
+        if (done.applied != QVector<int>{1, 3, 4} || done.overLimit != QVector<int>{1, 3} || !done.left.isEmpty())
+            return QStringLiteral("applied or left out wrong");
+        return rows.size() == MaxMonthRows ? QString() : QStringLiteral("rows: %1").arg(rows.size());
+    });
+    QVERIFY2(r.exited && r.status == 0, qPrintable(r.message));
+}
+
+// The marker of a copy running on another computer: told once at the
+// start while younger than a week; the normal end removes only this
+// computer's.  Every name starts with a dot.
+void TestJournal::openOnAnotherComputer()
+{
+    QTemporaryDir tmp;
+    const QString data = tmp.path() + QStringLiteral("/data");
+    QVERIFY(!OpenMarkerWrite(data, QDateTime::currentDateTime())); // no data folder yet: nothing made
+    QDir().mkpath(data);
+    const QDateTime started(QDate(2024, 1, 10), QTime(9, 0));
+    SetHostNameForTests(QStringLiteral("laptop"));
+    QVERIFY(OpenMarkerWrite(data, started));
+    SetHostNameForTests(QStringLiteral("desk"));
+    QVERIFY(OpenMarkerWrite(data, started.addDays(1)));
+    const QStringList names = QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(names, (QStringList{".pinora-open.desk", ".pinora-open.laptop"}));
+    const QString told
+        = QStringLiteral("ピノラは別のコンピュータ「laptop」でも開かれています（2024/01/10 09:00から）。\r\n"
+                         "あちらで保存していない変更や、同期の済んでいない変更は、こちらには見えません。");
+    const struct {
+        QDateTime now;
+        QStringList texts;
+    } cases[] = {{started.addDays(2), {told}}, {started.addDays(7).addSecs(-60), {told}}, {started.addDays(8), {}}};
+    for (const auto &c : cases) {
+        ScriptedPrompter p;
+        OpenElsewhereTell(data, p, c.now);
+        QCOMPARE(p.texts(), c.texts);
+        for (const ShownMessage &m : p.shown)
+            QCOMPARE(m.buttons, Buttons::Ok);
+    }
+    OpenMarkerRemove(data);
+    QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{".pinora-open.laptop"});
+    // A name that is no file name of its own stays one file in the folder.
+    SetHostNameForTests(QStringLiteral("a/b c"));
+    QVERIFY(OpenMarkerWrite(data, started));
+    QVERIFY(QFileInfo::exists(data + QStringLiteral("/.pinora-open.a%2Fb%20c")));
+    SetHostNameForTests(QStringLiteral("desk"));
+    ScriptedPrompter p;
+    OpenElsewhereTell(data, p, started.addDays(1));
+    QCOMPARE(p.texts().size(), 2);
+    QVERIFY(p.texts().at(0).contains(QStringLiteral("「a/b c」"))
+            || p.texts().at(1).contains(QStringLiteral("「a/b c」")));
+}
+
 void TestJournal::fullDisk()
 {
     QTemporaryDir tmp;
@@ -477,6 +864,11 @@ void TestJournal::fullDisk()
         QVERIFY(!d.cut);
         journaled = d.changes.size();
         QVERIFY(journaled >= 2 && journaled < 80);
+        // A save on the full disk fails and says so; the journal stays whole.
+        QVERIFY(!MonthFileSave(b.L));
+        QVERIFY(b.prompt.texts().last().contains(QStringLiteral("保存できませんでした。変更は保存されていません")));
+        QCOMPARE(rely::ReadBytes(monthPath(dir)), month);
+        QCOMPARE(JournalParse(rely::ReadBytes(journalPath(dir))).changes.size(), journaled);
         // Killed here: the journal holds the whole changes before the disk filled.
     }
     {

@@ -57,8 +57,9 @@ user_files() {
 snapshot() {
     local dir="$1"
     shift
-    (cd "$dir" && find "$@" -printf '%p %y %s\n' | LC_ALL=C sort \
-        && find "$@" -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
+    # The marker of the running program (data/.pinora-open.HOST) is left out.
+    (cd "$dir" && find "$@" ! -name '.pinora-open.*' -printf '%p %y %s\n' | LC_ALL=C sort \
+        && find "$@" -type f ! -name '.pinora-open.*' -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
 }
 
 # start_program DIR LOG [env...]: starts DIR/pinora from another working

@@ -52,10 +52,12 @@ sleep 2
 alive "$pid" "$log" "3 seconds after the start"
 
 snapshot "$prog" Pinora.ini data >"$work/running"
+[[ -f "$prog/data/.pinora-open.$(hostname)" ]] || fail "no marker of the running program in the data folder"
 diff -u "$work/before" "$work/running" || fail "the running program changed the data folder or the settings"
 
 stop_program "$pid"
 [[ -f "$prog/Pinora.ini" ]] || fail "Pinora.ini is gone after the program ended"
+[[ -e "$prog/data/.pinora-open.$(hostname)" ]] && fail "the marker of the running program outlived its end"
 snapshot "$prog" data >"$work/data-after"
 diff -u "$work/data-before" "$work/data-after" || fail "the data folder changed"
 no_sanitizer_report "$log"

@@ -24,7 +24,7 @@ install_program "$prog"
 user_files "$prog"
 main_title="ピノラ-$(date +%Y)年$(date +%m)月分-"
 month="$prog/data/$(date +%Y%m).dat"
-journal="$prog/data/.$(date +%Y%m).dat.pinora-journal"
+journal="$prog/data/.$(date +%Y%m).dat.$(hostname).pinora-journal"
 sum="$(sha256sum <"$month")"
 
 log="$work/first.log"

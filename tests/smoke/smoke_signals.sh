@@ -43,6 +43,7 @@ ended "$pid" || fail "the program did not end within 5 seconds of SIGTERM with n
 [[ "$(stat -c %i "$prog/Pinora.ini")" != "$inode" ]] || fail "the settings were not written on SIGTERM"
 snapshot "$prog" data >"$work/data-after"
 diff -u "$work/data-before" "$work/data-after" || fail "SIGTERM changed the data folder"
+[[ -e "$prog/data/.pinora-open.$(hostname)" ]] && fail "the marker of the running program outlived its end"
 no_sanitizer_report "$log"
 
 # --- 2. SIGTERM with an unsaved entry ---------------------------------------
@@ -64,7 +65,7 @@ sleep 1
 wait_windows "SIGHUP while the save question is open" "$pid" "$log" "$main_title" "ピノラ"
 xdotool key Escape
 wait_windows "after Cancel" "$pid" "$log" "$main_title"
-journal="$prog/data/.$(date +%Y%m).dat.pinora-journal"
+journal="$prog/data/.$(date +%Y%m).dat.$(hostname).pinora-journal"
 [[ -s "$journal" ]] || fail "the unsaved entry is not in the recovery journal"
 snapshot "$prog" data | grep -v 'pinora-journal' >"$work/data-after"
 diff -u "$work/data-before" "$work/data-after" || fail "the data folder changed without a Yes"

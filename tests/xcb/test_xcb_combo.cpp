@@ -5,6 +5,8 @@
 // default button.
 #include "tests/support/activate.h"
 #include "tests/support/scripted.h"
+#include "tests/support/xkeys.h"
+#include "ui/import/frmImport.h"
 #include "ui/main/frmDate.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmStart.h"
@@ -16,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest/QtTest>
 
@@ -26,13 +27,7 @@ using namespace pinora;
 
 namespace {
 
-// Keys pressed and released through the X server.
-bool press(const QString &key)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-    return p.waitForFinished(10000) && p.exitCode() == 0;
-}
+using testsupport::XKey;
 
 QComboBox *box(QWidget *w, const char *name)
 {
@@ -49,11 +44,11 @@ void enterInOpenList(QComboBox *box, const std::function<bool()> &done)
     box->setFocus();
     QTRY_VERIFY2(box->hasFocus(), what);
     const int before = box->currentIndex();
-    QVERIFY(press(QStringLiteral("alt+Down")));
+    QVERIFY(XKey(QStringLiteral("alt+Down")));
     QTRY_VERIFY2(box->view()->isVisible(), what);
-    QVERIFY(press(QStringLiteral("Down")));
+    QVERIFY(XKey(QStringLiteral("Down")));
     QTRY_COMPARE(box->view()->currentIndex().row(), before + 1);
-    QVERIFY(press(QStringLiteral("Return")));
+    QVERIFY(XKey(QStringLiteral("Return")));
     QTRY_VERIFY2(!box->view()->isVisible(), what);
     QTest::qWait(150); // time for anything the same key would set off
     QVERIFY2(!done(), what);
@@ -61,7 +56,7 @@ void enterInOpenList(QComboBox *box, const std::function<bool()> &done)
     QVERIFY(box->window()->isVisible());
 
     QTRY_VERIFY2(box->hasFocus(), what);
-    QVERIFY(press(QStringLiteral("Return")));
+    QVERIFY(XKey(QStringLiteral("Return")));
     QTRY_VERIFY2(done(), what);
 }
 
@@ -158,6 +153,17 @@ private slots:
             d.findChild<QLineEdit *>(QStringLiteral("txtInput"))->setText(QStringLiteral("洗剤"));
             enterInOpenList(box(&d, "cmbClas"), [&b] { return b.L.ExpenseClasses.at(1).RemarkList.size() == 1; });
             QVERIFY(b.L.ExpenseClasses.at(0).RemarkList.isEmpty());
+        }
+        {
+            // The import window's column choice, shown for a header it does
+            // not know; 取り込み with nothing checked says so.
+            TestBook b(1);
+            b.L.CurrentDate = QDate(2024, 2, 10);
+            b.writeFile(QStringLiteral("s.csv"), sjis("月日,店,支出,収入\r\n2024/02/01,いなげや,500,\r\n"));
+            frmImport d(b.L, b.dir.filePath(QStringLiteral("s.csv")));
+            enterInOpenList(box(&d, "cmbDateCol"), [&b] { return b.prompt.shown.size() == 1; });
+            QVERIFY(b.prompt.shown.at(0).text.startsWith(QStringLiteral("取り込む行がありません。")));
+            QVERIFY(b.L.EntryTable.isEmpty());
         }
     }
 };

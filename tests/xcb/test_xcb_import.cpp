@@ -8,6 +8,7 @@
 #include "tests/support/activate.h"
 #include "tests/support/mainwindow.h"
 #include "tests/support/scripted.h"
+#include "tests/support/xkeys.h"
 #include "ui/import/frmImport.h"
 
 #include <QAbstractItemView>
@@ -17,7 +18,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
@@ -29,15 +29,9 @@ using namespace pinora;
 
 namespace {
 
-bool press(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(10000) && p.exitCode() == 0;
-}
 bool key(const char *k)
 {
-    return press({QStringLiteral("key"), QString::fromLatin1(k)});
+    return testsupport::XKey(QString::fromLatin1(k));
 }
 
 // Steps run from the event loop, each once its condition holds: the file
@@ -151,8 +145,8 @@ private slots:
             {"the file dialog", [&] { return (dialog = modal<QFileDialog>()) != nullptr; },
              [&] {
                  return dialog->windowTitle() == QStringLiteral("明細ファイルを開く")
-                        && press({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                                  QStringLiteral("card.csv")});
+                        && testsupport::Xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                                                 QStringLiteral("20"), QStringLiteral("card.csv")});
              }},
             {"the name typed, Enter",
              [&] {

@@ -3,6 +3,7 @@
 
 #include "core/entryline.h"
 #include "core/files/codepage.h"
+#include "core/period.h"
 #include "ui/shortcuts.h"
 #include "ui/uicommon.h"
 
@@ -146,6 +147,7 @@ void frmImport::buildControls()
     chkPositiveExpense->setObjectName(QStringLiteral("chkPositiveExpense"));
     chkPositiveExpense->setChecked(true);
     cols->addWidget(chkPositiveExpense, 1, 4, 1, 2);
+    cols->setColumnStretch(6, 1);
     connect(chkPositiveExpense, &QCheckBox::toggled, this, &frmImport::columnChoice_Change);
     top->addWidget(grpColumns);
 
@@ -181,6 +183,7 @@ void frmImport::buildControls()
     tblRows->setMinimumWidth(cell * 130);
     top->addWidget(tblRows, 1);
     connect(tblRows, &QTableWidget::cellChanged, this, &frmImport::tblRows_Changed);
+    tblRows->installEventFilter(this);
 
     auto *buttons = new QHBoxLayout;
     auto *note = new QLabel(QStringLiteral("分類は行をダブルクリックするか F2 で選べます。"), this);
@@ -265,6 +268,7 @@ void frmImport::fillColumnChoice()
     }
     const QSignalBlocker block(chkPositiveExpense);
     chkPositiveExpense->setChecked(c.positiveIsExpense);
+    chkPositiveExpense->setEnabled(c.amount >= 0);
 }
 
 void frmImport::columnChoice_Change()
@@ -278,6 +282,7 @@ void frmImport::columnChoice_Change()
     c.positiveIsExpense = chkPositiveExpense->isChecked();
     if (c.amount >= 0)
         c.withdrawal = c.deposit = -1;
+    chkPositiveExpense->setEnabled(c.amount >= 0);
     if (!c.usable()) {
         m_statement.columns = c;
         m_rows.clear();
@@ -359,11 +364,12 @@ void frmImport::showCounts()
     int counts[4] = {0, 0, 0, 0};
     for (const ImportRow &r : std::as_const(m_rows))
         ++counts[int(r.state)];
-    QString t = QStringLiteral("新規 %1 行、取り込み済み %2 行、他の月 %3 行、読めない %4 行。")
+    QString t = QStringLiteral("%5分へ　新規 %1 行、取り込み済み %2 行、他の月 %3 行、読めない %4 行。")
                     .arg(counts[0])
                     .arg(counts[1])
                     .arg(counts[2])
-                    .arg(counts[3]);
+                    .arg(counts[3])
+                    .arg(OpenPeriod(L).text);
     if (counts[2])
         t += QStringLiteral("他の月の行は、その月を開いて同じ明細をもう一度取り込むと入ります。");
     if (!m_statement.columns.usable())
@@ -434,6 +440,21 @@ void frmImport::comImport_Click()
                           + QDir::toNativeSeparators(ImportMemoryPath(L)) + QStringLiteral("\r\n") + error,
                       Buttons::Ok, Icon::Exclamation);
     accept();
+}
+
+bool frmImport::eventFilter(QObject *o, QEvent *e)
+{
+    // Space ticks or clears the current row, whichever of its cells is current.
+    if (o == tblRows && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        QTableWidgetItem *check = tblRows->currentRow() >= 0 ? tblRows->item(tblRows->currentRow(), ColCheck) : nullptr;
+        if (k->key() == Qt::Key_Space && k->modifiers() == Qt::NoModifier && check
+            && (check->flags() & Qt::ItemIsUserCheckable)) {
+            check->setCheckState(check->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void frmImport::keyPressEvent(QKeyEvent *e)

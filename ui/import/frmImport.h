@@ -32,6 +32,7 @@ public:
     enum Column { ColCheck, ColDate, ColText, ColAmount, ColKind, ColClass, ColState, ColumnCount };
 
 protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:

@@ -48,6 +48,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -57,7 +58,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 #include <iterator>
@@ -503,6 +506,8 @@ void frmMain::Start(const QString &path, const std::function<QDate()> &today)
         CommandLineOpen(L, path);
     else
         MonthFileLoad(L);
+    // Other months with unsaved changes of this computer's are offered.
+    OtherMonthJournalsOffer(L);
     // The month is modified only by changes given back from the recovery
     // journal or by a new month taking the previous month's plan; what
     // follows changes no row.
@@ -578,6 +583,14 @@ void frmMain::ImportStatement(const QString &path)
             {QStringLiteral("明細ファイル (*.csv *.CSV *.txt *.TXT)"), QStringLiteral("すべてのファイル (*)")});
         if (!m_importFolder.isEmpty())
             dlg.setDirectory(m_importFolder);
+        // Qt's own dialog (where the desktop offers none): sizes, types and
+        // dates shown whole.
+        dlg.resize(dlg.sizeHint().expandedTo(QSize(ui::tw(12000), ui::tw(7200))));
+        if (auto *files = dlg.findChild<QTreeView *>(QStringLiteral("treeView")))
+            for (int c = 1; c < 4; ++c)
+                files->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))
+            split->setSizes({ui::tw(2100), ui::tw(9000)});
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return;
         file = dlg.selectedFiles().constFirst();
@@ -593,7 +606,7 @@ void frmMain::ImportStatement(const QString &path)
     const int before = int(L.EntryTable.size());
     if (dlg.exec() != QDialog::Accepted || !dlg.Outcome().added || L.EntryTable.size() <= before)
         return;
-    // The first row taken in, on its day.
+    // The first row taken in, on its day; then the budgets it passed.
     ShowRows(L.EntryTable.at(before).Day, before);
     BudgetPassedTell(L);
 }
