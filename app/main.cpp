@@ -89,9 +89,10 @@ void presentToDesktop(QApplication &app)
 // One copy per program folder, and one per data folder as it is on disk:
 // program folders whose data/ leads to one folder share its lock.  Returns
 // the exit status when this copy may not go on (told why), else -1; a data
-// folder made (or made again) later is locked before a save.
+// folder made (or made again) later is locked before a save.  sole: no
+// other copy works on these folders.
 int lockFolders(const pinora::AppDirs &dirs, pinora::Ledger &L, pinora::InstanceLock &lock,
-                pinora::InstanceLock &dataLock)
+                pinora::InstanceLock &dataLock, bool &sole)
 {
     const QString rootOnDisk = QFileInfo(dirs.dataRoot).canonicalFilePath();
     const auto lockData = [&L, &dataLock, rootOnDisk]() {
@@ -130,10 +131,7 @@ int lockFolders(const pinora::AppDirs &dirs, pinora::Ledger &L, pinora::Instance
         }
     }
     L.DataFolderLock = [lockData] { return lockData() != pinora::InstanceLock::Result::Busy; };
-    // No other copy works on these folders now: what its saves cut short
-    // left behind can go.
-    if (locked)
-        pinora::MonthSaveLeftoversRemove(L);
+    sole = locked;
     return -1;
 }
 
@@ -141,7 +139,7 @@ int lockFolders(const pinora::AppDirs &dirs, pinora::Ledger &L, pinora::Instance
 // of --import, until it is closed.
 // A signal or a logout closes it as the user would: settings written, the
 // save question asked.  Returns the exit status.
-int runMainWindow(QApplication &app, pinora::Ledger &L, const pinora::CommandLine &cmd)
+int runMainWindow(QApplication &app, pinora::Ledger &L, const pinora::CommandLine &cmd, bool sole)
 {
     // A data folder shared with another computer through a sync tool: the
     // book open there too is told, and this computer's marker put beside it.
@@ -155,7 +153,14 @@ int runMainWindow(QApplication &app, pinora::Ledger &L, const pinora::CommandLin
     w.Start(cmd.path, &QDate::currentDate);
     w.show();
     // Written once the window is up: its disk syncs cost the start nothing.
-    QTimer::singleShot(1000, &w, [&L, started] { pinora::OpenMarkerWrite(L.DataDir(), started); });
+    // Then, when no other copy works on these folders, what its saves cut
+    // short left behind goes (no start step reads those names; a start
+    // closed sooner leaves them to the next).
+    QTimer::singleShot(1000, &w, [&L, started, sole] {
+        pinora::OpenMarkerWrite(L.DataDir(), started);
+        if (sole)
+            pinora::MonthSaveLeftoversRemove(L);
+    });
     if (!cmd.statement.isEmpty()) {
         const QString statement = QFileInfo(cmd.statement).absoluteFilePath();
         QTimer::singleShot(0, &w, [&w, statement] { w.ImportStatement(statement); });
@@ -210,7 +215,8 @@ int main(int argc, char **argv)
         QDir().mkpath(dirs.dataRoot);
 
     pinora::InstanceLock lock, dataLock;
-    if (const int refused = lockFolders(dirs, L, lock, dataLock); refused >= 0)
+    bool sole = false;
+    if (const int refused = lockFolders(dirs, L, lock, dataLock, sole); refused >= 0)
         return refused;
 
     const QString unreadable = pinora::SettingsFileProblem(L);
@@ -226,5 +232,5 @@ int main(int argc, char **argv)
                           + QLatin1Char('\n'));
         prompter.Ask(noFont, pinora::Buttons::Ok, pinora::Icon::Exclamation);
     }
-    return runMainWindow(app, L, cmd);
+    return runMainWindow(app, L, cmd, sole);
 }

@@ -98,7 +98,9 @@ QString ConflictCopyMonth(const QString &fileName)
 QStringList ConflictCopiesOf(const QString &dataDir, const QString &key)
 {
     QStringList found;
-    const QStringList names = QDir(dataDir).entryList({key + QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
+    // Something between the key and ".dat": the month file itself is not
+    // one, and its name is not matched against every form.
+    const QStringList names = QDir(dataDir).entryList({key + QStringLiteral("?*.dat")}, QDir::Files, QDir::Name);
     for (const QString &name : names)
         if (ConflictCopyMonth(name) == key)
             found.append(dataDir + QLatin1Char('/') + name);

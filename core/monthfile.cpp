@@ -319,9 +319,9 @@ void MonthFileLoad(Ledger &L)
 
 void MonthSaveLeftoversRemove(const Ledger &L)
 {
-    RemoveSaveLeftoversIn(L.DataDir(), QStringLiteral("[0-9]{6}\\.dat"));
-    // This computer's journals (another's may be being written there).
-    RemoveSaveLeftoversIn(L.DataDir(), QStringLiteral("\\.[0-9]{6}\\.dat\\.")
+    // The month files, and this computer's journals (another's may be being
+    // written there): one reading of the folder for both.
+    RemoveSaveLeftoversIn(L.DataDir(), QStringLiteral("[0-9]{6}\\.dat|\\.[0-9]{6}\\.dat\\.")
                                            + QRegularExpression::escape(HostNamePart(HostName()))
                                            + QStringLiteral("\\.pinora-journal"));
     RemoveSaveLeftovers(L.IniPath());
