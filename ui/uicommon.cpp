@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/uicommon.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -170,6 +172,41 @@ void NameForReaders(QWidget *window, std::initializer_list<std::pair<const char 
                 w->setAccessibleName(text);
         }
     }
+}
+
+namespace {
+class ActivationRepaint : public QObject {
+public:
+    explicit ActivationRepaint(QAbstractItemView *view) : QObject(view), m_view(view) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowDeactivate)
+            return false;
+        const QPalette &p = m_view->viewport()->palette();
+        for (auto role : {QPalette::Base, QPalette::AlternateBase, QPalette::Text, QPalette::Window,
+                          QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+            if (p.color(QPalette::Active, role) != p.color(QPalette::Inactive, role))
+                return false;
+        if (QItemSelectionModel *s = m_view->selectionModel())
+            for (const QModelIndex &i : s->selectedIndexes())
+                m_view->viewport()->update(m_view->visualRect(i));
+        // The current cell's focus mark, where the style draws one.
+        if (m_view->currentIndex().isValid())
+            m_view->viewport()->update(m_view->visualRect(m_view->currentIndex()));
+        Q_UNUSED(watched);
+        return true;
+    }
+
+private:
+    QAbstractItemView *m_view;
+};
+} // namespace
+
+void RepaintSelectionOnlyOnActivation(QAbstractItemView *view)
+{
+    view->viewport()->installEventFilter(new ActivationRepaint(view));
 }
 
 } // namespace ui

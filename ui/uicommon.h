@@ -81,4 +81,10 @@ void FillClassBox(QComboBox *box, const QVector<pinora::ClassItem> &classes);
 // box, list or totals line) or, for a combo box, the accessible description
 // (its name stays the choice it shows).  Missing children are skipped.
 void NameForReaders(QWidget *window, std::initializer_list<std::pair<const char *, const char *>> names);
+
+// The window of view coming to the front or going behind another redraws
+// only the view's selected cells (their colours may change), not the whole
+// view as Qt's item views do, where the palette's active and inactive
+// colours of everything else are the same.
+void RepaintSelectionOnlyOnActivation(QAbstractItemView *view);
 } // namespace ui

@@ -246,6 +246,7 @@ void frmMain::buildDayList(QWidget *content)
     lstPrint->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui::Place(lstPrint, 0, 840, 6915, 3840);
     lstPrint->viewport()->installEventFilter(this);
+    ui::RepaintSelectionOnlyOnActivation(lstPrint);
     lstPrint->viewport()->setAcceptDrops(true);
     lstPrint->setAcceptDrops(true);
     lstPrint->setDragDropMode(QAbstractItemView::DropOnly);

@@ -276,7 +276,7 @@ void frmYear::buildTableTab()
     m_model = new reports::YearModel(grdYear);
     grdYear->setModel(m_model);
     grdYear->setItemDelegate(new reports::YearCellDelegate(m_model, grdYear));
-    grdYear->viewport()->installEventFilter(this);
+    ui::RepaintSelectionOnlyOnActivation(grdYear);
     tableLayout->addWidget(grdYear, 1);
     lblProblems = new QLabel(table);
     lblProblems->setObjectName(QStringLiteral("lblProblems"));
@@ -367,22 +367,6 @@ void frmYear::sizeToContents()
 
 bool frmYear::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window coming to the front or going behind another changes only
-    // the colours of the selected line, where the palette's active and
-    // inactive table colours are the same: that line is drawn again, not
-    // the whole table.
-    if (watched == grdYear->viewport()
-        && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)) {
-        const QPalette &p = grdYear->viewport()->palette();
-        bool same = true;
-        for (auto role : {QPalette::Base, QPalette::Text, QPalette::Window, QPalette::WindowText})
-            same = same && p.color(QPalette::Active, role) == p.color(QPalette::Inactive, role);
-        if (same) {
-            for (const QModelIndex &i : grdYear->selectionModel()->selectedIndexes())
-                grdYear->viewport()->update(grdYear->visualRect(i));
-            return true;
-        }
-    }
     if (watched == picGraph && event->type() == QEvent::Resize && tabs->currentIndex() == 1) {
         m_graphDrawn = false;
         drawGraph();
