@@ -16,6 +16,7 @@
 #include "ui/main/qtprompter.h"
 #include "ui/print/reportprint.h"
 #include "ui/programicon.h"
+#include "ui/reports/frmYear.h"
 #include "ui/uicommon.h"
 
 #include <QApplication>
@@ -161,6 +162,9 @@ int runMainWindow(QApplication &app, pinora::Ledger &L, const pinora::CommandLin
         if (sole)
             pinora::MonthSaveLeftoversRemove(L);
     });
+    // The year window's texts drawn ahead, long after the first paint and
+    // before a person can reach the 表示 menu.
+    QTimer::singleShot(250, &w, [&L] { frmYear::PrepareGlyphs(L); });
     if (!cmd.statement.isEmpty()) {
         const QString statement = QFileInfo(cmd.statement).absoluteFilePath();
         QTimer::singleShot(0, &w, [&w, statement] { w.ImportStatement(statement); });

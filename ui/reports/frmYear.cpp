@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -244,6 +245,26 @@ frmYear::frmYear(pinora::Ledger &L, QWidget *parent) : QMainWindow(parent), L(L)
 
     YearPrint(pinora::OpenYear(L));
     sizeToContents();
+}
+
+void frmYear::PrepareGlyphs(const pinora::Ledger &L)
+{
+    QStringList texts = pinora::YearHeadings();
+    for (const auto *classes : {&L.ExpenseClasses, &L.IncomeClasses})
+        for (const pinora::ClassItem &c : *classes)
+            texts.append(c.Name);
+    texts << QStringLiteral("支出計収入計収支繰越金-0123456789,")
+          << QStringLiteral("閉じる前年翌年再読み込みｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰｸﾞﾗﾌをｺﾋﾟｰ印刷")
+          << QStringLiteral("集計表グラフ(&1)(&2)(&E)(&B)(&N)(&R)(&C)(&G)(&P)");
+    // A pixmap has the screen's resolution (an image would have another,
+    // and another font size); the raster engine keeps one glyph cache per
+    // font, whatever it paints on.
+    QPixmap canvas(512, 24);
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    p.setFont(ui::MinchoFont(9));
+    for (const QString &t : std::as_const(texts))
+        p.drawText(2, 18, t);
 }
 
 int frmYear::rowHeight()

@@ -22,6 +22,11 @@ class frmYear : public QMainWindow {
 public:
     explicit frmYear(pinora::Ledger &L, QWidget *parent = nullptr);
 
+    // Draws the texts the window's first opening shows for the first time
+    // in a run (the classes, the headings, the menus) off screen, so that
+    // their glyphs are made while the user waits for nothing.
+    static void PrepareGlyphs(const pinora::Ledger &L);
+
     // Reads the year's months again and shows them.
     void YearPrint(int year);
     int Year() const { return m_summary.year; }
