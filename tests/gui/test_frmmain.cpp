@@ -178,8 +178,11 @@ void TestFrmMain::amountBox()
     f.get<QLineEdit>("cmbRemarksEdit")->setFocus();
     QCOMPARE(r->height(), 156);
     QVERIFY(!f.action("mnuEditDel")->isEnabled());
+    QVERIFY(f.get<QListWidget>("cmbRemarksList")->isVisible());
     f.get<QListView>("lstPrint")->setFocus();
     QCOMPARE(r->height(), 23);
+    // Closed, only the edit field shows: no sliver of the list over the day list.
+    QVERIFY(!f.get<QListWidget>("cmbRemarksList")->isVisible());
 }
 
 void TestFrmMain::limitAndRefusedText()
