@@ -188,6 +188,14 @@ private slots:
         QCOMPARE(year->Year(), 2023);
         QTest::keyClick(table, Qt::Key_PageDown);
         QCOMPARE(year->Year(), 2024);
+        // The table is one stop of Tab: the next Tab leaves it, the one
+        // after that comes back round to it.
+        QTest::keyClick(table, Qt::Key_Tab);
+        QTRY_VERIFY(!table->hasFocus());
+        QWidget *next = QApplication::focusWidget();
+        QVERIFY(next && next->window() == year);
+        QTest::keyClick(next, Qt::Key_Tab);
+        QTRY_VERIFY(table->hasFocus());
         // The main window's shortcuts are not the year window's: Ctrl+S
         // asks nothing, Ctrl+F opens no search.
         b.L.Modified = true;

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -187,6 +188,25 @@ private:
     int m_ascent = 0, m_height = 0, m_margin = 3;
 };
 
+// The column headings, measured in their own font.  Qt's header measures
+// every heading in bold (for sections drawn highlighted, which these never
+// are), and that loads a second font, with its glyphs, only to be measured.
+class YearHeader : public QHeaderView {
+public:
+    explicit YearHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.section = logicalIndex;
+        opt.text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+        opt.fontMetrics = fontMetrics();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this);
+    }
+};
+
 } // namespace reports
 
 namespace {
@@ -248,6 +268,7 @@ void frmYear::buildTableTab()
     grdYear->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdYear->setSelectionMode(QAbstractItemView::SingleSelection);
     grdYear->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grdYear->setHorizontalHeader(new reports::YearHeader(grdYear));
     grdYear->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grdYear->horizontalHeader()->setHighlightSections(false);
     grdYear->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
