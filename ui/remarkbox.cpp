@@ -100,7 +100,9 @@ void RemarkBox::resizeEvent(QResizeEvent *e)
     const int editHeight = qMin(height(), ui::tw(kEditHeight));
     m_edit->setGeometry(0, 0, width(), editHeight);
     m_list->setGeometry(0, editHeight, width(), qMax(0, height() - editHeight));
-    m_list->setVisible(height() > editHeight);
+    // Closed, the box is a little taller than its field: the list stays
+    // hidden rather than show its top edge over the entry list below.
+    m_list->setVisible(m_open && height() > editHeight);
 }
 
 bool RemarkBox::eventFilter(QObject *o, QEvent *e)

@@ -3,6 +3,8 @@
 #include "core/files/codepage.h"
 #include "core/files/helpfile.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -32,6 +34,7 @@ private slots:
     void endOfFileMark();
     void missingFile();
     void deliveredManual();
+    void manualBuiltFromSource();
 };
 
 void TestHelpFile::threeTopics()
@@ -179,6 +182,40 @@ void TestHelpFile::deliveredManual()
     for (const HelpTopic &t : topics)
         for (const QString &line : t.text.split(QLatin1Char('\n')))
             QVERIFY2(pinora::ToCp932(line).size() <= 80, qPrintable(line));
+}
+
+// Help.dat is what doc/make_help.py makes of doc/Help.txt: an edit of one
+// without the other would ship a manual its source does not hold.
+void TestHelpFile::manualBuiltFromSource()
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+    const QString root = QStringLiteral(PINORA_FIXTURES "/../..");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("doc")));
+    QVERIFY(QFile::copy(root + QStringLiteral("/doc/Help.txt"), dir.filePath(QStringLiteral("doc/Help.txt"))));
+    QProcess make;
+    make.setWorkingDirectory(dir.path());
+    make.start(python, {root + QStringLiteral("/doc/make_help.py")});
+    QVERIFY(make.waitForFinished(60000));
+    QVERIFY2(make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0,
+             make.readAllStandardError().constData());
+    QFile built(dir.filePath(QStringLiteral("Help.dat")));
+    QFile shipped(root + QStringLiteral("/Help.dat"));
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    const QByteArray b = built.readAll();
+    const QByteArray s = shipped.readAll();
+    if (b != s) {
+        int at = 0;
+        while (at < b.size() && at < s.size() && b.at(at) == s.at(at))
+            ++at;
+        const int line = int(s.left(at).count('\n')) + 1;
+        QFAIL(qPrintable(
+            QStringLiteral("Help.dat differs from doc/Help.txt from line %1: run python3 doc/make_help.py").arg(line)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestHelpFile)

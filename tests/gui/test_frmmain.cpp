@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/appinfo.h"
 #include "core/monthfile.h"
+#include "core/rowedit.h"
 #include "tests/support/scripted.h"
 #include "ui/help/frmAbout.h"
 #include "ui/main/frmDate.h"
@@ -178,8 +179,11 @@ void TestFrmMain::amountBox()
     f.get<QLineEdit>("cmbRemarksEdit")->setFocus();
     QCOMPARE(r->height(), 156);
     QVERIFY(!f.action("mnuEditDel")->isEnabled());
+    QVERIFY(f.get<QListWidget>("cmbRemarksList")->isVisible());
     f.get<QListView>("lstPrint")->setFocus();
     QCOMPARE(r->height(), 23);
+    // Closed, only the edit field shows: no sliver of the list over the day list.
+    QVERIFY(!f.get<QListWidget>("cmbRemarksList")->isVisible());
 }
 
 void TestFrmMain::limitAndRefusedText()
@@ -213,6 +217,13 @@ void TestFrmMain::dayChoice()
     f.chooseDay("25");
     QVERIFY(f.rows().isEmpty());
     QCOMPARE(f.w->windowTitle(), QStringLiteral("ピノラ-2024年01月分-"));
+    // A change of another day while the day shown is empty (its list was
+    // emptied, not made anew): the day stays empty (UBSan once stopped
+    // here, comparing the two empty row maps).
+    RowChange c = RowAppendChange(f.b.L, spend(4, -50, "B"));
+    QVERIFY(RowsChange(f.b.L, c));
+    QVERIFY(f.rows().isEmpty());
+    QCOMPARE(f.b.L.EntryTable.size(), 2);
 }
 
 void TestFrmMain::keypad()

@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 
 using pinora::Answer;
@@ -103,6 +105,7 @@ private slots:
     void remarksWithoutClasses();
     void helpShowsTopics();
     void helpLayoutFollowsSize();
+    void helpTitlesAreWhole();
     void helpMissingFile();
     void aboutTexts();
     void aboutOpensAddresses();
@@ -658,6 +661,31 @@ void TestSettingsHelp::helpLayoutFollowsSize()
         QCOMPARE(txt->width(), client->width() - ui::tw(1725) - ui::tw(50));
         QVERIFY(txt->width() > 0);
     }
+}
+
+// The delivered manual has more titles than the list is tall: its scroll
+// bar takes room beside the titles, never their last characters.
+void TestSettingsHelp::helpTitlesAreWhole()
+{
+    Book b;
+    QFile manual(QStringLiteral(PINORA_FIXTURES "/../../Help.dat"));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    b.writeFile(QStringLiteral("Help.dat"), manual.readAll());
+    frmHelp w(b.L);
+    w.show();
+    QCoreApplication::processEvents();
+    auto *lst = Child<QListWidget>(&w, "lstSelect");
+    auto *txt = Child<QPlainTextEdit>(&w, "txtPrint");
+    QVERIFY(lst->verticalScrollBar()->isVisible());
+    // An item's text stands within the margins the style's item delegate
+    // keeps on either side.
+    const int margin = lst->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lst) + 1;
+    for (int r = 0; r < lst->count(); ++r) {
+        const int text = lst->fontMetrics().horizontalAdvance(lst->item(r)->text());
+        QVERIFY2(text + 2 * margin <= lst->viewport()->width(), qPrintable(lst->item(r)->text()));
+    }
+    QCOMPARE(txt->x(), lst->geometry().right() + 1 + ui::tw(1785) - ui::tw(15) - ui::tw(1725));
+    QCOMPARE(txt->width(), w.centralWidget()->width() - lst->width() - ui::tw(50));
 }
 
 void TestSettingsHelp::helpMissingFile()

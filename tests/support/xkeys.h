@@ -3,8 +3,11 @@
 // (xdotool), as a keyboard would press them.
 #pragma once
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QtTest/QtTest>
 
 namespace testsupport {
 
@@ -23,3 +26,12 @@ inline bool XKey(const QString &key)
 }
 
 } // namespace testsupport
+
+// For initTestCase: the test runs on xcb (on_xvfb.sh starts it there) and is
+// skipped where xdotool is missing.
+#define PINORA_REQUIRE_XDOTOOL()                                                                                       \
+    do {                                                                                                               \
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run on_xvfb.sh");                           \
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())                                       \
+            QSKIP("xdotool is not installed");                                                                         \
+    } while (false)

@@ -65,12 +65,7 @@ void enterInOpenList(QComboBox *box, const std::function<bool()> &done)
 class TestXcbCombo : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run on_xvfb.sh");
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QSKIP("xdotool is not installed");
-    }
+    void initTestCase() { PINORA_REQUIRE_XDOTOOL(); }
 
     void mainWindow_data()
     {

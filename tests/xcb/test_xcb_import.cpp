@@ -107,12 +107,7 @@ QComboBox *openList()
 class TestXcbImport : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run on_xvfb.sh");
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QSKIP("xdotool is not installed");
-    }
+    void initTestCase() { PINORA_REQUIRE_XDOTOOL(); }
 
     void cardStatementFromTheFileMenuToTheSavedMonth()
     {

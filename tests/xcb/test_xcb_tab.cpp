@@ -5,26 +5,18 @@
 // round, and passing through the remark box never fills in a remark.
 #include "tests/support/activate.h"
 #include "tests/support/scripted.h"
+#include "tests/support/xkeys.h"
 #include "ui/main/frmMain.h"
 #include "ui/plan/frmPlan.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest/QtTest>
 
 using namespace pinora;
 
 namespace {
-
-bool press(const QString &key)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-    return p.waitForFinished(10000) && p.exitCode() == 0;
-}
 
 QString focused()
 {
@@ -46,7 +38,7 @@ void goRound(QWidget *window, const QStringList &order, const QString &key)
     for (int round = 0; round < 2; ++round) {
         for (int i = 1; i <= order.size(); ++i) {
             const QString next = order.at(i % order.size());
-            QVERIFY(press(key));
+            QVERIFY(testsupport::XKey(key));
             QTRY_COMPARE(focused(), next);
             QVERIFY2(remark->text().isEmpty(),
                      qPrintable(key + QLatin1String(" to ") + next + QLatin1String(": ") + remark->text()));
@@ -71,12 +63,7 @@ const QStringList kPlanOrder = {"cmbIorE",  "cmbClas", "txtMoney", "cmbRemarksEd
 class TestXcbTab : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run on_xvfb.sh");
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QSKIP("xdotool is not installed");
-    }
+    void initTestCase() { PINORA_REQUIRE_XDOTOOL(); }
 
     void windows_data()
     {

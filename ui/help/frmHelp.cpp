@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 // Outer size of the window in twips, and what the frame and the caption
@@ -74,6 +75,7 @@ void frmHelp::load()
         lstSelect->addItem(t.title);
     if (!m_topics.isEmpty())
         lstSelect->setCurrentRow(0);
+    layoutControls();
 }
 
 void frmHelp::lstSelect_Click(int row)
@@ -96,6 +98,14 @@ void frmHelp::layoutControls()
         return;
     const int w = content->width();
     const int h = content->height();
-    lstSelect->setGeometry(ui::tw(ListLeft), ui::tw(ListTop), ui::tw(ListWidth), h);
-    txtPrint->setGeometry(ui::tw(TextLeft), ui::tw(TextTop), qMax(0, w - ui::tw(ListWidth) - ui::tw(Gap)), h);
+    // When the titles do not all fit in the list's height, its scroll bar
+    // takes room of its own beside them instead of the titles' last
+    // characters: the list and the text move over by the bar's width.
+    const int rows = lstSelect->count();
+    const int rowsHeight = rows > 0 ? lstSelect->sizeHintForRow(0) * rows + 2 * lstSelect->frameWidth() : 0;
+    const int bar
+        = rowsHeight > h ? lstSelect->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstSelect) : 0;
+    const int listWidth = ui::tw(ListWidth) + bar;
+    lstSelect->setGeometry(ui::tw(ListLeft), ui::tw(ListTop), listWidth, h);
+    txtPrint->setGeometry(ui::tw(TextLeft) + bar, ui::tw(TextTop), qMax(0, w - listWidth - ui::tw(Gap)), h);
 }

@@ -114,7 +114,10 @@ void frmMain::followRowsChanged(const RowChange &change)
         return;
     QVector<int> map;
     const DayView v = DayListCompute(L, L.CurrentDate.day(), &map, false);
-    if (map == L.DayListMap) {
+    // Two empty maps are the same map: QList's == hands memcmp a null
+    // pointer when one of them was emptied (keeping its storage) and the
+    // other made empty.
+    if (map.isEmpty() ? L.DayListMap.isEmpty() : map == L.DayListMap) {
         const RowStep *swap
             = change.steps.size() == 1 && change.steps.first().op == RowStep::Swap ? &change.steps.first() : nullptr;
         const int a = swap ? int(map.indexOf(swap->at)) : -1;
